@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs, through apt-get, whatever this project needs to build, run and
+# test and is not on the machine yet. Safe to run again: packages already
+# present are left alone and no package index is fetched when nothing is
+# missing.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools
+    librtmidi-dev libasound2-dev libjack-jackd2-dev
+    # run: a Japanese font family with a monospaced face, the JACK server
+    fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+    jackd2
+    # tests and screenshots: a headless X server and a screen grabber
+    xvfb xauth x11-apps imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed; then
+        missing+=("$p")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+
+echo "Installing: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+# jackd2 asks whether to enable realtime scheduling; answer for it.
+echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo[@]}" debconf-set-selections 2>/dev/null || true
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

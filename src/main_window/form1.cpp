@@ -1,0 +1,166 @@
+#include "main_window/form1.h"
+
+#include "main_window/fonts.h"
+#include "main_window/help_window.h"
+#include "main_window/tab_container.h"
+#include "main_window/twips.h"
+#include "midi/system_messages.h"
+#include "midi/transmitter.h"
+#include "settings/ini.h"
+#include "settings/number_text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace ui {
+
+namespace {
+
+// The client area and the controls outside the tabs, in twips.
+constexpr QSize kClientSize{5985, 4800};
+struct TwipsPlace {
+    int left, top, width, height;
+};
+constexpr TwipsPlace kSSTab1{120, 120, 5775, 3975};
+constexpr TwipsPlace kCommand1{120, 4200, 1575, 495};
+constexpr TwipsPlace kCommand3{1800, 4200, 1695, 495};
+constexpr TwipsPlace kText1{3720, 4200, 2175, 495};
+
+void Place(QWidget* widget, const TwipsPlace& p) {
+    PlaceInTwips(widget, p.left, p.top, p.width, p.height);
+}
+
+const QString kSection = QStringLiteral("MIDI");
+
+} // namespace
+
+Form1::Form1(xg::Transmitter& transmitter, const ini::Settings& settings, QWidget* parent)
+    : QMainWindow(parent), transmitter_(transmitter), settings_(settings) {
+    setWindowTitle(QStringLiteral("Zunovar"));
+    setWindowIcon(QIcon(QStringLiteral(":/zunovar.xpm")));
+    // A fixed window with a system menu and a close box, nothing to resize,
+    // minimise or maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    BuildControls();
+    BuildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    transmitter_.SetEchoSink([this](const QString& text) { Text1->setPlainText(text); });
+    transmitter_.SetEventPump([] { QCoreApplication::processEvents(); });
+
+    Load();
+}
+
+Form1::~Form1() {
+    transmitter_.SetEchoSink({});
+    transmitter_.SetEventPump({});
+}
+
+void Form1::BuildControls() {
+    auto* client = new QWidget(this);
+    SizeInTwips(client, kClientSize.width(), kClientSize.height());
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    SSTab1 = new TabContainer(client);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    Place(SSTab1, kSSTab1);
+    SSTab1->AddTab(QStringLiteral("ディスプレー"));
+    SSTab1->AddTab(QStringLiteral("その他"));
+    SSTab1->AddTab(QStringLiteral("シーケンサー"));
+    SSTab1->SetCurrentIndex(0);
+
+    Command1 = new QPushButton(QStringLiteral("XGシステムON (&X)"), client);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Place(Command1, kCommand1);
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+
+    Command3 = new QPushButton(QStringLiteral("GMシステムON (&G)"), client);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Place(Command3, kCommand3);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+
+    Text1 = new QPlainTextEdit(client);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Place(Text1, kText1);
+    Text1->setFont(JapaneseGothicFont(9));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setTabChangesFocus(true);
+}
+
+void Form1::BuildMenus() {
+    Fairu = menuBar()->addMenu(QStringLiteral("ファイル (&F)"));
+    End = Fairu->addAction(QStringLiteral("終了 (&Q)"));
+    End->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(End, &QAction::triggered, this, &Form1::End_Click);
+
+    Settei = menuBar()->addMenu(QStringLiteral("設定 (&S)"));
+    Ongen = Settei->addAction(QStringLiteral("音源設定 (&O)"));
+    Hikei = Settei->addAction(QStringLiteral("マスターチューニング設定 (&M)"));
+
+    He = menuBar()->addMenu(QStringLiteral("ヘルプ"));
+    Help = He->addAction(QStringLiteral("ヘルプ"));
+    connect(Help, &QAction::triggered, this, &Form1::Help_Click);
+    HH = He->addSeparator();
+    Vazyon = He->addAction(QStringLiteral("バージョン情報"));
+}
+
+void Form1::Load() {
+    // A setting that is missing or holds no usable number leaves the
+    // MIDI Mapper as the device and cents as the tuning unit.
+    const QString devs = settings_.ReadSetting(kSection, QStringLiteral("Devs"));
+    HzMode = ToInt16(settings_.ReadSetting(kSection, QStringLiteral("Mtun"))).value_or(0);
+    transmitter_.DeviceId = ToInt16(devs).value_or(xg::kMidiMapper);
+}
+
+QString Form1::HelpFilePath() const { return settings_.AppFolder() + QStringLiteral("Zunovar.html"); }
+
+void Form1::SendMsgBuf() { transmitter_.SendBytes(MsgBuf); }
+
+void Form1::Command1_Click() {
+    MsgBuf = xg::XgSystemOn();
+    SendMsgBuf();
+}
+
+void Form1::Command3_Click() {
+    MsgBuf = xg::GmSystemOn();
+    SendMsgBuf();
+}
+
+void Form1::End_Click() { close(); }
+
+void Form1::Help_Click() {
+    if (!help_) {
+        help_ = new HelpWindow(HelpFilePath(), this);
+    }
+    help_->showHelp();
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // The program ends with its main window, whatever else is open.
+    QCoreApplication::quit();
+}
+
+} // namespace ui

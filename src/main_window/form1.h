@@ -1,0 +1,85 @@
+#pragma once
+
+#include "midi/bytes.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+class HelpWindow;
+
+namespace ini {
+class Settings;
+}
+namespace xg {
+class Transmitter;
+}
+
+namespace ui {
+
+class TabContainer;
+
+// The main window: the three tabs, the System On buttons and the echo box,
+// the menus, and the start-up that reads Data.ini.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    Form1(xg::Transmitter& transmitter, const ini::Settings& settings, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The buffer of every message the main window's panels send.
+    xg::Bytes MsgBuf;
+    // How master tuning is shown: 0 in cents, any other value in hertz.
+    std::int16_t HzMode = 0;
+
+    xg::Transmitter& Transmitter() { return transmitter_; }
+    const ini::Settings& Settings() const { return settings_; }
+
+    // The help document in the program's folder.
+    QString HelpFilePath() const;
+
+    // Controls, named as the handlers and tests know them.
+    TabContainer* SSTab1;       // the three tabs of panels
+    QPushButton* Command1;      // sends XG System On
+    QPushButton* Command3;      // sends General MIDI System On
+    QPlainTextEdit* Text1;      // echo of the last message sent
+    QMenu* Fairu;               // "ファイル (&F)"
+    QAction* End;               // "終了 (&Q)", Ctrl+Q: ends the program
+    QMenu* Settei;              // "設定 (&S)"
+    QAction* Ongen;             // "音源設定 (&O)": the sound module dialog
+    QAction* Hikei;             // "マスターチューニング設定 (&M)": the tuning unit dialog
+    QMenu* He;                  // "ヘルプ"
+    QAction* Help;              // "ヘルプ": opens the help window
+    QAction* HH;                // separator
+    QAction* Vazyon;            // "バージョン情報": the About box
+
+    HelpWindow* HelpViewer() const { return help_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void Load();
+    void SendMsgBuf();
+
+    void Command1_Click();
+    void Command3_Click();
+    void End_Click();
+    void Help_Click();
+
+    xg::Transmitter& transmitter_;
+    const ini::Settings& settings_;
+    HelpWindow* help_ = nullptr;
+    bool shownOnce_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QTextBrowser;
+class QUrl;
+
+// The help window: a separate, non-modal top-level window that shows the
+// program's HTML help document. It belongs to the main window (its parent)
+// and is hidden, not destroyed, when the user closes it.
+class HelpWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit HelpWindow(const QString& helpFilePath, QWidget* parent);
+
+    // Reads the help file again, shows it from its first topic, and brings
+    // the window to the front.
+    void showHelp();
+
+    [[nodiscard]] const QString& helpFilePath() const { return helpFilePath_; }
+
+private:
+    void loadDocument();
+    void followLink(const QUrl& url);
+
+    QString helpFilePath_;
+    QTextBrowser* browser_ = nullptr;
+};

@@ -1,0 +1,282 @@
+#include "midi/backend/jack_output.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace xg {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Generous: a server under load may skip a few cycles, but a send must not
+// hang the program when the server has stopped answering.
+constexpr auto kPatience = std::chrono::seconds(3);
+constexpr auto kPollInterval = std::chrono::microseconds(200);
+constexpr std::size_t kQueueBytes = 1 << 16;
+constexpr std::uint32_t kLargestMessage = 1 << 12;
+
+// Each queued message: this header, then its bytes.
+struct QueuedHeader {
+    std::uint32_t lane;
+    std::uint32_t length;
+};
+
+void Quiet(const char*) {}
+
+template <typename Ready> bool WaitUntil(Ready ready) {
+    const auto deadline = Clock::now() + kPatience;
+    while (!ready()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<JackOutput> JackOutput::Connect(const QString& clientName, QString* error) {
+    std::unique_ptr<JackOutput> output(new JackOutput);
+    if (!output->Start(clientName)) {
+        if (error) {
+            *error = output->error_;
+        }
+        return nullptr;
+    }
+    return output;
+}
+
+JackOutput::~JackOutput() {
+    Drain();
+    Stop();
+}
+
+bool JackOutput::Start(const QString& clientName) {
+    // libjack talks on standard error by itself; this program stays quiet.
+    jack_set_error_function(Quiet);
+    jack_set_info_function(Quiet);
+
+    clientName_ = clientName;
+    dead_ = false;
+    jack_status_t status{};
+    client_ = jack_client_open(clientName.toUtf8().constData(), JackNoStartServer, &status);
+    if (!client_) {
+        error_ = QStringLiteral("no JACK server is running");
+        return false;
+    }
+    queue_ = jack_ringbuffer_create(kQueueBytes);
+    static constexpr const char* kPortNames[kLaneCount] = {"MIDI Mapper", "Output"};
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+        ports_[lane] = jack_port_register(client_, kPortNames[lane], JACK_DEFAULT_MIDI_TYPE,
+                                          JackPortIsOutput, 0);
+    }
+    if (!queue_ || !ports_[kMapperLane] || !ports_[kDeviceLane] ||
+        jack_set_process_callback(client_, &JackOutput::Process, this) != 0) {
+        error_ = QStringLiteral("cannot register the JACK ports");
+        Stop();
+        return false;
+    }
+    jack_on_info_shutdown(
+        client_,
+        [](jack_status_t code, const char* reason, void* self) {
+            ShutDown(static_cast<int>(code), reason, self);
+        },
+        this);
+    if (jack_activate(client_) != 0) {
+        error_ = QStringLiteral("cannot activate the JACK client");
+        Stop();
+        return false;
+    }
+    return true;
+}
+
+void JackOutput::Stop() {
+    if (client_) {
+        if (!dead_) {
+            jack_deactivate(client_);
+        }
+        jack_client_close(client_);
+        client_ = nullptr;
+    }
+    ports_[kMapperLane] = ports_[kDeviceLane] = nullptr;
+    if (queue_) {
+        jack_ringbuffer_free(queue_);
+        queue_ = nullptr;
+    }
+    connectedTo_.clear();
+    written_ = 0;
+    taken_ = 0;
+    open_ = false;
+}
+
+int JackOutput::Process(std::uint32_t frames, void* arg) {
+    auto* self = static_cast<JackOutput*>(arg);
+    void* buffers[kLaneCount];
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+        buffers[lane] = jack_port_get_buffer(self->ports_[lane], frames);
+        jack_midi_clear_buffer(buffers[lane]);
+    }
+    // One message a frame keeps their order when a receiver merges both ports.
+    for (jack_nframes_t frame = 0; frame < frames; ++frame) {
+        QueuedHeader header{};
+        const std::size_t available = jack_ringbuffer_read_space(self->queue_);
+        if (available < sizeof header) {
+            break;
+        }
+        jack_ringbuffer_peek(self->queue_, reinterpret_cast<char*>(&header), sizeof header);
+        if (available < sizeof header + header.length) {
+            break;
+        }
+        void* buffer = buffers[header.lane];
+        jack_midi_data_t* event = jack_midi_event_reserve(buffer, frame, header.length);
+        if (!event) {
+            if (jack_midi_get_event_count(buffer) > 0) {
+                break; // no room left in this cycle: the rest goes in the next
+            }
+            // Larger than the port can ever carry: it cannot be delivered.
+            jack_ringbuffer_read_advance(self->queue_, sizeof header + header.length);
+        } else {
+            jack_ringbuffer_read_advance(self->queue_, sizeof header);
+            jack_ringbuffer_read(self->queue_, reinterpret_cast<char*>(event), header.length);
+        }
+        self->taken_.fetch_add(1, std::memory_order_release);
+    }
+    self->cycles_.fetch_add(1, std::memory_order_release);
+    return 0;
+}
+
+void JackOutput::ShutDown(int, const char*, void* arg) {
+    static_cast<JackOutput*>(arg)->dead_ = true;
+}
+
+bool JackOutput::WaitForCycles(std::uint64_t count) {
+    const std::uint64_t target = cycles_.load(std::memory_order_acquire) + count;
+    return WaitUntil([&] { return dead_ || cycles_.load(std::memory_order_acquire) >= target; }) &&
+           !dead_;
+}
+
+bool JackOutput::Drain() {
+    if (!client_ || dead_) {
+        return false;
+    }
+    if (!WaitUntil([&] {
+            return dead_ || taken_.load(std::memory_order_acquire) >= written_;
+        })) {
+        return false;
+    }
+    // The cycle that took the last message ends, and with it every receiver's
+    // reading of it, before the next cycle after that begins.
+    return WaitForCycles(2);
+}
+
+QStringList JackOutput::DeviceNames() {
+    QStringList names;
+    if (!client_ || dead_) {
+        return names;
+    }
+    if (const char** ports =
+            jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput)) {
+        for (const char** p = ports; *p; ++p) {
+            names << QString::fromUtf8(*p);
+        }
+        jack_free(ports);
+    }
+    return names;
+}
+
+QString JackOutput::ClientName() const {
+    return client_ ? QString::fromUtf8(jack_get_client_name(client_)) : clientName_;
+}
+
+QString JackOutput::MapperName() const {
+    return client_ && ports_[kMapperLane]
+               ? QString::fromUtf8(jack_port_name(ports_[kMapperLane]))
+               : clientName_ + QStringLiteral(":MIDI Mapper");
+}
+
+QString JackOutput::DevicePortName() const {
+    return client_ && ports_[kDeviceLane] ? QString::fromUtf8(jack_port_name(ports_[kDeviceLane]))
+                                          : QString();
+}
+
+bool JackOutput::ConnectDevicePort(const QByteArray& target) {
+    jack_port_t* port = ports_[kDeviceLane];
+    if (connectedTo_ == target && jack_port_connected_to(port, target.constData())) {
+        return true;
+    }
+    const QByteArray own = jack_port_name(port);
+    if (!connectedTo_.isEmpty()) {
+        // Whatever is still on its way to the previous device arrives first.
+        Drain();
+        jack_disconnect(client_, own.constData(), connectedTo_.constData());
+        connectedTo_.clear();
+    }
+    const int result = jack_connect(client_, own.constData(), target.constData());
+    if (result != 0 && result != EEXIST) {
+        error_ = QStringLiteral("cannot connect to %1").arg(QString::fromUtf8(target));
+        return false;
+    }
+    connectedTo_ = target;
+    // A new connection is part of the graph from the next full cycle on.
+    return WaitForCycles(2);
+}
+
+bool JackOutput::Open(DeviceNumber device) {
+    open_ = false;
+    if (!client_ || dead_) {
+        // The server went away (or never was): try to join it again.
+        Stop();
+        if (!Start(clientName_)) {
+            return false;
+        }
+    }
+    if (device == kMidiMapper) {
+        lane_ = kMapperLane;
+        open_ = true;
+        return true;
+    }
+    const QStringList devices = DeviceNames();
+    if (device < 0 || device >= devices.size()) {
+        error_ = QStringLiteral("no such device (the JACK server lists %1 MIDI input ports)")
+                     .arg(devices.size());
+        return false;
+    }
+    if (!ConnectDevicePort(devices.at(device).toUtf8())) {
+        return false;
+    }
+    lane_ = kDeviceLane;
+    open_ = true;
+    return true;
+}
+
+void JackOutput::Send(ByteView bytes) {
+    if (!open_ || dead_ || bytes.empty()) {
+        return;
+    }
+    if (bytes.size() > kLargestMessage) {
+        error_ = QStringLiteral("message too long for JACK");
+        return;
+    }
+    const QueuedHeader header{lane_, static_cast<std::uint32_t>(bytes.size())};
+    const std::size_t needed = sizeof header + bytes.size();
+    if (!WaitUntil([&] { return dead_ || jack_ringbuffer_write_space(queue_) >= needed; }) ||
+        dead_) {
+        error_ = QStringLiteral("the JACK server does not take the message");
+        return;
+    }
+    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&header), sizeof header);
+    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    ++written_;
+}
+
+void JackOutput::Close() { open_ = false; }
+
+} // namespace xg

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "midi/output_port.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <jack/jack.h>
+#include <jack/ringbuffer.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+
+namespace xg {
+
+// Output through a JACK server, on one client that lives as long as this
+// object: port "MIDI Mapper" (device -1), which the user connects to
+// anything in a patchbay, and port "Output", which is connected to the
+// numbered device that a send names (device n is the n-th MIDI input port
+// that the server lists at that moment). Ports are never unregistered per
+// message and the connection to a device stays until a send names another,
+// so no message is lost to a port going away before its receiver read it.
+//
+// Sends go through one lock-free queue that the process callback empties
+// into the ports' buffers, each message one JACK MIDI event on a frame of
+// its own, so the order of sends is kept across both ports.
+class JackOutput final : public OutputPort {
+public:
+    // Connects to the server that libjack finds (JACK_DEFAULT_SERVER or the
+    // default one); never starts a server. Returns null when there is none.
+    static std::unique_ptr<JackOutput> Connect(const QString& clientName, QString* error);
+
+    ~JackOutput() override;
+    JackOutput(const JackOutput&) = delete;
+    JackOutput& operator=(const JackOutput&) = delete;
+
+    QStringList DeviceNames() override;
+    QString MapperName() const override;
+    bool Open(DeviceNumber device) override;
+    void Send(ByteView bytes) override;
+    void Close() override;
+    QString LastError() const override { return error_; }
+
+    // Waits until everything sent so far has been handed to the server and
+    // the cycles that carried it have ended. False on a time-out.
+    bool Drain();
+
+    QString ClientName() const;
+    // Full name ("client:port") of the port that carries numbered devices.
+    QString DevicePortName() const;
+
+private:
+    enum Lane : std::uint8_t { kMapperLane = 0, kDeviceLane = 1, kLaneCount = 2 };
+
+    JackOutput() = default;
+    bool Start(const QString& clientName);
+    void Stop();
+    bool WaitForCycles(std::uint64_t count);
+    bool ConnectDevicePort(const QByteArray& target);
+
+    static int Process(std::uint32_t frames, void* self);
+    static void ShutDown(int code, const char* reason, void* self);
+
+    QString clientName_;
+    jack_client_t* client_ = nullptr;
+    jack_port_t* ports_[kLaneCount] = {nullptr, nullptr};
+    jack_ringbuffer_t* queue_ = nullptr;
+    Lane lane_ = kMapperLane;
+    bool open_ = false;
+    QByteArray connectedTo_;
+    std::uint64_t written_ = 0;
+    QString error_;
+
+    // Shared with the process callback.
+    std::atomic<std::uint64_t> taken_{0};
+    std::atomic<std::uint64_t> cycles_{0};
+    std::atomic<bool> dead_{false};
+};
+
+} // namespace xg

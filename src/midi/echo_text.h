@@ -1,0 +1,13 @@
+#pragma once
+
+#include "midi/bytes.h"
+
+#include <QString>
+
+namespace xg {
+
+// The echo of a sent message: every byte as two upper-case hexadecimal
+// digits and a space, then "  (", the byte count and "バイト)".
+QString EchoText(ByteView bytes);
+
+} // namespace xg

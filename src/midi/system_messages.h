@@ -1,0 +1,13 @@
+#pragma once
+
+#include "midi/bytes.h"
+
+namespace xg {
+
+// F0 43 10 4C 00 00 7E 00 F7: XG parameter change, address 00 00 7E.
+Bytes XgSystemOn();
+
+// F0 7E 7F 09 01 F7: universal non-real-time, General MIDI System On.
+Bytes GmSystemOn();
+
+} // namespace xg

@@ -1,0 +1,68 @@
+#include "midi/transmitter.h"
+
+#include "midi/echo_text.h"
+
+#include <cstdio>
+
+namespace xg {
+
+namespace {
+
+void WriteToStandardError(const QString& line) {
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+QString DeviceLabel(DeviceNumber device) {
+    return device == kMidiMapper ? QStringLiteral("-1 (MIDI Mapper)") : QString::number(device);
+}
+
+} // namespace
+
+Transmitter::Transmitter(OutputPort& port) : port_(port), diagnostic_(WriteToStandardError) {}
+
+void Transmitter::SendBytes(ByteView buffer) {
+    if (buffer.empty()) {
+        return;
+    }
+    // The caller's buffer may be re-dimensioned by a handler that runs while
+    // the device is open, so every send works on its own copy.
+    Bytes bytes(buffer.begin(), buffer.end());
+    if (busy_) {
+        pending_.push_back({std::move(bytes), DeviceId});
+        return;
+    }
+
+    busy_ = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{busy_};
+
+    RunDeviceSequence(bytes, DeviceId);
+    while (!pending_.empty()) {
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        RunDeviceSequence(next.bytes, next.device);
+    }
+}
+
+void Transmitter::RunDeviceSequence(const Bytes& bytes, DeviceNumber device) {
+    if (!port_.Open(device)) {
+        if (diagnostic_) {
+            diagnostic_(QStringLiteral("Zunovar: cannot open MIDI output device %1: %2")
+                            .arg(DeviceLabel(device), port_.LastError()));
+        }
+        return;
+    }
+    port_.Send(bytes);
+    if (pump_) {
+        pump_();
+    }
+    port_.Close();
+    if (echo_) {
+        echo_(EchoText(bytes));
+    }
+}
+
+} // namespace xg

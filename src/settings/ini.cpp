@@ -1,0 +1,224 @@
+#include "settings/ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace ini {
+namespace {
+
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+constexpr qsizetype kMaxValueBytes = 254;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArrayView Trimmed(QByteArrayView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Only ASCII letters fold: bytes of UTF-8 sequences must compare exactly.
+bool SameName(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+struct Line {
+    qsizetype begin; // first byte of the line
+    qsizetype end;   // just past the text, before CR LF or LF
+    qsizetype next;  // just past the line end; equals `end` for a last line without one
+};
+
+struct Layout {
+    std::vector<Line> lines;
+    // Line indexes; `sectionEnd` is the next section's header or lines.size().
+    std::optional<std::size_t> header;
+    std::optional<std::size_t> keyLine;
+    std::size_t sectionEnd = 0;
+};
+
+qsizetype BodyStart(QByteArrayView content) {
+    return content.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+std::vector<Line> SplitLines(QByteArrayView content) {
+    std::vector<Line> lines;
+    qsizetype pos = BodyStart(content);
+    while (pos < content.size()) {
+        const qsizetype lf = content.indexOf('\n', pos);
+        if (lf < 0) {
+            lines.push_back({pos, content.size(), content.size()});
+            break;
+        }
+        const qsizetype end = lf > pos && content[lf - 1] == '\r' ? lf - 1 : lf;
+        lines.push_back({pos, end, lf + 1});
+        pos = lf + 1;
+    }
+    return lines;
+}
+
+QByteArrayView TextOf(QByteArrayView content, const Line& line) {
+    return content.sliced(line.begin, line.end - line.begin);
+}
+
+// The name of a "[name]" line, or nothing for any other line.
+std::optional<QByteArrayView> SectionName(QByteArrayView text) {
+    const QByteArrayView trimmed = Trimmed(text);
+    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']')
+        return std::nullopt;
+    return Trimmed(trimmed.sliced(1, trimmed.size() - 2));
+}
+
+Layout Locate(QByteArrayView content, QByteArrayView section, QByteArrayView key) {
+    Layout layout;
+    layout.lines = SplitLines(content);
+    const QByteArrayView wantedSection = Trimmed(section);
+    const QByteArrayView wantedKey = Trimmed(key);
+    const std::size_t count = layout.lines.size();
+
+    std::size_t i = 0;
+    for (; i < count; ++i) {
+        const auto name = SectionName(TextOf(content, layout.lines[i]));
+        if (name && SameName(*name, wantedSection)) {
+            layout.header = i;
+            break;
+        }
+    }
+    if (!layout.header)
+        return layout;
+
+    for (++i; i < count; ++i) {
+        const QByteArrayView text = TextOf(content, layout.lines[i]);
+        if (SectionName(text))
+            break;
+        const qsizetype equals = text.indexOf('=');
+        if (!layout.keyLine && equals >= 0 && SameName(Trimmed(text.first(equals)), wantedKey))
+            layout.keyLine = i;
+    }
+    layout.sectionEnd = i;
+    return layout;
+}
+
+// CR LF when the file's first line end is CR LF, else LF.
+QByteArray LineEndOf(QByteArrayView content) {
+    const qsizetype lf = content.indexOf('\n');
+    return lf > 0 && content[lf - 1] == '\r' ? QByteArray("\r\n") : QByteArray("\n");
+}
+
+} // namespace
+
+QByteArray ReadProfileString(const QByteArray& content, QByteArrayView section,
+                             QByteArrayView key) {
+    const Layout layout = Locate(content, section, key);
+    if (!layout.keyLine)
+        return {};
+    const QByteArrayView text = TextOf(content, layout.lines[*layout.keyLine]);
+    const QByteArrayView value = Trimmed(text.sliced(text.indexOf('=') + 1));
+    return value.first(std::min(value.size(), kMaxValueBytes)).toByteArray();
+}
+
+QByteArray WriteProfileString(const QByteArray& content, QByteArrayView section,
+                              QByteArrayView key, QByteArrayView value) {
+    const Layout layout = Locate(content, section, key);
+    const QByteArray lineEnd = LineEndOf(content);
+    const QByteArray keyLine = Trimmed(key).toByteArray() + '=' + value.toByteArray();
+
+    if (layout.keyLine) {
+        const Line& line = layout.lines[*layout.keyLine];
+        const qsizetype equals = TextOf(content, line).indexOf('=');
+        QByteArray result = content;
+        result.replace(line.begin + equals + 1, line.end - (line.begin + equals + 1),
+                       value.toByteArray());
+        return result;
+    }
+
+    if (layout.header) {
+        std::size_t last = *layout.header;
+        for (std::size_t i = last + 1; i < layout.sectionEnd; ++i) {
+            if (!Trimmed(TextOf(content, layout.lines[i])).isEmpty())
+                last = i;
+        }
+        const Line& line = layout.lines[last];
+        QByteArray insertion;
+        if (line.next == line.end)
+            insertion += lineEnd;
+        insertion += keyLine + lineEnd;
+        QByteArray result = content;
+        result.insert(line.next, insertion);
+        return result;
+    }
+
+    QByteArray result = content;
+    if (result.size() > BodyStart(content) && !result.endsWith('\n'))
+        result += lineEnd;
+    result += '[' + Trimmed(section).toByteArray() + ']' + lineEnd + keyLine + lineEnd;
+    return result;
+}
+
+QString AppFolderFrom(const QString& folder) {
+    QString result = QDir::toNativeSeparators(folder);
+    if (!result.endsWith(QDir::separator()))
+        result += QDir::separator();
+    return result;
+}
+
+Settings::Settings(QString appFolder) : appFolder_(std::move(appFolder)) {}
+
+QString Settings::AppFolder() const { return appFolder_; }
+
+QString Settings::FilePath() const { return appFolder_ + QStringLiteral("Data.ini"); }
+
+QString Settings::ReadSetting(const QString& section, const QString& key) const {
+    QFile file(FilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(ReadProfileString(file.readAll(), section.toUtf8(), key.toUtf8()));
+}
+
+int Settings::WriteSetting(const QString& section, const QString& key,
+                           const QString& value) const {
+    QByteArray content;
+    QFile current(FilePath());
+    if (current.exists()) {
+        // Never replace a file whose content we could not read completely.
+        if (!current.open(QIODevice::ReadOnly))
+            return 0;
+        content = current.readAll();
+        if (current.error() != QFileDevice::NoError)
+            return 0;
+        current.close();
+    }
+
+    const QByteArray updated =
+        WriteProfileString(content, section.toUtf8(), key.toUtf8(), value.toUtf8());
+
+    // QSaveFile writes to a temporary file beside Data.ini and renames it over
+    // the old one only once everything has been written.
+    QSaveFile file(FilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return 0;
+    if (file.write(updated) != updated.size()) {
+        file.cancelWriting();
+        return 0;
+    }
+    return file.commit() ? 1 : 0;
+}
+
+} // namespace ini

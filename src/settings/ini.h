@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The settings file Data.ini beside the program: sections ("[MIDI]") holding
+// key=value lines, read and written the way Windows profile strings are.
+namespace ini {
+
+// Value of `key` in `section` of the file `content`, or empty text when the
+// section or key is missing. Names match ignoring ASCII case and surrounding
+// blanks; the first matching section is used and in it the first matching key.
+// The value is trimmed of blanks and cut to its first 254 bytes.
+QByteArray ReadProfileString(const QByteArray& content, QByteArrayView section,
+                             QByteArrayView key);
+
+// `content` with `key` in `section` set to `value`: an existing key gets the new
+// value in place, a new key goes after the last non-blank line of its section,
+// a new section goes at the end of the file. All other bytes stay as they were;
+// added lines use the file's line ending (CR LF or LF).
+QByteArray WriteProfileString(const QByteArray& content, QByteArrayView section,
+                              QByteArrayView key, QByteArrayView value);
+
+// `folder` in native separators, ending with exactly one separator.
+QString AppFolderFrom(const QString& folder);
+
+// Data.ini in the program's folder. The file is read anew on every call, and a
+// write replaces it as a whole, so an interrupted write never leaves it cut.
+class Settings {
+public:
+    // `appFolder` ends with a separator, see AppFolderFrom().
+    explicit Settings(QString appFolder);
+
+    QString AppFolder() const;
+    QString FilePath() const;
+
+    // Empty text when the file, section or key is missing.
+    QString ReadSetting(const QString& section, const QString& key) const;
+    // Nonzero on success; 0 when the file could not be read or written, in
+    // which case the file on disk is unchanged.
+    int WriteSetting(const QString& section, const QString& key, const QString& value) const;
+
+private:
+    QString appFolder_;
+};
+
+} // namespace ini

@@ -1,0 +1,152 @@
+#include "support/jack_server.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace testing {
+
+namespace {
+
+void Quiet(const char*) {}
+
+QByteArray UniqueName(const char* stem) {
+    static std::atomic<int> counter{0};
+    return QByteArray(stem) + '-' + QByteArray::number(QCoreApplication::applicationPid()) + '-' +
+           QByteArray::number(counter++);
+}
+
+} // namespace
+
+JackServer::JackServer() : name_(UniqueName("zunovar-test")) {}
+
+JackServer::~JackServer() { Stop(); }
+
+QString JackServer::Start() {
+    jack_set_error_function(Quiet);
+    jack_set_info_function(Quiet);
+    qputenv("JACK_DEFAULT_SERVER", name_);
+    // No realtime scheduling: tests run without privileges for it.
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(QStringLiteral("jackd"),
+                   {QStringLiteral("-n"), QString::fromUtf8(name_), QStringLiteral("--no-realtime"),
+                    QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
+                    QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
+    if (!process_.waitForStarted(10000)) {
+        return QStringLiteral("jackd did not start: ") + process_.errorString();
+    }
+    // Ready once a client can join; poll, jackd announces nothing reliable.
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        jack_status_t status{};
+        const QByteArray probe = UniqueName("probe");
+        if (jack_client_t* client = jack_client_open(
+                probe.constData(),
+                static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+                name_.constData())) {
+            jack_client_close(client);
+            return {};
+        }
+        if (process_.state() == QProcess::NotRunning) {
+            return QStringLiteral("jackd ended: ") + QString::fromLocal8Bit(process_.readAll());
+        }
+        QThread::msleep(100);
+    }
+    return QStringLiteral("jackd did not become ready: ") +
+           QString::fromLocal8Bit(process_.readAll());
+}
+
+void JackServer::Stop() {
+    if (process_.state() == QProcess::NotRunning) {
+        return;
+    }
+    process_.terminate();
+    if (!process_.waitForFinished(10000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+JackReceiver::JackReceiver(const QByteArray& clientName) {
+    jack_status_t status{};
+    client_ = jack_client_open(clientName.constData(), JackNoStartServer, &status);
+    if (!client_) {
+        return;
+    }
+    ring_ = jack_ringbuffer_create(1 << 20);
+    port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback(client_, &JackReceiver::Process, this);
+    if (!port_ || jack_activate(client_) != 0) {
+        jack_client_close(client_);
+        client_ = nullptr;
+    }
+}
+
+JackReceiver::~JackReceiver() {
+    if (client_) {
+        jack_deactivate(client_);
+        jack_client_close(client_);
+    }
+    if (ring_) {
+        jack_ringbuffer_free(ring_);
+    }
+}
+
+int JackReceiver::Process(std::uint32_t frames, void* arg) {
+    auto* self = static_cast<JackReceiver*>(arg);
+    void* buffer = jack_port_get_buffer(self->port_, frames);
+    const std::uint32_t count = jack_midi_get_event_count(buffer);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        jack_midi_event_t event;
+        if (jack_midi_event_get(&event, buffer, i) != 0) {
+            continue;
+        }
+        const auto length = static_cast<std::uint32_t>(event.size);
+        if (jack_ringbuffer_write_space(self->ring_) < sizeof length + length) {
+            break; // the test will see the loss
+        }
+        jack_ringbuffer_write(self->ring_, reinterpret_cast<const char*>(&length), sizeof length);
+        jack_ringbuffer_write(self->ring_, reinterpret_cast<const char*>(event.buffer), length);
+    }
+    return 0;
+}
+
+QString JackReceiver::PortName() const {
+    return port_ ? QString::fromUtf8(jack_port_name(port_)) : QString();
+}
+
+bool JackReceiver::ConnectFrom(const QString& sourcePort) {
+    return client_ &&
+           jack_connect(client_, sourcePort.toUtf8().constData(), jack_port_name(port_)) == 0;
+}
+
+std::vector<xg::Bytes> JackReceiver::Collect(std::size_t count,
+                                             std::chrono::milliseconds patience) {
+    const QDeadlineTimer deadline(patience);
+    for (;;) {
+        std::uint32_t length = 0;
+        while (jack_ringbuffer_read_space(ring_) >= sizeof length) {
+            jack_ringbuffer_peek(ring_, reinterpret_cast<char*>(&length), sizeof length);
+            if (jack_ringbuffer_read_space(ring_) < sizeof length + length) {
+                break;
+            }
+            jack_ringbuffer_read_advance(ring_, sizeof length);
+            xg::Bytes bytes(length);
+            jack_ringbuffer_read(ring_, reinterpret_cast<char*>(bytes.data()), length);
+            received_.push_back(std::move(bytes));
+        }
+        if (received_.size() >= count || deadline.hasExpired()) {
+            return received_;
+        }
+        QThread::msleep(5);
+    }
+}
+
+} // namespace testing

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "midi/bytes.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+#include <jack/jack.h>
+#include <jack/ringbuffer.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+
+namespace testing {
+
+// A JACK server of the test's own (dummy driver, no realtime, no sound
+// hardware), under a name no other test uses. Clients of this process find
+// it through JACK_DEFAULT_SERVER, which Start() sets. Stopped on
+// destruction, also when the test fails.
+class JackServer {
+public:
+    JackServer();
+    ~JackServer();
+    JackServer(const JackServer&) = delete;
+    JackServer& operator=(const JackServer&) = delete;
+
+    // Starts jackd and waits until a client can connect. Empty on success,
+    // else what went wrong.
+    QString Start();
+    void Stop();
+    const QByteArray& Name() const { return name_; }
+
+private:
+    QByteArray name_;
+    QProcess process_;
+};
+
+// A JACK client with one MIDI input port that keeps every event it gets.
+class JackReceiver {
+public:
+    explicit JackReceiver(const QByteArray& clientName);
+    ~JackReceiver();
+    JackReceiver(const JackReceiver&) = delete;
+    JackReceiver& operator=(const JackReceiver&) = delete;
+
+    bool IsOpen() const { return client_ != nullptr; }
+    // "client:in"
+    QString PortName() const;
+    // Connects a port of another client to this receiver's input.
+    bool ConnectFrom(const QString& sourcePort);
+
+    // Waits until `count` events have arrived in all (or the time is up)
+    // and returns every event received so far, each as its bytes.
+    std::vector<xg::Bytes> Collect(std::size_t count, std::chrono::milliseconds patience);
+
+private:
+    static int Process(std::uint32_t frames, void* self);
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+    jack_ringbuffer_t* ring_ = nullptr;
+    std::vector<xg::Bytes> received_;
+};
+
+} // namespace testing

@@ -1,0 +1,60 @@
+#include "support/recording_port.h"
+
+#include <algorithm>
+
+namespace testing {
+
+bool RecordingPort::Open(xg::DeviceNumber device) {
+    calls.push_back({Call::Kind::Open, device, {}});
+    const bool listed = device == xg::kMidiMapper ? mapperWorks
+                                                  : device >= 0 && device < names.size();
+    if (!listed || std::find(failing.begin(), failing.end(), device) != failing.end()) {
+        error_ = QStringLiteral("no such device");
+        return false;
+    }
+    return true;
+}
+
+void RecordingPort::Send(xg::ByteView bytes) {
+    calls.push_back({Call::Kind::Send, 0, xg::Bytes(bytes.begin(), bytes.end())});
+    if (onSend) {
+        onSend();
+    }
+}
+
+void RecordingPort::Close() { calls.push_back({Call::Kind::Close, 0, {}}); }
+
+std::vector<xg::Bytes> RecordingPort::Sent() const {
+    std::vector<xg::Bytes> sent;
+    for (const Call& call : calls) {
+        if (call.kind == Call::Kind::Send) {
+            sent.push_back(call.bytes);
+        }
+    }
+    return sent;
+}
+
+QStringList RecordingPort::Trace() const {
+    QStringList trace;
+    for (const Call& call : calls) {
+        switch (call.kind) {
+        case Call::Kind::Open:
+            trace << QStringLiteral("open %1").arg(call.device);
+            break;
+        case Call::Kind::Send: {
+            QStringList hex;
+            for (const std::uint8_t b : call.bytes) {
+                hex << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+            }
+            trace << QStringLiteral("send ") + hex.join(QLatin1Char(' '));
+            break;
+        }
+        case Call::Kind::Close:
+            trace << QStringLiteral("close");
+            break;
+        }
+    }
+    return trace;
+}
+
+} // namespace testing

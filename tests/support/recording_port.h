@@ -1,0 +1,49 @@
+#pragma once
+
+#include "midi/output_port.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace testing {
+
+// An output port that records every call in order, for tests. Devices
+// 0 to n - 1 are the names given; a device in `failing` (or any number
+// outside the list) cannot be opened.
+class RecordingPort final : public xg::OutputPort {
+public:
+    struct Call {
+        enum class Kind { Open, Send, Close } kind;
+        xg::DeviceNumber device; // for Open
+        xg::Bytes bytes;         // for Send
+    };
+
+    QStringList names = {QStringLiteral("Synth A"), QStringLiteral("Synth B")};
+    QString mapper = QStringLiteral("Zunovar:MIDI Mapper");
+    bool mapperWorks = true;
+    std::vector<xg::DeviceNumber> failing;
+    // Runs inside Send, after the bytes have been recorded.
+    std::function<void()> onSend;
+
+    std::vector<Call> calls;
+
+    QStringList DeviceNames() override { return names; }
+    QString MapperName() const override { return mapper; }
+    bool Open(xg::DeviceNumber device) override;
+    void Send(xg::ByteView bytes) override;
+    void Close() override;
+    QString LastError() const override { return error_; }
+
+    // The bytes of every Send, in order.
+    std::vector<xg::Bytes> Sent() const;
+    // "open 0", "send F0 ... F7", "close": the calls as text, for compact checks.
+    QStringList Trace() const;
+
+private:
+    QString error_;
+};
+
+} // namespace testing

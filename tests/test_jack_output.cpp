@@ -1,0 +1,241 @@
+// Sending through a real JACK server: every kind of buffer arrives whole,
+// to a numbered device and through the MIDI Mapper port, and a long run of
+// mixed sends arrives complete and in order while the other core is busy.
+
+#include "midi/backend/jack_output.h"
+#include "midi/backend/midi_system.h"
+#include "midi/system_messages.h"
+#include "midi/transmitter.h"
+#include "support/jack_server.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using testing::JackReceiver;
+using testing::JackServer;
+
+namespace {
+
+QByteArray UniqueClientName(const char* stem) {
+    static int counter = 0;
+    return QByteArray(stem) + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
+           QByteArray::number(counter++);
+}
+
+std::vector<xg::Bytes> EveryKind() {
+    return {
+        xg::XgSystemOn(),       // system exclusive
+        {0xB0, 0x07, 0x64},     // a three-byte channel message
+        {0xFA},                 // one real-time byte
+        {0xFA, 0xFC},           // two real-time bytes in one buffer
+        {0x90, 0x3C, 0x7F},     // note on
+        xg::GmSystemOn(),
+    };
+}
+
+int DeviceNumberOf(xg::OutputPort& port, const QString& name) {
+    return static_cast<int>(port.DeviceNames().indexOf(name));
+}
+
+// Keeps one core spinning for as long as it lives.
+class BusyCore {
+public:
+    BusyCore()
+        : thread_([this] {
+              volatile std::uint64_t n = 0;
+              while (!stop_) {
+                  n = n + 1;
+              }
+          }) {}
+    ~BusyCore() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+class JackOutputTest : public QObject {
+    Q_OBJECT
+
+    JackServer server_;
+
+private slots:
+    void initTestCase() {
+        const QString error = server_.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    void cleanupTestCase() { server_.Stop(); }
+
+    void everyKindArrivesWholeToANumberedDevice() {
+        JackReceiver receiver(UniqueClientName("receiver"));
+        QVERIFY(receiver.IsOpen());
+        QString error;
+        auto output = xg::JackOutput::Connect(UniqueClientName("zunovar"), &error);
+        QVERIFY2(output, qPrintable(error));
+        const int device = DeviceNumberOf(*output, receiver.PortName());
+        QVERIFY2(device >= 0, qPrintable(output->DeviceNames().join(", ")));
+
+        xg::Transmitter transmitter(*output);
+        QStringList echoes;
+        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
+        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        for (const xg::Bytes& bytes : EveryKind()) {
+            transmitter.SendBytes(bytes);
+        }
+
+        QCOMPARE(receiver.Collect(EveryKind().size() + 1, 2s), EveryKind());
+        QCOMPARE(echoes.size(), static_cast<qsizetype>(EveryKind().size()));
+    }
+
+    void everyKindArrivesWholeThroughTheMapperPort() {
+        JackReceiver receiver(UniqueClientName("receiver"));
+        QVERIFY(receiver.IsOpen());
+        QString error;
+        const QByteArray clientName = UniqueClientName("zunovar");
+        auto output = xg::JackOutput::Connect(clientName, &error);
+        QVERIFY2(output, qPrintable(error));
+        QCOMPARE(output->MapperName(), QString::fromUtf8(clientName) + ":MIDI Mapper");
+        // The mapper is not one of the numbered devices.
+        QVERIFY(!output->DeviceNames().contains(output->MapperName()));
+        QVERIFY(receiver.ConnectFrom(output->MapperName()));
+
+        xg::Transmitter transmitter(*output);
+        transmitter.DeviceId = xg::kMidiMapper;
+        for (const xg::Bytes& bytes : EveryKind()) {
+            transmitter.SendBytes(bytes);
+        }
+
+        QCOMPARE(receiver.Collect(EveryKind().size() + 1, 2s), EveryKind());
+    }
+
+    void deviceBeyondTheListCannotBeOpened() {
+        QString error;
+        auto output = xg::JackOutput::Connect(UniqueClientName("zunovar"), &error);
+        QVERIFY2(output, qPrintable(error));
+        xg::Transmitter transmitter(*output);
+        QStringList diagnostics;
+        bool echoed = false;
+        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        transmitter.SetEchoSink([&](const QString&) { echoed = true; });
+        transmitter.DeviceId = static_cast<xg::DeviceNumber>(output->DeviceNames().size());
+
+        transmitter.SendBytes(xg::XgSystemOn());
+
+        QVERIFY(!echoed);
+        QCOMPARE(diagnostics.size(), 1);
+    }
+
+    // Many mixed sends to two numbered devices and the mapper port, the
+    // device changing between sends, with the other core kept busy.
+    void longRunArrivesCompleteAndInOrder() {
+        const int sends = qEnvironmentVariableIsSet("ZUNOVAR_STRESS_SENDS")
+                              ? qEnvironmentVariableIntValue("ZUNOVAR_STRESS_SENDS")
+                              : 1000;
+        JackReceiver first(UniqueClientName("first"));
+        JackReceiver second(UniqueClientName("second"));
+        QVERIFY(first.IsOpen() && second.IsOpen());
+        QString error;
+        auto output = xg::JackOutput::Connect(UniqueClientName("zunovar"), &error);
+        QVERIFY2(output, qPrintable(error));
+        QVERIFY(first.ConnectFrom(output->MapperName()));
+        const int firstDevice = DeviceNumberOf(*output, first.PortName());
+        const int secondDevice = DeviceNumberOf(*output, second.PortName());
+        QVERIFY(firstDevice >= 0 && secondDevice >= 0);
+
+        xg::Transmitter transmitter(*output);
+        std::vector<xg::Bytes> toFirst;
+        std::vector<xg::Bytes> toSecond;
+        {
+            BusyCore busy;
+            for (int i = 0; i < sends; ++i) {
+                // Every message carries its number, so order and loss show.
+                const auto lo = static_cast<std::uint8_t>(i & 0x7F);
+                const auto hi = static_cast<std::uint8_t>((i >> 7) & 0x7F);
+                xg::Bytes bytes;
+                switch (i % 4) {
+                case 0:
+                    bytes = {0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00, hi, lo, 0xF7};
+                    break;
+                case 1:
+                    bytes = {0xB0, hi, lo};
+                    break;
+                case 2:
+                    bytes = {0x90, hi, lo};
+                    break;
+                default:
+                    bytes = {0xFA, 0xFC};
+                    break;
+                }
+                switch ((i / 3) % 3) {
+                case 0:
+                    transmitter.DeviceId = xg::kMidiMapper;
+                    toFirst.push_back(bytes);
+                    break;
+                case 1:
+                    transmitter.DeviceId = static_cast<xg::DeviceNumber>(firstDevice);
+                    toFirst.push_back(bytes);
+                    break;
+                default:
+                    transmitter.DeviceId = static_cast<xg::DeviceNumber>(secondDevice);
+                    toSecond.push_back(bytes);
+                    break;
+                }
+                transmitter.SendBytes(bytes);
+            }
+        }
+        const auto patience = std::chrono::milliseconds(20000 + sends * 5);
+        const auto gotFirst = first.Collect(toFirst.size() + 1, patience);
+        const auto gotSecond = second.Collect(toSecond.size(), patience);
+        QCOMPARE(gotFirst.size(), toFirst.size());
+        QCOMPARE(gotSecond.size(), toSecond.size());
+        QVERIFY(gotFirst == toFirst);
+        QVERIFY(gotSecond == toSecond);
+    }
+
+    void midiSystemFallsBackToJackWithoutAlsa() {
+        if (QFile::exists(QStringLiteral("/dev/snd/seq"))) {
+            QSKIP("this machine has an ALSA sequencer, which comes first");
+        }
+        JackReceiver receiver(UniqueClientName("receiver"));
+        QVERIFY(receiver.IsOpen());
+        auto port = xg::OpenMidiSystem(QString::fromUtf8(UniqueClientName("zunovar")));
+        QVERIFY(port->DeviceNames().contains(receiver.PortName()));
+    }
+
+    void noServerMeansNoClientAndNothingOnStandardError() {
+        const QByteArray saved = qgetenv("JACK_DEFAULT_SERVER");
+        qputenv("JACK_DEFAULT_SERVER", UniqueClientName("no-such-server"));
+        QTemporaryFile capture;
+        QVERIFY(capture.open());
+        std::fflush(stderr);
+        const int savedStderr = dup(STDERR_FILENO);
+        dup2(capture.handle(), STDERR_FILENO);
+
+        QString error;
+        auto output = xg::JackOutput::Connect(QStringLiteral("zunovar"), &error);
+
+        std::fflush(stderr);
+        dup2(savedStderr, STDERR_FILENO);
+        close(savedStderr);
+        qputenv("JACK_DEFAULT_SERVER", saved);
+
+        QVERIFY(!output);
+        QVERIFY(!error.isEmpty());
+        capture.seek(0);
+        QCOMPARE(capture.readAll(), QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(JackOutputTest)
+#include "test_jack_output.moc"

@@ -1,0 +1,143 @@
+// The transmitter: echo text, the device sequence against a recording
+// port, failed opens and sends asked for while another is under way.
+
+#include "midi/echo_text.h"
+#include "midi/system_messages.h"
+#include "midi/transmitter.h"
+#include "support/recording_port.h"
+
+#include <QTest>
+
+using testing::RecordingPort;
+
+class TransmitterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void echoText_data() {
+        QTest::addColumn<xg::Bytes>("bytes");
+        QTest::addColumn<QString>("echo");
+        QTest::newRow("one real-time byte") << xg::Bytes{0xFA} << QStringLiteral("FA   (1バイト)");
+        QTest::newRow("leading zeros, upper case")
+            << xg::Bytes{0x00, 0x0F, 0x10, 0xFF} << QStringLiteral("00 0F 10 FF   (4バイト)");
+        QTest::newRow("XG System On")
+            << xg::XgSystemOn() << QStringLiteral("F0 43 10 4C 00 00 7E 00 F7   (9バイト)");
+        QTest::newRow("GM System On")
+            << xg::GmSystemOn() << QStringLiteral("F0 7E 7F 09 01 F7   (6バイト)");
+        xg::Bytes bitmap(56, 0x00);
+        bitmap.front() = 0xF0;
+        bitmap.back() = 0xF7;
+        QString expected = QStringLiteral("F0 ");
+        for (int i = 1; i < 55; ++i) {
+            expected += QStringLiteral("00 ");
+        }
+        expected += QStringLiteral("F7   (56バイト)");
+        QTest::newRow("56 bytes") << bitmap << expected;
+    }
+    void echoText() {
+        QFETCH(xg::Bytes, bytes);
+        QFETCH(QString, echo);
+        QCOMPARE(xg::EchoText(bytes), echo);
+    }
+
+    void eachSendOpensSendsAndClosesThenEchoes() {
+        RecordingPort port;
+        xg::Transmitter transmitter(port);
+        QStringList echoes;
+        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
+        int pumps = 0;
+        transmitter.SetEventPump([&] {
+            ++pumps;
+            // The pause comes after the bytes went out and before the close.
+            QCOMPARE(port.calls.back().kind, RecordingPort::Call::Kind::Send);
+        });
+        transmitter.DeviceId = 1;
+
+        transmitter.SendBytes(xg::Bytes{0xB0, 0x07, 0x64});
+        transmitter.SendBytes(xg::Bytes{0xFA});
+
+        QCOMPARE(port.Trace(), QStringList({"open 1", "send B0 07 64", "close", "open 1",
+                                            "send FA", "close"}));
+        QCOMPARE(pumps, 2);
+        QCOMPARE(echoes, QStringList({"B0 07 64   (3バイト)", "FA   (1バイト)"}));
+    }
+
+    void mapperIsDeviceMinusOne() {
+        RecordingPort port;
+        xg::Transmitter transmitter(port);
+        transmitter.DeviceId = xg::kMidiMapper;
+        transmitter.SendBytes(xg::GmSystemOn());
+        QCOMPARE(port.Trace().first(), QStringLiteral("open -1"));
+    }
+
+    void failedOpenSendsNothingKeepsEchoAndSaysWhichDevice() {
+        RecordingPort port; // devices 0 and 1 only
+        xg::Transmitter transmitter(port);
+        QString echo = QStringLiteral("earlier");
+        QStringList diagnostics;
+        transmitter.SetEchoSink([&](const QString& text) { echo = text; });
+        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        transmitter.DeviceId = 5;
+
+        transmitter.SendBytes(xg::XgSystemOn());
+
+        QCOMPARE(port.Trace(), QStringList({"open 5"}));
+        QCOMPARE(echo, QStringLiteral("earlier"));
+        QCOMPARE(diagnostics.size(), 1);
+        QVERIFY2(diagnostics.first().contains(QStringLiteral("device 5")),
+                 qPrintable(diagnostics.first()));
+
+        // The next send to a device that works goes out as usual.
+        transmitter.DeviceId = 0;
+        transmitter.SendBytes(xg::Bytes{0xFC});
+        QCOMPARE(port.Sent(), std::vector<xg::Bytes>({{0xFC}}));
+        QCOMPARE(echo, QStringLiteral("FC   (1バイト)"));
+    }
+
+    void sendDuringThePauseRunsAfterTheFirstClosed() {
+        RecordingPort port;
+        xg::Transmitter transmitter(port);
+        QStringList echoes;
+        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
+        transmitter.DeviceId = 0;
+
+        // The caller's buffer, re-dimensioned and refilled by a handler that
+        // runs in the pause, the way the main window reuses its buffer.
+        xg::Bytes buffer = xg::XgSystemOn();
+        int depth = 0;
+        transmitter.SetEventPump([&] {
+            if (depth++ == 0) {
+                buffer = xg::Bytes{0xFB};
+                transmitter.DeviceId = 1;
+                transmitter.SendBytes(buffer);
+                buffer = xg::Bytes{0xFC};
+                transmitter.SendBytes(buffer);
+                transmitter.DeviceId = 0;
+                // Nothing of the nested sends has touched the device yet.
+                QCOMPARE(port.calls.size(), std::size_t{2});
+            }
+        });
+
+        transmitter.SendBytes(buffer);
+
+        QCOMPARE(port.Trace(),
+                 QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7", "close", "open 1",
+                              "send FB", "close", "open 1", "send FC", "close"}));
+        QCOMPARE(echoes, QStringList({"F0 43 10 4C 00 00 7E 00 F7   (9バイト)", "FB   (1バイト)",
+                                      "FC   (1バイト)"}));
+
+        // Afterwards sends run straight through again.
+        transmitter.SendBytes(xg::Bytes{0xFA});
+        QCOMPARE(port.Trace().last(2), QStringList({"send FA", "close"}));
+    }
+
+    void emptyBufferIsNotSent() {
+        RecordingPort port;
+        xg::Transmitter transmitter(port);
+        transmitter.SendBytes(xg::Bytes{});
+        QVERIFY(port.calls.empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TransmitterTest)
+#include "test_transmitter.moc"
