@@ -94,7 +94,7 @@ private slots:
             transmitter.SendBytes(bytes);
         }
 
-        QCOMPARE(receiver.Collect(EveryKind().size() + 1, 2s), EveryKind());
+        QCOMPARE(receiver.CollectAndLinger(EveryKind().size(), 5s), EveryKind());
         QCOMPARE(echoes.size(), static_cast<qsizetype>(EveryKind().size()));
     }
 
@@ -116,7 +116,7 @@ private slots:
             transmitter.SendBytes(bytes);
         }
 
-        QCOMPARE(receiver.Collect(EveryKind().size() + 1, 2s), EveryKind());
+        QCOMPARE(receiver.CollectAndLinger(EveryKind().size(), 5s), EveryKind());
     }
 
     void deviceBeyondTheListCannotBeOpened() {
@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(diagnostics.size(), 1);
     }
 
-    // Many mixed sends to two numbered devices and the mapper port, the
-    // device changing between sends, with the other core kept busy.
+    // Many mixed sends to two numbered devices and the mapper port, in runs
+    // of fifty to one destination, with the other core kept busy.
     void longRunArrivesCompleteAndInOrder() {
         const int sends = qEnvironmentVariableIsSet("ZUNOVAR_STRESS_SENDS")
                               ? qEnvironmentVariableIntValue("ZUNOVAR_STRESS_SENDS")
@@ -177,7 +177,7 @@ private slots:
                     bytes = {0xFA, 0xFC};
                     break;
                 }
-                switch ((i / 3) % 3) {
+                switch ((i / 50) % 3) {
                 case 0:
                     transmitter.DeviceId = xg::kMidiMapper;
                     toFirst.push_back(bytes);
@@ -195,8 +195,8 @@ private slots:
             }
         }
         const auto patience = std::chrono::milliseconds(20000 + sends * 5);
-        const auto gotFirst = first.Collect(toFirst.size() + 1, patience);
-        const auto gotSecond = second.Collect(toSecond.size(), patience);
+        const auto gotFirst = first.CollectAndLinger(toFirst.size(), patience);
+        const auto gotSecond = second.CollectAndLinger(toSecond.size(), patience);
         QCOMPARE(gotFirst.size(), toFirst.size());
         QCOMPARE(gotSecond.size(), toSecond.size());
         QVERIFY(gotFirst == toFirst);

@@ -129,7 +129,7 @@ void TestSettings::writeProfileString_data() {
         << QByteArray("5") << QByteArray("[MIDI]\nDevs=5\nMtun=0\n");
     QTest::newRow("replace keeps other bytes")
         << mixed << QByteArray("MIDI") << QByteArray("Devs") << QByteArray("4")
-        << QByteArray("; top\r\nx = 1\r\n[midi]\r\n ; note\r\n  dEVS \t=4\r\n\t\r\n"
+        << QByteArray("; top\r\nx = 1\r\n[midi]\r\n ; note\r\n  dEVS \t= 4\r\n\t\r\n"
                       "[Next]\r\nDevs=2\r\n");
     QTest::newRow("replace first duplicate key")
         << QByteArray("[MIDI]\nDevs=1\nDevs=2\n") << QByteArray("MIDI") << QByteArray("Devs")

@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+// The program's pictures live in a static library; bring them in.
+static void InitResources() { Q_INIT_RESOURCE(resources); }
+
 namespace ui {
 
 namespace {
@@ -42,6 +45,7 @@ const QString kSection = QStringLiteral("MIDI");
 
 Form1::Form1(xg::Transmitter& transmitter, const ini::Settings& settings, QWidget* parent)
     : QMainWindow(parent), transmitter_(transmitter), settings_(settings) {
+    InitResources();
     setWindowTitle(QStringLiteral("Zunovar"));
     setWindowIcon(QIcon(QStringLiteral(":/zunovar.xpm")));
     // A fixed window with a system menu and a close box, nothing to resize,

@@ -142,10 +142,13 @@ QByteArray WriteProfileString(const QByteArray& content, QByteArrayView section,
 
     if (layout.keyLine) {
         const Line& line = layout.lines[*layout.keyLine];
-        const qsizetype equals = TextOf(content, line).indexOf('=');
+        // The old value goes; the key, the "=" and the blanks after it stay.
+        const QByteArrayView text = TextOf(content, line);
+        qsizetype start = text.indexOf('=') + 1;
+        while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
+            ++start;
         QByteArray result = content;
-        result.replace(line.begin + equals + 1, line.end - (line.begin + equals + 1),
-                       value.toByteArray());
+        result.replace(line.begin + start, line.end - (line.begin + start), value.toByteArray());
         return result;
     }
 

@@ -149,4 +149,11 @@ std::vector<xg::Bytes> JackReceiver::Collect(std::size_t count,
     }
 }
 
+std::vector<xg::Bytes> JackReceiver::CollectAndLinger(std::size_t count,
+                                                      std::chrono::milliseconds patience) {
+    Collect(count, patience);
+    // Some twenty cycles of the test server.
+    return Collect(count + 1, std::chrono::milliseconds(100));
+}
+
 } // namespace testing

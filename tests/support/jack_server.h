@@ -55,6 +55,9 @@ public:
     // Waits until `count` events have arrived in all (or the time is up)
     // and returns every event received so far, each as its bytes.
     std::vector<xg::Bytes> Collect(std::size_t count, std::chrono::milliseconds patience);
+    // The same, then listens a little longer, so that anything beyond
+    // `count` (a duplicate, a stray event) shows too.
+    std::vector<xg::Bytes> CollectAndLinger(std::size_t count, std::chrono::milliseconds patience);
 
 private:
     static int Process(std::uint32_t frames, void* self);
