@@ -197,8 +197,12 @@ private slots:
         const auto patience = std::chrono::milliseconds(20000 + sends * 5);
         const auto gotFirst = first.CollectAndLinger(toFirst.size(), patience);
         const auto gotSecond = second.CollectAndLinger(toSecond.size(), patience);
-        QCOMPARE(gotFirst.size(), toFirst.size());
-        QCOMPARE(gotSecond.size(), toSecond.size());
+        const QByteArray report = QStringLiteral("late cycles %1, events dropped by the server %2")
+                                      .arg(first.Xruns())
+                                      .arg(first.LostEvents() + second.LostEvents())
+                                      .toUtf8();
+        QVERIFY2(gotFirst.size() == toFirst.size(), report.constData());
+        QVERIFY2(gotSecond.size() == toSecond.size(), report.constData());
         QVERIFY(gotFirst == toFirst);
         QVERIFY(gotSecond == toSecond);
     }

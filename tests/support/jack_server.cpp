@@ -35,10 +35,15 @@ QString JackServer::Start() {
     qputenv("JACK_DEFAULT_SERVER", name_);
     // No realtime scheduling: tests run without privileges for it.
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    // Frames a cycle: 256 unless ZUNOVAR_JACK_PERIOD says otherwise (the
+    // sanitizer build, whose slowed clients would otherwise miss cycles).
+    const QString period = qEnvironmentVariableIsSet("ZUNOVAR_JACK_PERIOD")
+                               ? qEnvironmentVariable("ZUNOVAR_JACK_PERIOD")
+                               : QStringLiteral("256");
     process_.start(QStringLiteral("jackd"),
                    {QStringLiteral("-n"), QString::fromUtf8(name_), QStringLiteral("--no-realtime"),
                     QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                    QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
+                    QStringLiteral("48000"), QStringLiteral("-p"), period});
     if (!process_.waitForStarted(10000)) {
         return QStringLiteral("jackd did not start: ") + process_.errorString();
     }
@@ -83,6 +88,13 @@ JackReceiver::JackReceiver(const QByteArray& clientName) {
     ring_ = jack_ringbuffer_create(1 << 20);
     port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(client_, &JackReceiver::Process, this);
+    jack_set_xrun_callback(
+        client_,
+        [](void* self) {
+            ++static_cast<JackReceiver*>(self)->xruns_;
+            return 0;
+        },
+        this);
     if (!port_ || jack_activate(client_) != 0) {
         jack_client_close(client_);
         client_ = nullptr;
@@ -102,6 +114,7 @@ JackReceiver::~JackReceiver() {
 int JackReceiver::Process(std::uint32_t frames, void* arg) {
     auto* self = static_cast<JackReceiver*>(arg);
     void* buffer = jack_port_get_buffer(self->port_, frames);
+    self->lost_ += jack_midi_get_lost_event_count(buffer);
     const std::uint32_t count = jack_midi_get_event_count(buffer);
     for (std::uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;

@@ -9,6 +9,7 @@
 #include <jack/jack.h>
 #include <jack/ringbuffer.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -59,6 +60,11 @@ public:
     // `count` (a duplicate, a stray event) shows too.
     std::vector<xg::Bytes> CollectAndLinger(std::size_t count, std::chrono::milliseconds patience);
 
+    // What the server reported along the way: events it dropped on their way
+    // in, and cycles that ran late.
+    std::uint32_t LostEvents() const { return lost_; }
+    std::uint32_t Xruns() const { return xruns_; }
+
 private:
     static int Process(std::uint32_t frames, void* self);
 
@@ -66,6 +72,8 @@ private:
     jack_port_t* port_ = nullptr;
     jack_ringbuffer_t* ring_ = nullptr;
     std::vector<xg::Bytes> received_;
+    std::atomic<std::uint32_t> lost_{0};
+    std::atomic<std::uint32_t> xruns_{0};
 };
 
 } // namespace testing

@@ -28,6 +28,9 @@ struct QueuedHeader {
     std::uint32_t length;
 };
 
+// What one event takes in a JACK MIDI buffer besides its bytes, rounded up.
+constexpr std::size_t kEventOverhead = 16;
+
 void Quiet(const char*) {}
 
 template <typename Ready> bool WaitUntil(Ready ready) {
@@ -124,6 +127,11 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
         buffers[lane] = jack_port_get_buffer(self->ports_[lane], frames);
         jack_midi_clear_buffer(buffers[lane]);
     }
+    // A receiver connected to both ports gets them merged into one buffer of
+    // the same size as each of ours, so the two together carry no more in a
+    // cycle than one buffer holds; the rest waits for the next cycle.
+    const std::size_t capacity = jack_midi_max_event_size(buffers[kMapperLane]);
+    std::size_t budget = capacity;
     // One message a frame keeps their order when a receiver merges both ports.
     for (jack_nframes_t frame = 0; frame < frames; ++frame) {
         QueuedHeader header{};
@@ -135,6 +143,11 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
         if (available < sizeof header + header.length) {
             break;
         }
+        const std::size_t cost = header.length + kEventOverhead;
+        if (cost > budget && budget < capacity) {
+            break;
+        }
+        budget = cost > budget ? 0 : budget - cost;
         void* buffer = buffers[header.lane];
         jack_midi_data_t* event = jack_midi_event_reserve(buffer, frame, header.length);
         if (!event) {
@@ -225,8 +238,18 @@ bool JackOutput::ConnectDevicePort(const QByteArray& target) {
         return false;
     }
     connectedTo_ = target;
-    // A new connection is part of the graph from the next full cycle on.
-    return WaitForCycles(2);
+    // The server takes a new connection into the running graph at the start
+    // of a cycle, and only when the graph of the cycle before has finished,
+    // which under load can take a while. Asking about the connection reads
+    // the running graph, so wait until it is there.
+    if (!WaitUntil([&] { return dead_ || jack_port_connected_to(port, target.constData()); }) ||
+        dead_) {
+        error_ = QStringLiteral("the connection to %1 did not take effect")
+                     .arg(QString::fromUtf8(target));
+        connectedTo_.clear();
+        return false;
+    }
+    return true;
 }
 
 bool JackOutput::Open(DeviceNumber device) {
