@@ -63,6 +63,87 @@ private:
     std::thread thread_;
 };
 
+struct LongRun {
+    bool complete = false;
+    std::uint32_t lateCycles = 0;
+    QString report;
+};
+
+LongRun SendLongRun(int sends) {
+    LongRun run;
+    JackReceiver first(UniqueClientName("first"));
+    JackReceiver second(UniqueClientName("second"));
+    QString error;
+    auto output = xg::JackOutput::Connect(UniqueClientName("zunovar"), &error);
+    if (!first.IsOpen() || !second.IsOpen() || !output) {
+        run.report = QStringLiteral("cannot set up the clients: ") + error;
+        return run;
+    }
+    const int firstDevice = DeviceNumberOf(*output, first.PortName());
+    const int secondDevice = DeviceNumberOf(*output, second.PortName());
+    if (!first.ConnectFrom(output->MapperName()) || firstDevice < 0 || secondDevice < 0) {
+        run.report = QStringLiteral("cannot connect the receivers");
+        return run;
+    }
+
+    xg::Transmitter transmitter(*output);
+    std::vector<xg::Bytes> toFirst;
+    std::vector<xg::Bytes> toSecond;
+    {
+        BusyCore busy;
+        for (int i = 0; i < sends; ++i) {
+            // Every message carries its number, so order and loss show.
+            const auto lo = static_cast<std::uint8_t>(i & 0x7F);
+            const auto hi = static_cast<std::uint8_t>((i >> 7) & 0x7F);
+            xg::Bytes bytes;
+            switch (i % 4) {
+            case 0:
+                bytes = {0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00, hi, lo, 0xF7};
+                break;
+            case 1:
+                bytes = {0xB0, hi, lo};
+                break;
+            case 2:
+                bytes = {0x90, hi, lo};
+                break;
+            default:
+                bytes = {0xFA, 0xFC};
+                break;
+            }
+            switch ((i / 50) % 3) {
+            case 0:
+                transmitter.DeviceId = xg::kMidiMapper;
+                toFirst.push_back(bytes);
+                break;
+            case 1:
+                transmitter.DeviceId = static_cast<xg::DeviceNumber>(firstDevice);
+                toFirst.push_back(bytes);
+                break;
+            default:
+                transmitter.DeviceId = static_cast<xg::DeviceNumber>(secondDevice);
+                toSecond.push_back(bytes);
+                break;
+            }
+            transmitter.SendBytes(bytes);
+        }
+    }
+    const auto patience = std::chrono::milliseconds(20000 + sends * 5);
+    const auto gotFirst = first.CollectAndLinger(toFirst.size(), patience);
+    const auto gotSecond = second.CollectAndLinger(toSecond.size(), patience);
+    // Complete means every message, once, in the order sent.
+    run.complete = gotFirst == toFirst && gotSecond == toSecond;
+    run.lateCycles = first.Xruns();
+    run.report = QStringLiteral("%1 of %2 and %3 of %4 messages received; "
+                                "late cycles %5, events dropped by the server %6")
+                     .arg(gotFirst.size())
+                     .arg(toFirst.size())
+                     .arg(gotSecond.size())
+                     .arg(toSecond.size())
+                     .arg(run.lateCycles)
+                     .arg(first.LostEvents() + second.LostEvents());
+    return run;
+}
+
 } // namespace
 
 class JackOutputTest : public QObject {
@@ -138,73 +219,23 @@ private slots:
 
     // Many mixed sends to two numbered devices and the mapper port, in runs
     // of fifty to one destination, with the other core kept busy.
+    //
+    // A JACK client that misses its cycle (the server reports it as late)
+    // reads its input after the sender has moved on, and JACK itself then
+    // drops or repeats events; no sender can prevent that. So when the
+    // receivers lost something in a run with late cycles, the run is
+    // repeated once and must then arrive whole. A loss without late cycles,
+    // or a second loss, fails.
     void longRunArrivesCompleteAndInOrder() {
         const int sends = qEnvironmentVariableIsSet("ZUNOVAR_STRESS_SENDS")
                               ? qEnvironmentVariableIntValue("ZUNOVAR_STRESS_SENDS")
                               : 1000;
-        JackReceiver first(UniqueClientName("first"));
-        JackReceiver second(UniqueClientName("second"));
-        QVERIFY(first.IsOpen() && second.IsOpen());
-        QString error;
-        auto output = xg::JackOutput::Connect(UniqueClientName("zunovar"), &error);
-        QVERIFY2(output, qPrintable(error));
-        QVERIFY(first.ConnectFrom(output->MapperName()));
-        const int firstDevice = DeviceNumberOf(*output, first.PortName());
-        const int secondDevice = DeviceNumberOf(*output, second.PortName());
-        QVERIFY(firstDevice >= 0 && secondDevice >= 0);
-
-        xg::Transmitter transmitter(*output);
-        std::vector<xg::Bytes> toFirst;
-        std::vector<xg::Bytes> toSecond;
-        {
-            BusyCore busy;
-            for (int i = 0; i < sends; ++i) {
-                // Every message carries its number, so order and loss show.
-                const auto lo = static_cast<std::uint8_t>(i & 0x7F);
-                const auto hi = static_cast<std::uint8_t>((i >> 7) & 0x7F);
-                xg::Bytes bytes;
-                switch (i % 4) {
-                case 0:
-                    bytes = {0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00, hi, lo, 0xF7};
-                    break;
-                case 1:
-                    bytes = {0xB0, hi, lo};
-                    break;
-                case 2:
-                    bytes = {0x90, hi, lo};
-                    break;
-                default:
-                    bytes = {0xFA, 0xFC};
-                    break;
-                }
-                switch ((i / 50) % 3) {
-                case 0:
-                    transmitter.DeviceId = xg::kMidiMapper;
-                    toFirst.push_back(bytes);
-                    break;
-                case 1:
-                    transmitter.DeviceId = static_cast<xg::DeviceNumber>(firstDevice);
-                    toFirst.push_back(bytes);
-                    break;
-                default:
-                    transmitter.DeviceId = static_cast<xg::DeviceNumber>(secondDevice);
-                    toSecond.push_back(bytes);
-                    break;
-                }
-                transmitter.SendBytes(bytes);
-            }
+        LongRun run = SendLongRun(sends);
+        if (!run.complete && run.lateCycles > 0) {
+            qWarning("%s; sending the run again", qPrintable(run.report));
+            run = SendLongRun(sends);
         }
-        const auto patience = std::chrono::milliseconds(20000 + sends * 5);
-        const auto gotFirst = first.CollectAndLinger(toFirst.size(), patience);
-        const auto gotSecond = second.CollectAndLinger(toSecond.size(), patience);
-        const QByteArray report = QStringLiteral("late cycles %1, events dropped by the server %2")
-                                      .arg(first.Xruns())
-                                      .arg(first.LostEvents() + second.LostEvents())
-                                      .toUtf8();
-        QVERIFY2(gotFirst.size() == toFirst.size(), report.constData());
-        QVERIFY2(gotSecond.size() == toSecond.size(), report.constData());
-        QVERIFY(gotFirst == toFirst);
-        QVERIFY(gotSecond == toSecond);
+        QVERIFY2(run.complete, qPrintable(run.report));
     }
 
     void midiSystemFallsBackToJackWithoutAlsa() {
