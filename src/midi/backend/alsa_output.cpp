@@ -40,18 +40,15 @@ std::unique_ptr<AlsaOutput> AlsaOutput::Connect(const QString& clientName, QStri
     output->clientName_ = clientName;
     const std::string name = clientName.toStdString();
     try {
+        // Errors go to the callback from here on, instead of being thrown.
+        const RtMidiErrorCallback report = [](RtMidiError::Type type, const std::string& text,
+                                              void* self) {
+            OnError(static_cast<int>(type), text, self);
+        };
         output->mapper_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, name);
-        output->mapper_->setErrorCallback(
-            [](RtMidiError::Type type, const std::string& text, void* self) {
-                OnError(static_cast<int>(type), text, self);
-            },
-            output.get());
+        output->mapper_->setErrorCallback(report, output.get());
         output->device_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, name);
-        output->device_->setErrorCallback(
-            [](RtMidiError::Type type, const std::string& text, void* self) {
-                OnError(static_cast<int>(type), text, self);
-            },
-            output.get());
+        output->device_->setErrorCallback(report, output.get());
     } catch (const RtMidiError& e) {
         return fail(QString::fromStdString(e.getMessage()));
     }
