@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(form.HelpFilePath(), f.dir.filePath(QStringLiteral("Zunovar.html")));
         form.show();
         form.Help->trigger();
-        HelpWindow* help = form.HelpViewer();
+        ui::HelpWindow* help = form.HelpViewer();
         QVERIFY(help);
         QVERIFY(help->isVisible());
         QCOMPARE(help->parentWidget(), &form);

@@ -32,7 +32,7 @@ bool WriteFile(const QString& path, const QByteArray& data) {
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
-QTextBrowser* BrowserOf(const HelpWindow& window) {
+QTextBrowser* BrowserOf(const ui::HelpWindow& window) {
     return window.findChild<QTextBrowser*>(QStringLiteral("helpBrowser"));
 }
 
@@ -50,12 +50,12 @@ private slots:
         QVERIFY(WriteFile(path, LongDocument("はじめの見出し")));
 
         QWidget owner;
-        auto* window = new HelpWindow(path, &owner);
+        auto* window = new ui::HelpWindow(path, &owner);
         QCOMPARE(window->parentWidget(), &owner);
         QVERIFY(window->isWindow());
         QCOMPARE(window->windowTitle(), QStringLiteral("Zunovar ヘルプ"));
 
-        window->showHelp();
+        window->ShowHelp();
         QVERIFY(window->isVisible());
         QTextBrowser* browser = BrowserOf(*window);
         QVERIFY(browser);
@@ -71,7 +71,7 @@ private slots:
 
         // Asking again reads the file anew and starts at the top.
         QVERIFY(WriteFile(path, LongDocument("新しい見出し")));
-        window->showHelp();
+        window->ShowHelp();
         QVERIFY(browser->toPlainText().startsWith(QStringLiteral("新しい見出し")));
         QCOMPARE(bar->value(), 0);
     }
@@ -80,8 +80,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Zunovar.html"));
         QWidget owner;
-        auto* window = new HelpWindow(path, &owner);
-        window->showHelp();
+        auto* window = new ui::HelpWindow(path, &owner);
+        window->ShowHelp();
         const QString text = BrowserOf(*window)->toPlainText();
         QVERIFY2(text.contains(QStringLiteral("ヘルプファイルが見つかりません")), qPrintable(text));
         QVERIFY2(text.contains(path), qPrintable(text));

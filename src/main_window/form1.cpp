@@ -146,7 +146,7 @@ void Form1::Help_Click() {
     if (!help_) {
         help_ = new HelpWindow(HelpFilePath(), this);
     }
-    help_->showHelp();
+    help_->ShowHelp();
 }
 
 void Form1::showEvent(QShowEvent* event) {

@@ -11,8 +11,6 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
-class HelpWindow;
-
 namespace ini {
 class Settings;
 }
@@ -22,6 +20,7 @@ class Transmitter;
 
 namespace ui {
 
+class HelpWindow;
 class TabContainer;
 
 // The main window: the three tabs, the System On buttons and the echo box,

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace ui {
+
 namespace {
 
 // The path as given when it is already a full one, else made full.
@@ -32,7 +34,7 @@ HelpWindow::HelpWindow(const QString& helpFilePath, QWidget* parent)
     // nothing else (web addresses, other files) is opened.
     browser_->setOpenExternalLinks(false);
     browser_->setOpenLinks(false);
-    connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
+    connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
@@ -43,17 +45,17 @@ HelpWindow::HelpWindow(const QString& helpFilePath, QWidget* parent)
     layout->addWidget(buttons);
 
     resize(640, 560);
-    loadDocument();
+    LoadDocument();
 }
 
-void HelpWindow::showHelp() {
-    loadDocument();
+void HelpWindow::ShowHelp() {
+    LoadDocument();
     show();
     raise();
     activateWindow();
 }
 
-void HelpWindow::loadDocument() {
+void HelpWindow::LoadDocument() {
     QFile file(helpFilePath_);
     if (file.open(QIODevice::ReadOnly)) {
         browser_->setHtml(QString::fromUtf8(file.readAll()));
@@ -68,9 +70,11 @@ void HelpWindow::loadDocument() {
     browser_->verticalScrollBar()->setValue(0);
 }
 
-void HelpWindow::followLink(const QUrl& url) {
+void HelpWindow::FollowLink(const QUrl& url) {
     const bool insideThisDocument = url.isRelative() && url.path().isEmpty() && url.hasFragment();
     if (insideThisDocument) {
         browser_->scrollToAnchor(url.fragment());
     }
 }
+
+} // namespace ui

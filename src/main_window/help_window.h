@@ -6,6 +6,8 @@
 class QTextBrowser;
 class QUrl;
 
+namespace ui {
+
 // The help window: a separate, non-modal top-level window that shows the
 // program's HTML help document. It belongs to the main window (its parent)
 // and is hidden, not destroyed, when the user closes it.
@@ -17,14 +19,16 @@ public:
 
     // Reads the help file again, shows it from its first topic, and brings
     // the window to the front.
-    void showHelp();
+    void ShowHelp();
 
-    [[nodiscard]] const QString& helpFilePath() const { return helpFilePath_; }
+    [[nodiscard]] const QString& HelpFilePath() const { return helpFilePath_; }
 
 private:
-    void loadDocument();
-    void followLink(const QUrl& url);
+    void LoadDocument();
+    void FollowLink(const QUrl& url);
 
     QString helpFilePath_;
     QTextBrowser* browser_ = nullptr;
 };
+
+} // namespace ui
