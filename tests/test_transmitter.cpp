@@ -131,6 +131,22 @@ private slots:
         QCOMPARE(port.Trace().last(2), QStringList({"send FA", "close"}));
     }
 
+    // A handler that runs in the pause may hand the transmitter a new pump
+    // (a window going away does); the send in progress carries on.
+    void pumpReplacedDuringThePause() {
+        RecordingPort port;
+        xg::Transmitter transmitter(port);
+        const QString owner = QStringLiteral("kept alive by the pump");
+        QString seen;
+        transmitter.SetEventPump([&transmitter, &seen, owner] {
+            transmitter.SetEventPump({});
+            seen = owner;
+        });
+        transmitter.SendBytes(xg::Bytes{0xFC});
+        QCOMPARE(seen, owner);
+        QCOMPARE(port.Trace(), QStringList({"open 0", "send FC", "close"}));
+    }
+
     void emptyBufferIsNotSent() {
         RecordingPort port;
         xg::Transmitter transmitter(port);

@@ -1,5 +1,6 @@
 #include "main_window/form1.h"
 
+#include "main_window/bitmap_editor.h"
 #include "main_window/fonts.h"
 #include "main_window/help_window.h"
 #include "main_window/tab_container.h"
@@ -31,6 +32,7 @@ struct TwipsPlace {
     int left, top, width, height;
 };
 constexpr TwipsPlace kSSTab1{120, 120, 5775, 3975};
+constexpr TwipsPlace kFrame1{120, 480, 2535, 3375};
 constexpr TwipsPlace kCommand1{120, 4200, 1575, 495};
 constexpr TwipsPlace kCommand3{1800, 4200, 1695, 495};
 constexpr TwipsPlace kText1{3720, 4200, 2175, 495};
@@ -81,6 +83,7 @@ void Form1::BuildControls() {
     SSTab1->AddTab(QStringLiteral("その他"));
     SSTab1->AddTab(QStringLiteral("シーケンサー"));
     SSTab1->SetCurrentIndex(0);
+    BuildDisplayTab();
 
     Command1 = new QPushButton(QStringLiteral("XGシステムON (&X)"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -99,6 +102,13 @@ void Form1::BuildControls() {
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setTabChangesFocus(true);
+}
+
+void Form1::BuildDisplayTab() {
+    QWidget* tab = SSTab1->Page(0);
+    Frame1 = new BitmapEditor(transmitter_, tab);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Place(Frame1, kFrame1);
 }
 
 void Form1::BuildMenus() {
@@ -124,6 +134,7 @@ void Form1::Load() {
     const QString devs = settings_.ReadSetting(kSection, QStringLiteral("Devs"));
     HzMode = ToInt16(settings_.ReadSetting(kSection, QStringLiteral("Mtun"))).value_or(0);
     transmitter_.DeviceId = ToInt16(devs).value_or(xg::kMidiMapper);
+    Frame1->LastCell = 0;
 }
 
 QString Form1::HelpFilePath() const { return settings_.AppFolder() + QStringLiteral("Zunovar.html"); }

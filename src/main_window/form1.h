@@ -20,6 +20,7 @@ class Transmitter;
 
 namespace ui {
 
+class BitmapEditor;
 class HelpWindow;
 class TabContainer;
 
@@ -45,6 +46,7 @@ public:
 
     // Controls, named as the handlers and tests know them.
     TabContainer* SSTab1;       // the three tabs of panels
+    BitmapEditor* Frame1;       // tab 0: the dot picture for the display
     QPushButton* Command1;      // sends XG System On
     QPushButton* Command3;      // sends General MIDI System On
     QPlainTextEdit* Text1;      // echo of the last message sent
@@ -66,6 +68,7 @@ protected:
 
 private:
     void BuildControls();
+    void BuildDisplayTab();
     void BuildMenus();
     void Load();
     void SendMsgBuf();

@@ -57,7 +57,9 @@ void Transmitter::RunDeviceSequence(const Bytes& bytes, DeviceNumber device) {
     }
     port_.Send(bytes);
     if (pump_) {
-        pump_();
+        // A copy: what runs during the pause may replace the pump itself.
+        const EventPump pump = pump_;
+        pump();
     }
     port_.Close();
     if (echo_) {

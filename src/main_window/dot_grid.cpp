@@ -1,0 +1,108 @@
+#include "main_window/dot_grid.h"
+
+#include "main_window/twips.h"
+#include "midi/bitmap_message.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+
+namespace {
+
+// Row and column of every cell, looked up by its number.
+struct CellPlace {
+    int row = 0;
+    int column = 0;
+};
+
+const std::array<CellPlace, DotGrid::kCells + 1>& CellPlaces() {
+    static const auto places = [] {
+        std::array<CellPlace, DotGrid::kCells + 1> table{};
+        for (int row = 0; row < xg::kBitmapRows; ++row) {
+            for (int column = 0; column < xg::kBitmapColumns; ++column) {
+                table[static_cast<std::size_t>(xg::DotNumber(row, column))] = {row, column};
+            }
+        }
+        return table;
+    }();
+    return places;
+}
+
+} // namespace
+
+DotGrid::DotGrid(QWidget* parent) : QWidget(parent) {
+    colours_.fill(CellColour::Background);
+    SizeInTwips(this, kSizeTwips, kSizeTwips);
+}
+
+int DotGrid::Row(int cell) { return CellPlaces().at(static_cast<std::size_t>(cell)).row; }
+
+int DotGrid::Column(int cell) { return CellPlaces().at(static_cast<std::size_t>(cell)).column; }
+
+void DotGrid::SetColour(int cell, CellColour colour) {
+    colours_.at(static_cast<std::size_t>(cell)) = colour;
+    update(CellRect(cell));
+}
+
+QRect DotGrid::CellRect(int cell) const {
+    return TwipsRect(kPitchTwips * Column(cell), kPitchTwips * Row(cell), kCellTwips, kCellTwips,
+                     LogicalDpi(this));
+}
+
+int DotGrid::CellAt(QPoint point) const {
+    for (int row = xg::kBitmapRows - 1; row >= 0; --row) {
+        for (int column = xg::kBitmapColumns - 1; column >= 0; --column) {
+            const int cell = xg::DotNumber(row, column);
+            if (CellRect(cell).contains(point)) {
+                return cell;
+            }
+        }
+    }
+    return 0;
+}
+
+void DotGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor border = palette().color(QPalette::Mid);
+    for (int row = 0; row < xg::kBitmapRows; ++row) {
+        for (int column = 0; column < xg::kBitmapColumns; ++column) {
+            const int cell = xg::DotNumber(row, column);
+            QColor fill;
+            switch (Colour(cell)) {
+            case CellColour::Background:
+                // The system's window background: the colour of text boxes.
+                fill = palette().color(QPalette::Base);
+                break;
+            case CellColour::Black:
+                fill = Qt::black;
+                break;
+            case CellColour::White:
+                fill = Qt::white;
+                break;
+            }
+            const QRect rect = CellRect(cell);
+            painter.fillRect(rect, fill);
+            painter.setPen(border);
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        }
+    }
+}
+
+void DotGrid::mousePressEvent(QMouseEvent* event) {
+    const int cell = CellAt(event->position().toPoint());
+    if (cell != 0 && onPress) {
+        onPress(cell, event->button());
+    }
+}
+
+void DotGrid::mouseMoveEvent(QMouseEvent* event) {
+    // Movements come here only while a button is held after a press on the
+    // grid; the cell is the one under the pointer, wherever the drag began.
+    const int cell = CellAt(event->position().toPoint());
+    if (cell != 0 && onDrag) {
+        onDrag(cell, event->buttons());
+    }
+}
+
+} // namespace ui

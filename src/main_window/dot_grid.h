@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+namespace ui {
+
+// The 16 x 16 cells of the dot picture, as one widget: it paints the cells
+// in their colours and tells which cell the pointer is on. It knows nothing
+// of dots or messages; presses and drags are handed to its owner.
+//
+// Cell n (1 to 256, numbered like the display's dots) sits at row r,
+// column c at 120 * c, 120 * r twips from the grid's corner and measures
+// 135 x 135 twips, so that neighbours overlap by 15 twips.
+class DotGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class CellColour { Background, Black, White };
+
+    // Twips from the corner of the first cell to that of the next.
+    static constexpr int kPitchTwips = 120;
+    static constexpr int kCellTwips = 135;
+    static constexpr int kCells = 256;
+
+    explicit DotGrid(QWidget* parent = nullptr);
+
+    // The grid's size in twips, for placing it.
+    static constexpr int kSizeTwips = kPitchTwips * 15 + kCellTwips;
+
+    CellColour Colour(int cell) const { return colours_.at(static_cast<std::size_t>(cell)); }
+    void SetColour(int cell, CellColour colour);
+
+    // The cell under a point of the grid, 0 for none. Where two cells
+    // overlap the one painted last (lower, further right) counts.
+    int CellAt(QPoint point) const;
+    // The cell's place on the grid, in pixels.
+    QRect CellRect(int cell) const;
+    static int Row(int cell);
+    static int Column(int cell);
+
+    // A press of any button on a cell.
+    std::function<void(int cell, Qt::MouseButton button)> onPress;
+    // A movement of the pointer onto or within a cell while a drag that
+    // began on the grid goes on, with the buttons held.
+    std::function<void(int cell, Qt::MouseButtons buttons)> onDrag;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    std::array<CellColour, kCells + 1> colours_{};
+};
+
+} // namespace ui

@@ -1,0 +1,47 @@
+#include "midi/bitmap_message.h"
+
+#include "midi/transmitter.h"
+
+namespace xg {
+
+PackedDots PackDots(const Dots& dots) {
+    PackedDots packed{};
+    for (int strip = 0; strip < 2; ++strip) {
+        for (int row = 0; row < kBitmapRows; ++row) {
+            int sum = 0;
+            for (int k = 0; k < 7; ++k) {
+                sum += dots[static_cast<std::size_t>(112 * strip + 7 * row + 1 + k)] << k;
+            }
+            packed[static_cast<std::size_t>(16 * strip + row + 1)] = static_cast<std::uint8_t>(sum);
+        }
+    }
+    for (int row = 0; row < kBitmapRows; ++row) {
+        const int sum = (dots[static_cast<std::size_t>(225 + 2 * row)] << 5) +
+                        (dots[static_cast<std::size_t>(226 + 2 * row)] << 6);
+        packed[static_cast<std::size_t>(33 + row)] = static_cast<std::uint8_t>(sum);
+    }
+    return packed;
+}
+
+Bytes BitmapPacket(const PackedDots& packed) {
+    Bytes packet(kBitmapMessageLength, 0x00);
+    const std::uint8_t header[] = {0xF0, 0x43, 0x10, 0x4C, 0x07, 0x00, 0x00};
+    std::copy(std::begin(header), std::end(header), packet.begin());
+    for (std::size_t i = 1; i <= 48; ++i) {
+        packet[6 + i] = packed[i];
+    }
+    packet[55] = 0xF7;
+    return packet;
+}
+
+void SendBitmap(Transmitter& transmitter, const Dots& dots) {
+    SendBitmapPacket(transmitter, PackDots(dots));
+}
+
+void SendBitmapPacket(Transmitter& transmitter, const PackedDots& packed) {
+    // Each send builds its own packet; one still on its way is never touched.
+    const Bytes packet = BitmapPacket(packed);
+    transmitter.SendBytes(packet);
+}
+
+} // namespace xg

@@ -1,0 +1,75 @@
+#include "midi/display_letters.h"
+
+namespace xg {
+
+namespace {
+constexpr std::uint8_t kSysEx = 0xF0;
+constexpr std::uint8_t kEndOfSysEx = 0xF7;
+constexpr std::uint8_t kYamaha = 0x43;
+constexpr std::uint8_t kParameterChangeDevice0 = 0x10;
+constexpr std::uint8_t kXgModel = 0x4C;
+// Address 06 00 00: the display letters.
+constexpr std::uint8_t kDisplayLettersHigh = 0x06;
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+constexpr std::uint8_t kLineFeed = 0x0A;
+constexpr int kLineBreakPlaces = 2;
+
+Bytes Header() {
+    return {kSysEx, kYamaha, kParameterChangeDevice0, kXgModel, kDisplayLettersHigh, 0x00, 0x00};
+}
+} // namespace
+
+Bytes DisplayLetters(QStringView text) {
+    Bytes bytes = Header();
+    bytes.reserve(bytes.size() + kDisplayPlaces + 1);
+    int used = 0;
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            if (used + kLineBreakPlaces > kDisplayPlaces) {
+                break;
+            }
+            bytes.push_back(kCarriageReturn);
+            bytes.push_back(kLineFeed);
+            used += kLineBreakPlaces;
+        } else if (IsDisplayCharacter(c)) {
+            if (used + 1 > kDisplayPlaces) {
+                break;
+            }
+            bytes.push_back(static_cast<std::uint8_t>(c.unicode()));
+            ++used;
+        }
+    }
+    bytes.insert(bytes.end(), static_cast<std::size_t>(kDisplayPlaces - used), 0x00);
+    bytes.push_back(kEndOfSysEx);
+    return bytes;
+}
+
+Bytes EmptyDisplayLetters() {
+    Bytes bytes = Header();
+    bytes.push_back(kEndOfSysEx);
+    return bytes;
+}
+
+QString DisplayLettersGuide() {
+    return QStringLiteral("次の文字しか使えません。") + QStringLiteral("\r\n\r\n") +
+           QStringLiteral("スペース  ! ") + QStringLiteral("\"") +
+           QStringLiteral(" # $ % & ' ( ) * + , - . /  0 1 2 3 4 5 6 7 8 9 : ; < = > ? @"
+                          " A B C D E F G H I J K L M N O P Q R S T U V W X Y Z [ ^ _ `"
+                          " a b c d e f g h i j k l m n o p q r s t u v w x y z { | } ~ ");
+}
+
+bool IsDisplayCharacter(QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; }
+
+int DisplayLength(QStringView text) {
+    int places = 0;
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            places += kLineBreakPlaces;
+        } else if (IsDisplayCharacter(c)) {
+            ++places;
+        }
+    }
+    return places;
+}
+
+} // namespace xg

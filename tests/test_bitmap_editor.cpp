@@ -1,0 +1,241 @@
+// The dot picture editor, driven by mouse events on its grid: painting,
+// dragging, clearing and sending, checked on the dots, the cell colours
+// and the bytes that went out.
+
+#include "main_window/bitmap_editor.h"
+#include "main_window/dot_grid.h"
+#include "main_window/twips.h"
+#include "midi/transmitter.h"
+#include "support/recording_port.h"
+
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using Colour = ui::DotGrid::CellColour;
+using testing::RecordingPort;
+
+namespace {
+
+struct Fixture {
+    Fixture() {
+        transmitter.DeviceId = 0;
+        editor = std::make_unique<ui::BitmapEditor>(transmitter, nullptr);
+        ui::PlaceInTwips(editor.get(), 0, 0, 2535, 3375);
+        editor->show();
+    }
+
+    QPoint Centre(int cell) const { return editor->Picture1->CellRect(cell).center(); }
+
+    void Press(int cell, Qt::MouseButton button) {
+        QTest::mousePress(editor->Picture1, button, {}, Centre(cell));
+        QTest::mouseRelease(editor->Picture1, button, {}, Centre(cell));
+    }
+
+    // A movement of the pointer with the given buttons held.
+    void MoveTo(QPoint point, Qt::MouseButtons buttons) {
+        QMouseEvent move(QEvent::MouseMove, point, editor->Picture1->mapToGlobal(point),
+                         Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(editor->Picture1, &move);
+    }
+    void MoveTo(int cell, Qt::MouseButtons buttons) { MoveTo(Centre(cell), buttons); }
+
+    // The dots of every bitmap message sent so far, as the numbers that are on.
+    std::vector<std::vector<int>> SentPictures() const {
+        std::vector<std::vector<int>> pictures;
+        for (const xg::Bytes& bytes : port.Sent()) {
+            std::vector<int> on;
+            for (int row = 0; row < 16; ++row) {
+                for (int column = 0; column < 16; ++column) {
+                    const int byte = column <= 6 ? 7 + row : column <= 13 ? 23 + row : 39 + row;
+                    const int bit = column <= 6 ? 6 - column : column <= 13 ? 13 - column : 20 - column;
+                    if (bytes.at(static_cast<std::size_t>(byte)) & (1 << bit)) {
+                        on.push_back(xg::DotNumber(row, column));
+                    }
+                }
+            }
+            std::sort(on.begin(), on.end());
+            pictures.push_back(on);
+        }
+        return pictures;
+    }
+
+    int Dot(int cell) const { return editor->Dots[static_cast<std::size_t>(cell)]; }
+    Colour ColourOf(int cell) const { return editor->Picture1->Colour(cell); }
+
+    RecordingPort port;
+    xg::Transmitter transmitter{port};
+    std::unique_ptr<ui::BitmapEditor> editor;
+};
+
+using Pictures = std::vector<std::vector<int>>;
+
+} // namespace
+
+class BitmapEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layout() {
+        Fixture f;
+        ui::BitmapEditor& editor = *f.editor;
+        const qreal dpi = ui::LogicalDpi(&editor);
+        QCOMPARE(editor.title(), QStringLiteral("ビットマップウインドウ"));
+        QCOMPARE(editor.Check1->text(), QStringLiteral("そくざに送信"));
+        QCOMPARE(editor.Command2->text(), QStringLiteral("クリア (&C)"));
+        QCOMPARE(editor.Bitmap->text(), QStringLiteral("送信 (&B)"));
+        QCOMPARE(editor.Check1->geometry(), ui::TwipsRect(240, 360, 1335, 300, dpi));
+        QCOMPARE(editor.Command2->geometry(), ui::TwipsRect(360, 2760, 975, 375, dpi));
+        QCOMPARE(editor.Bitmap->geometry(), ui::TwipsRect(1440, 2760, 855, 375, dpi));
+        // Cell at row r, column c: 360 + 120 c, 720 + 120 r inside the frame, 135 x 135.
+        for (int row = 0; row < 16; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                const int cell = xg::DotNumber(row, column);
+                const QRect inFrame = editor.Picture1->CellRect(cell).translated(
+                    editor.Picture1->pos());
+                QCOMPARE(inFrame, ui::TwipsRect(360 + 120 * column, 720 + 120 * row, 135, 135, dpi));
+                QCOMPARE(editor.Picture1->CellAt(editor.Picture1->CellRect(cell).center()), cell);
+            }
+        }
+    }
+
+    void startsBlankWithTheTopLeftCellWhite() {
+        Fixture f;
+        QVERIFY(!f.editor->Check1->isChecked());
+        QCOMPARE(f.editor->LastCell, std::int16_t{0});
+        for (int cell = 1; cell <= 256; ++cell) {
+            QCOMPARE(f.Dot(cell), 0);
+            QCOMPARE(f.ColourOf(cell), cell == 7 ? Colour::White : Colour::Background);
+        }
+    }
+
+    void pressPaintsAndSendsOnlyWhenAtOnce() {
+        Fixture f;
+        f.Press(7, Qt::LeftButton);
+        QCOMPARE(f.Dot(7), 1);
+        QCOMPARE(f.ColourOf(7), Colour::Black);
+        QVERIFY(f.port.calls.empty());
+
+        f.editor->Check1->setChecked(true); // ticking sends nothing by itself
+        QVERIFY(f.port.calls.empty());
+        f.Press(7, Qt::LeftButton); // already black: paints and sends again
+        f.Press(1, Qt::RightButton);
+        QCOMPARE(f.ColourOf(1), Colour::White);
+        f.Press(1, Qt::MiddleButton); // nothing at all
+        QCOMPARE(f.ColourOf(1), Colour::White);
+        QCOMPARE(f.SentPictures(), Pictures({{7}, {7}}));
+        QCOMPARE(f.editor->LastCell, std::int16_t{0}); // a press leaves it alone
+    }
+
+    void dragPaintsEachCellOnce() {
+        Fixture f;
+        f.editor->Check1->setChecked(true);
+        const int a = xg::DotNumber(3, 3);
+        const int b = xg::DotNumber(3, 2); // numbered after a, as the pictures list them
+        QTest::mousePress(f.editor->Picture1, Qt::LeftButton, {}, f.Centre(a));
+        // The first movement after the press paints the pressed cell again,
+        // since the press did not make it the last cell handled.
+        f.MoveTo(f.Centre(a), Qt::LeftButton);
+        f.MoveTo(f.Centre(a) + QPoint(1, 1), Qt::LeftButton); // within the cell: nothing
+        f.MoveTo(b, Qt::LeftButton);
+        f.MoveTo(a, Qt::LeftButton); // back onto A: painted again
+        QTest::mouseRelease(f.editor->Picture1, Qt::LeftButton, {}, f.Centre(a));
+        QCOMPARE(f.SentPictures(), Pictures({{a}, {a}, {a, b}, {a, b}}));
+        QCOMPARE(f.editor->LastCell, std::int16_t(a));
+
+        // The last cell carries over to the next drag: pressing A and moving
+        // within it paints nothing beyond the press.
+        f.port.calls.clear();
+        QTest::mousePress(f.editor->Picture1, Qt::RightButton, {}, f.Centre(a));
+        f.MoveTo(a, Qt::RightButton);
+        QCOMPARE(f.SentPictures(), Pictures({{b}}));
+        QCOMPARE(f.ColourOf(a), Colour::White);
+        f.MoveTo(b, Qt::RightButton);
+        QCOMPARE(f.Dot(b), 0);
+        QCOMPARE(f.ColourOf(b), Colour::White);
+        QCOMPARE(f.SentPictures(), Pictures({{b}, {}}));
+    }
+
+    void otherButtonSetsAndTheOutsideDoNothing_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("none") << int{Qt::NoButton};
+        QTest::newRow("middle") << int{Qt::MiddleButton};
+        QTest::newRow("left and right") << int{Qt::LeftButton | Qt::RightButton};
+        QTest::newRow("left and middle") << int{Qt::LeftButton | Qt::MiddleButton};
+    }
+    void otherButtonSetsAndTheOutsideDoNothing() {
+        QFETCH(int, buttons);
+        Fixture f;
+        f.editor->Check1->setChecked(true);
+        f.MoveTo(20, Qt::MouseButtons::fromInt(static_cast<unsigned int>(buttons)));
+        QCOMPARE(f.Dot(20), 0);
+        QCOMPARE(f.ColourOf(20), Colour::Background);
+        QCOMPARE(f.editor->LastCell, std::int16_t{0});
+        QVERIFY(f.port.calls.empty());
+    }
+
+    void dragThatLeavesTheGridGoesOnWhenItComesBack() {
+        Fixture f;
+        const int inside = xg::DotNumber(0, 15);
+        const int back = xg::DotNumber(1, 15);
+        f.MoveTo(inside, Qt::LeftButton);
+        const QPoint outside(f.editor->Picture1->width() + 5, f.Centre(inside).y());
+        f.MoveTo(outside, Qt::LeftButton);
+        QCOMPARE(f.editor->LastCell, std::int16_t(inside));
+        f.MoveTo(back, Qt::LeftButton);
+        QCOMPARE(f.Dot(back), 1);
+        QCOMPARE(f.editor->LastCell, std::int16_t(back));
+    }
+
+    void clear() {
+        Fixture f;
+        f.Press(7, Qt::LeftButton);
+        f.MoveTo(9, Qt::RightButton);
+        QTest::mouseClick(f.editor->Command2, Qt::LeftButton);
+        QVERIFY(f.port.calls.empty()); // not at once: nothing sent
+        for (int cell = 1; cell <= 256; ++cell) {
+            QCOMPARE(f.Dot(cell), 0);
+            QCOMPARE(f.ColourOf(cell), Colour::Background);
+        }
+        QCOMPARE(f.editor->LastCell, std::int16_t{9});
+
+        f.Press(100, Qt::LeftButton);
+        f.editor->Check1->setChecked(true);
+        QTest::mouseClick(f.editor->Command2, Qt::LeftButton);
+        QCOMPARE(f.port.Sent().size(), std::size_t{1});
+        QCOMPARE(f.SentPictures(), Pictures({{}}));
+    }
+
+    void sendButtonAlwaysSendsTheCurrentPicture() {
+        Fixture f;
+        f.Press(225, Qt::LeftButton);
+        QTest::mouseClick(f.editor->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(f.editor->Bitmap, Qt::LeftButton);
+        QCOMPARE(f.SentPictures(), Pictures({{225}, {225}}));
+        QCOMPARE(f.port.Sent().front().size(), std::size_t{56});
+    }
+
+    // A movement handled while a picture is on its way asks for another
+    // send; it goes out after the first, with the picture of that moment.
+    void paintingDuringASendIsSentAfterIt() {
+        Fixture f;
+        f.editor->Check1->setChecked(true);
+        const int a = xg::DotNumber(5, 5);
+        const int b = xg::DotNumber(5, 9);
+        bool moved = false;
+        f.transmitter.SetEventPump([&] {
+            if (!moved) {
+                moved = true;
+                f.MoveTo(b, Qt::LeftButton);
+            }
+        });
+        f.MoveTo(a, Qt::LeftButton);
+        QCOMPARE(f.SentPictures(), Pictures({{a}, {a, b}}));
+    }
+};
+
+QTEST_MAIN(BitmapEditorTest)
+#include "test_bitmap_editor.moc"

@@ -1,0 +1,149 @@
+// Packing the 256 dots into the display bitmap message, and sending it.
+
+#include "midi/bitmap_message.h"
+#include "midi/transmitter.h"
+#include "support/recording_port.h"
+
+#include <QTest>
+
+namespace {
+
+xg::Dots OnlyDot(int number) {
+    xg::Dots dots{};
+    dots[static_cast<std::size_t>(number)] = 1;
+    return dots;
+}
+
+xg::Bytes Packet(const xg::Dots& dots) { return xg::BitmapPacket(xg::PackDots(dots)); }
+
+} // namespace
+
+class BitmapMessageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void frame() {
+        const xg::Bytes packet = Packet(xg::Dots{});
+        QCOMPARE(packet.size(), std::size_t{56});
+        QCOMPARE(xg::Bytes(packet.begin(), packet.begin() + 7),
+                 xg::Bytes({0xF0, 0x43, 0x10, 0x4C, 0x07, 0x00, 0x00}));
+        QCOMPARE(packet.back(), std::uint8_t{0xF7});
+        for (std::size_t i = 7; i < 55; ++i) {
+            QCOMPARE(packet[i], std::uint8_t{0x00});
+        }
+    }
+
+    void allDotsOn() {
+        xg::Dots dots{};
+        std::fill(dots.begin() + 1, dots.end(), std::int16_t{1});
+        const xg::Bytes packet = Packet(dots);
+        for (std::size_t i = 7; i <= 38; ++i) {
+            QCOMPARE(packet[i], std::uint8_t{0x7F});
+        }
+        for (std::size_t i = 39; i <= 54; ++i) {
+            QCOMPARE(packet[i], std::uint8_t{0x60});
+        }
+        QCOMPARE(packet[55], std::uint8_t{0xF7});
+    }
+
+    void singleDot_data() {
+        QTest::addColumn<int>("dot");
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<int>("value");
+        QTest::newRow("top-left, dot 7") << 7 << 7 << 0x40;
+        QTest::newRow("row 0 column 6, dot 1") << 1 << 7 << 0x01;
+        QTest::newRow("row 0 column 7, dot 119") << 119 << 23 << 0x40;
+        QTest::newRow("row 0 column 15, dot 225") << 225 << 39 << 0x20;
+        QTest::newRow("row 15 column 14, dot 256") << 256 << 54 << 0x40;
+    }
+    void singleDot() {
+        QFETCH(int, dot);
+        QFETCH(int, byte);
+        QFETCH(int, value);
+        const xg::Bytes packet = Packet(OnlyDot(dot));
+        for (int i = 7; i <= 54; ++i) {
+            QCOMPARE(int{packet[static_cast<std::size_t>(i)]}, i == byte ? value : 0);
+        }
+    }
+
+    // Every dot of the display lands alone in the byte and bit of its row
+    // and column: byte 7 + r, bit 6 - c in the first strip, byte 23 + r,
+    // bit 13 - c in the second, byte 39 + r, bit 20 - c in the third.
+    void everyDotLandsInItsBit() {
+        for (int row = 0; row < 16; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                int byte = 0;
+                int bit = 0;
+                if (column <= 6) {
+                    byte = 7 + row;
+                    bit = 6 - column;
+                } else if (column <= 13) {
+                    byte = 23 + row;
+                    bit = 13 - column;
+                } else {
+                    byte = 39 + row;
+                    bit = 20 - column;
+                }
+                const xg::Bytes packet = Packet(OnlyDot(xg::DotNumber(row, column)));
+                for (int i = 7; i <= 54; ++i) {
+                    const int expected = i == byte ? 1 << bit : 0;
+                    if (packet[static_cast<std::size_t>(i)] != expected) {
+                        QFAIL(qPrintable(QStringLiteral("row %1 column %2: byte %3 is %4")
+                                             .arg(row)
+                                             .arg(column)
+                                             .arg(i)
+                                             .arg(packet[static_cast<std::size_t>(i)])));
+                    }
+                }
+            }
+        }
+    }
+
+    void dotNumbers_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("number");
+        QTest::newRow("top-left corner") << 0 << 0 << 7;
+        QTest::newRow("0, 6") << 0 << 6 << 1;
+        QTest::newRow("bottom-left corner") << 15 << 0 << 112;
+        QTest::newRow("15, 6") << 15 << 6 << 106;
+        QTest::newRow("0, 7") << 0 << 7 << 119;
+        QTest::newRow("15, 13") << 15 << 13 << 218;
+        QTest::newRow("0, 13") << 0 << 13 << 113;
+        QTest::newRow("15, 7") << 15 << 7 << 224;
+        QTest::newRow("top-right corner") << 0 << 15 << 225;
+        QTest::newRow("0, 14") << 0 << 14 << 226;
+        QTest::newRow("15, 14") << 15 << 14 << 256;
+        QTest::newRow("bottom-right corner") << 15 << 15 << 255;
+    }
+    void dotNumbers() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, number);
+        QCOMPARE(xg::DotNumber(row, column), number);
+    }
+
+    void sendGoesThroughTheTransmitter() {
+        testing::RecordingPort port;
+        xg::Transmitter transmitter(port);
+        QString echo = QStringLiteral("before");
+        transmitter.SetEchoSink([&](const QString& text) { echo = text; });
+        transmitter.DeviceId = 0;
+
+        xg::SendBitmap(transmitter, OnlyDot(7));
+        QCOMPARE(port.Sent(), std::vector<xg::Bytes>({Packet(OnlyDot(7))}));
+        QVERIFY(echo.startsWith(QStringLiteral("F0 43 10 4C 07 00 00 40 00 ")));
+        QVERIFY(echo.endsWith(QStringLiteral("00 F7   (56バイト)")));
+
+        // A device that cannot be opened: nothing sent, the echo stays.
+        echo = QStringLiteral("before");
+        transmitter.SetDiagnosticSink([](const QString&) {});
+        transmitter.DeviceId = 9;
+        xg::SendBitmap(transmitter, OnlyDot(1));
+        QCOMPARE(port.Sent().size(), std::size_t{1});
+        QCOMPARE(echo, QStringLiteral("before"));
+    }
+};
+
+QTEST_GUILESS_MAIN(BitmapMessageTest)
+#include "test_bitmap_message.moc"
