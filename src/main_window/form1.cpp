@@ -3,6 +3,8 @@
 #include "main_window/bitmap_editor.h"
 #include "main_window/fonts.h"
 #include "main_window/help_window.h"
+#include "main_window/resources.h"
+#include "main_window/sequencer_transport.h"
 #include "main_window/tab_container.h"
 #include "main_window/twips.h"
 #include "midi/system_messages.h"
@@ -18,9 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-
-// The program's pictures live in a static library; bring them in.
-static void InitResources() { Q_INIT_RESOURCE(resources); }
 
 namespace ui {
 
@@ -47,7 +46,7 @@ const QString kSection = QStringLiteral("MIDI");
 
 Form1::Form1(xg::Transmitter& transmitter, const ini::Settings& settings, QWidget* parent)
     : QMainWindow(parent), transmitter_(transmitter), settings_(settings) {
-    InitResources();
+    LoadPictures();
     setWindowTitle(QStringLiteral("Zunovar"));
     setWindowIcon(QIcon(QStringLiteral(":/zunovar.xpm")));
     // A fixed window with a system menu and a close box, nothing to resize,
@@ -84,6 +83,7 @@ void Form1::BuildControls() {
     SSTab1->AddTab(QStringLiteral("シーケンサー"));
     SSTab1->SetCurrentIndex(0);
     BuildDisplayTab();
+    Sequencer = new SequencerTransport(SSTab1->Page(2), MsgBuf, transmitter_, this);
 
     Command1 = new QPushButton(QStringLiteral("XGシステムON (&X)"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -135,6 +135,7 @@ void Form1::Load() {
     HzMode = ToInt16(settings_.ReadSetting(kSection, QStringLiteral("Mtun"))).value_or(0);
     transmitter_.DeviceId = ToInt16(devs).value_or(xg::kMidiMapper);
     Frame1->LastCell = 0;
+    Sequencer->Playing = 0;
 }
 
 QString Form1::HelpFilePath() const { return settings_.AppFolder() + QStringLiteral("Zunovar.html"); }

@@ -21,6 +21,7 @@ class Transmitter;
 namespace ui {
 
 class BitmapEditor;
+class SequencerTransport;
 class HelpWindow;
 class TabContainer;
 
@@ -47,6 +48,7 @@ public:
     // Controls, named as the handlers and tests know them.
     TabContainer* SSTab1;       // the three tabs of panels
     BitmapEditor* Frame1;       // tab 0: the dot picture for the display
+    SequencerTransport* Sequencer; // tab 2: start, stop and play for a sequencer
     QPushButton* Command1;      // sends XG System On
     QPushButton* Command3;      // sends General MIDI System On
     QPlainTextEdit* Text1;      // echo of the last message sent

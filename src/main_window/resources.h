@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ui {
+
+// Makes the program's pictures (":/...") available. The windows call it
+// before they use one; calling it again does no harm.
+void LoadPictures();
+
+} // namespace ui
