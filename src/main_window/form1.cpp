@@ -1,5 +1,7 @@
 #include "main_window/form1.h"
 
+#include "dialogs/form2.h"
+#include "dialogs/form4.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/fonts.h"
 #include "main_window/help_window.h"
@@ -119,6 +121,7 @@ void Form1::BuildMenus() {
 
     Settei = menuBar()->addMenu(QStringLiteral("設定 (&S)"));
     Ongen = Settei->addAction(QStringLiteral("音源設定 (&O)"));
+    connect(Ongen, &QAction::triggered, this, &Form1::Ongen_Click);
     Hikei = Settei->addAction(QStringLiteral("マスターチューニング設定 (&M)"));
 
     He = menuBar()->addMenu(QStringLiteral("ヘルプ"));
@@ -126,6 +129,7 @@ void Form1::BuildMenus() {
     connect(Help, &QAction::triggered, this, &Form1::Help_Click);
     HH = He->addSeparator();
     Vazyon = He->addAction(QStringLiteral("バージョン情報"));
+    connect(Vazyon, &QAction::triggered, this, &Form1::Vazyon_Click);
 }
 
 void Form1::Load() {
@@ -153,6 +157,18 @@ void Form1::Command3_Click() {
 }
 
 void Form1::End_Click() { close(); }
+
+// Each dialog is made anew when opened and discarded when closed; the
+// main window waits while it is open.
+void Form1::Ongen_Click() {
+    Form2 dialog(transmitter_, settings_, this);
+    dialog.exec();
+}
+
+void Form1::Vazyon_Click() {
+    Form4 dialog(this);
+    dialog.exec();
+}
 
 void Form1::Help_Click() {
     if (!help_) {

@@ -78,6 +78,8 @@ private:
     void Command1_Click();
     void Command3_Click();
     void End_Click();
+    void Ongen_Click();
+    void Vazyon_Click();
     void Help_Click();
 
     xg::Transmitter& transmitter_;

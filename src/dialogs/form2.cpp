@@ -1,0 +1,106 @@
+#include "dialogs/form2.h"
+
+#include "main_window/twips.h"
+#include "midi/device_names.h"
+#include "midi/transmitter.h"
+#include "settings/ini.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace ui {
+
+void MouseOnlyButton::mousePressEvent(QMouseEvent* event) {
+    QPushButton::mousePressEvent(event);
+    emit Pressed();
+}
+
+void MouseOnlyButton::mouseReleaseEvent(QMouseEvent* event) {
+    QPushButton::mouseReleaseEvent(event);
+    emit Released();
+}
+
+// Space would press the button like a click; the note answers the mouse only.
+void MouseOnlyButton::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
+
+void MouseOnlyButton::keyReleaseEvent(QKeyEvent* event) { QWidget::keyReleaseEvent(event); }
+
+Form2::Form2(xg::Transmitter& transmitter, const ini::Settings& settings, QWidget* parent)
+    : QDialog(parent), transmitter_(transmitter), settings_(settings) {
+    setWindowTitle(QStringLiteral("音源設定"));
+    // No close box, no system menu, nothing to resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SizeInTwips(this, 4515, 1935);
+
+    Label1 = new QLabel(QStringLiteral("音源 ："), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    PlaceInTwips(Label1, 240, 360, 615, 255);
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    PlaceInTwips(Combo1, 930, 315, 3375, 300);
+    Combo1->addItems(xg::DeviceList(transmitter_.Port()));
+    Combo1->setCurrentIndex(-1);
+
+    Command3 = new MouseOnlyButton(QStringLiteral("ためしに　音を鳴らす　( ド )"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    PlaceInTwips(Command3, 240, 840, 4095, 375);
+    connect(Command3, &MouseOnlyButton::Pressed, this, &Form2::Command3_MouseDown);
+    connect(Command3, &MouseOnlyButton::Released, this, &Form2::Command3_MouseUp);
+
+    Command1 = new QPushButton(QStringLiteral("OK (&O)"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    PlaceInTwips(Command1, 240, 1320, 1935, 375);
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+    Command2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    PlaceInTwips(Command2, 2280, 1320, 2055, 375);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+
+    // No default button: Enter means nothing to the dialog as a whole.
+    for (QPushButton* button : {static_cast<QPushButton*>(Command3), Command1, Command2}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    setTabOrder(Combo1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    Combo1->setFocus();
+}
+
+void Form2::keyPressEvent(QKeyEvent* event) {
+    // Nor does Esc: only the buttons close the dialog.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+xg::DeviceNumber Form2::ChosenDevice() const {
+    const int index = Combo1->currentIndex();
+    return index < 0 ? xg::kMidiMapper : static_cast<xg::DeviceNumber>(index - 1);
+}
+
+void Form2::SendTestNote(std::uint8_t velocity) {
+    transmitter_.DeviceId = ChosenDevice();
+    buffer_ = {0x90, 0x3C, velocity}; // note on, channel 1, middle C
+    transmitter_.SendBytes(buffer_);
+}
+
+void Form2::Command3_MouseDown() { SendTestNote(0x7F); }
+
+void Form2::Command3_MouseUp() { SendTestNote(0x00); }
+
+void Form2::Command1_Click() {
+    const xg::DeviceNumber device = ChosenDevice();
+    settings_.WriteSetting(QStringLiteral("MIDI"), QStringLiteral("Devs"), QString::number(device));
+    transmitter_.DeviceId = device;
+    accept();
+}
+
+} // namespace ui

@@ -1,0 +1,115 @@
+#include "dialogs/form4.h"
+
+#include "main_window/caption_label.h"
+#include "main_window/resources.h"
+#include "main_window/twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+QLabel* TransparentLabel(QWidget* parent, const QString& name) {
+    auto* label = new CaptionLabel(parent);
+    label->setObjectName(name);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+// A straight rule from (x1, y) to (x2, y) in twips, `pixels` thick.
+QWidget* Rule(QWidget* parent, int x1, int x2, int y, int pixels, const QColor& colour) {
+    auto* rule = new QWidget(parent);
+    const qreal dpi = LogicalDpi(parent);
+    rule->setGeometry(TwipsToPixels(x1, dpi), TwipsToPixels(y, dpi),
+                      TwipsToPixels(x2, dpi) - TwipsToPixels(x1, dpi) + 1, pixels);
+    rule->setAutoFillBackground(true);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, colour);
+    rule->setPalette(palette);
+    return rule;
+}
+
+} // namespace
+
+QString Form4::VersionText(int major, int minor, int revision) {
+    return QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+Form4::Form4(QWidget* parent) : QDialog(parent) {
+    LoadPictures();
+    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    const QIcon icon(QStringLiteral(":/zunovar.xpm"));
+    setWindowIcon(icon);
+    // A fixed place on the screen, not centred.
+    setGeometry(TwipsRect(2340, 1935, 5760, 3555, LogicalDpi(this)));
+    setFixedSize(size());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(192, 192, 255));
+    setPalette(palette);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    PlaceInTwips(Image1, 180, 300, 600, 600);
+    Image1->setPixmap(icon.pixmap(32, 32));
+    Image1->setScaledContents(true);
+
+    lblTitle = TransparentLabel(this, QStringLiteral("lblTitle"));
+    lblTitle->setText(QStringLiteral("Zunovar"));
+    PlaceInTwips(lblTitle, 900, 240, 3825, 480);
+    lblTitle->setAlignment(Qt::AlignCenter);
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSize(16);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+
+    lblVersion = TransparentLabel(this, QStringLiteral("lblVersion"));
+    PlaceInTwips(lblVersion, 3480, 720, 2625, 225);
+
+    lblDescription = TransparentLabel(this, QStringLiteral("lblDescription"));
+    PlaceInTwips(lblDescription, 900, 1200, 3885, 1170);
+    lblDescription->setWordWrap(true);
+    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Line1[1] = Rule(this, 90, 5654, 2445, 1, QColor(0x80, 0x80, 0x80));
+    Line1[0] = Rule(this, 105, 5654, 2460, 2, Qt::white);
+
+    lblDisclaimer = TransparentLabel(this, QStringLiteral("lblDisclaimer"));
+    PlaceInTwips(lblDisclaimer, 255, 2625, 3870, 825);
+    lblDisclaimer->setWordWrap(true);
+    lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    PlaceInTwips(cmdOK, 4245, 2625, 1380, 345);
+    cmdOK->setDefault(true);
+    // Esc rejects the dialog, Enter presses the default button: both close it.
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    cmdSysInfo = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
+    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    PlaceInTwips(cmdSysInfo, 4260, 3075, 1380, 345);
+    cmdSysInfo->setAutoDefault(false);
+
+    Form_Load();
+}
+
+void Form4::Form_Load() {
+    lblVersion->setText(
+        VersionText(ZUNOVAR_VERSION_MAJOR, ZUNOVAR_VERSION_MINOR, ZUNOVAR_VERSION_PATCH));
+    lblDescription->setText(QStringLiteral(
+        "アプリケーションの説明\n\r"
+        "このアプリケーションはビットマップウインドウやディスプレイレターなどの入力するのがめ"
+        "んどくさいメッセージを、簡単にDTM音源に送信するソフトです。"));
+    lblDisclaimer->setText(QStringLiteral(
+        "警告: ...\n\r本ソフトウェアを使用しての損害・トラブル等に関しては、一切責任を負いません。"));
+}
+
+} // namespace ui

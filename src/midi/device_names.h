@@ -1,0 +1,20 @@
+#pragma once
+
+#include "midi/bytes.h"
+#include "midi/output_port.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace xg {
+
+// The name of an output device: the MIDI Mapper's for -1, else the name
+// the MIDI system lists for that number; empty for a number it does not
+// list.
+QString GetDeviceName(OutputPort& port, DeviceNumber device);
+
+// Every device as the sound module dialog lists it: entry 0 the MIDI
+// Mapper, entry k device k - 1, all read at one moment.
+QStringList DeviceList(OutputPort& port);
+
+} // namespace xg

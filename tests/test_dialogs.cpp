@@ -1,0 +1,226 @@
+// The sound module dialog and the About box, opened from the main window's
+// menus as a user opens them.
+
+#include "dialogs/form2.h"
+#include "dialogs/form4.h"
+#include "main_window/form1.h"
+#include "main_window/twips.h"
+#include "midi/transmitter.h"
+#include "settings/ini.h"
+#include "support/modal.h"
+#include "support/recording_port.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using testing::RecordingPort;
+using testing::WhenModalShown;
+
+namespace {
+
+struct Fixture {
+    Fixture() {
+        port.names = {QStringLiteral("Synth A"), QStringLiteral("Synth B"),
+                      QStringLiteral("Synth C")};
+        {
+            QFile file(dir.filePath(QStringLiteral("Data.ini")));
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write("[MIDI]\nDevs=1\nMtun=0\n");
+            }
+        }
+        settings = std::make_unique<ini::Settings>(ini::AppFolderFrom(dir.path()));
+        form = std::make_unique<ui::Form1>(transmitter, *settings);
+        form->show();
+    }
+
+    QString StoredDevs() const {
+        return settings->ReadSetting(QStringLiteral("MIDI"), QStringLiteral("Devs"));
+    }
+
+    // Opens the sound module dialog from its menu and works it with `act`.
+    void WithForm2(const std::function<void(ui::Form2&)>& act) {
+        bool acted = false;
+        WhenModalShown([&](QWidget* dialog) {
+            auto* form2 = qobject_cast<ui::Form2*>(dialog);
+            QVERIFY(form2);
+            acted = true;
+            act(*form2);
+            if (form2->isVisible()) {
+                form2->reject();
+            }
+        });
+        form->Ongen->trigger();
+        QVERIFY(acted);
+    }
+
+    QTemporaryDir dir;
+    RecordingPort port;
+    xg::Transmitter transmitter{port};
+    std::unique_ptr<ini::Settings> settings;
+    std::unique_ptr<ui::Form1> form;
+};
+
+void MouseOnTestButton(ui::Form2& dialog, Qt::MouseButton button) {
+    const QPoint centre = dialog.Command3->rect().center();
+    QTest::mousePress(dialog.Command3, button, {}, centre);
+    QTest::mouseRelease(dialog.Command3, button, {}, centre);
+}
+
+} // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void soundModuleDialogListsTheMapperThenEveryDevice() {
+        Fixture f;
+        f.WithForm2([&](ui::Form2& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("音源設定"));
+            QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+            QCOMPARE(dialog.size(), ui::TwipsRect(0, 0, 4515, 1935, ui::LogicalDpi(&dialog)).size());
+            QCOMPARE(dialog.Label1->text(), QStringLiteral("音源 ："));
+            QCOMPARE(dialog.Command3->text(), QStringLiteral("ためしに　音を鳴らす　( ド )"));
+            QCOMPARE(dialog.Command1->text(), QStringLiteral("OK (&O)"));
+            QCOMPARE(dialog.Command2->text(), QStringLiteral("キャンセル"));
+            QCOMPARE(dialog.Combo1->count(), 4);
+            QCOMPARE(dialog.Combo1->itemText(0), QStringLiteral("Zunovar:MIDI Mapper"));
+            QCOMPARE(dialog.Combo1->itemText(3), QStringLiteral("Synth C"));
+            QCOMPARE(dialog.Combo1->currentIndex(), -1);
+            // Focus runs list, OK, Cancel, test button.
+            QCOMPARE(dialog.Combo1->nextInFocusChain(), dialog.Command1);
+            QCOMPARE(dialog.Command1->nextInFocusChain(), dialog.Command2);
+            QCOMPARE(dialog.Command2->nextInFocusChain(), dialog.Command3);
+            // Neither Enter nor Esc closes it.
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            QVERIFY(dialog.isVisible());
+        });
+        QVERIFY(f.port.calls.empty());
+    }
+
+    void okStoresTheChoice_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("device");
+        QTest::newRow("nothing chosen") << -1 << "-1" << -1;
+        QTest::newRow("the mapper") << 0 << "-1" << -1;
+        QTest::newRow("fourth entry") << 3 << "2" << 2;
+    }
+    void okStoresTheChoice() {
+        QFETCH(int, entry);
+        QFETCH(QString, stored);
+        QFETCH(int, device);
+        Fixture f;
+        QCOMPARE(int{f.transmitter.DeviceId}, 1);
+        f.WithForm2([&](ui::Form2& dialog) {
+            dialog.Combo1->setCurrentIndex(entry);
+            QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(f.StoredDevs(), stored);
+        QCOMPARE(int{f.transmitter.DeviceId}, device);
+        QVERIFY(f.port.calls.empty());
+
+        // Opened again, the list shows nothing chosen.
+        f.WithForm2([](ui::Form2& dialog) { QCOMPARE(dialog.Combo1->currentIndex(), -1); });
+    }
+
+    void testNoteWithAnyMouseButtonButNotTheKeyboard() {
+        Fixture f;
+        f.WithForm2([&](ui::Form2& dialog) {
+            dialog.Combo1->setCurrentIndex(2); // device 1
+            for (const Qt::MouseButton button :
+                 {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+                MouseOnTestButton(dialog, button);
+            }
+            QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("90 3C 00   (3バイト)"));
+            dialog.Command3->setFocus();
+            QTest::keyClick(dialog.Command3, Qt::Key_Space);
+            QTest::keyClick(dialog.Command3, Qt::Key_Return);
+        });
+        const QStringList onAndOff{"open 1", "send 90 3C 7F", "close",
+                                   "open 1", "send 90 3C 00", "close"};
+        QCOMPARE(f.port.Trace(), onAndOff + onAndOff + onAndOff);
+    }
+
+    void cancelAfterATestKeepsTheTriedDeviceButNotTheFile() {
+        Fixture f;
+        f.WithForm2([&](ui::Form2& dialog) {
+            dialog.Combo1->setCurrentIndex(3); // device 2
+            MouseOnTestButton(dialog, Qt::LeftButton);
+            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(int{f.transmitter.DeviceId}, 2);
+        QCOMPARE(f.StoredDevs(), QStringLiteral("1"));
+    }
+
+    void aboutBox() {
+        Fixture f;
+        bool acted = false;
+        WhenModalShown([&](QWidget* dialog) {
+            auto* about = qobject_cast<ui::Form4*>(dialog);
+            QVERIFY(about);
+            acted = true;
+            const qreal dpi = ui::LogicalDpi(about);
+            QCOMPARE(about->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+            QCOMPARE(about->geometry(), ui::TwipsRect(2340, 1935, 5760, 3555, dpi));
+            QCOMPARE(about->palette().color(QPalette::Window), QColor(192, 192, 255));
+            QCOMPARE(about->lblTitle->text(), QStringLiteral("Zunovar"));
+            QCOMPARE(about->lblVersion->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.0.5"));
+            QCOMPARE(about->lblDescription->text(),
+                     QStringLiteral("アプリケーションの説明\n\rこのアプリケーションはビットマップウ"
+                                    "インドウやディスプレイレターなどの入力するのがめんどくさいメッ"
+                                    "セージを、簡単にDTM音源に送信するソフトです。"));
+            QCOMPARE(about->lblDisclaimer->text(),
+                     QStringLiteral("警告: ...\n\r本ソフトウェアを使用しての損害・トラブル等に関し"
+                                    "ては、一切責任を負いません。"));
+            QCOMPARE(about->cmdSysInfo->text(), QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
+            QVERIFY(!about->Image1->pixmap().isNull());
+            QTest::mouseClick(about->cmdSysInfo, Qt::LeftButton);
+            QVERIFY(about->isVisible()); // it has no action
+            QTest::keyClick(about, Qt::Key_Return);
+            QVERIFY(!about->isVisible());
+        });
+        f.form->Vazyon->trigger();
+        QVERIFY(acted);
+
+        // Esc closes it too.
+        acted = false;
+        WhenModalShown([&](QWidget* dialog) {
+            acted = true;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        });
+        f.form->Vazyon->trigger();
+        QVERIFY(acted);
+    }
+
+    void versionText_data() {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<int>("revision");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("this version") << 1 << 0 << 5 << "ﾊﾞｰｼﾞｮﾝ 1.0.5";
+        QTest::newRow("no leading zeros") << 2 << 10 << 105 << "ﾊﾞｰｼﾞｮﾝ 2.10.105";
+    }
+    void versionText() {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(int, revision);
+        QFETCH(QString, text);
+        QCOMPARE(ui::Form4::VersionText(major, minor, revision), text);
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "test_dialogs.moc"
