@@ -4,6 +4,10 @@
 
 #include "midi/backend/jack_output.h"
 #include "midi/backend/midi_system.h"
+#include "midi/bitmap_message.h"
+#include "midi/device_names.h"
+#include "midi/display_letters.h"
+#include "midi/transport_messages.h"
 #include "midi/system_messages.h"
 #include "midi/transmitter.h"
 #include "support/jack_server.h"
@@ -198,6 +202,40 @@ private slots:
         }
 
         QCOMPARE(receiver.CollectAndLinger(EveryKind().size(), 5s), EveryKind());
+    }
+
+    // The program's own messages, from the picture to the test note, and
+    // the device list naming the receiver as it named itself.
+    void programMessagesArriveWhole() {
+        const QByteArray receiverName = UniqueClientName("module");
+        JackReceiver receiver(receiverName);
+        QVERIFY(receiver.IsOpen());
+        QString error;
+        auto output = xg::JackOutput::Connect(UniqueClientName("zunovar"), &error);
+        QVERIFY2(output, qPrintable(error));
+        const QStringList list = xg::DeviceList(*output);
+        QCOMPARE(list.first(), output->MapperName());
+        const auto entry = list.indexOf(QString::fromUtf8(receiverName) + ":in");
+        QVERIFY2(entry > 0, qPrintable(list.join(", ")));
+
+        xg::Dots dots{};
+        dots[7] = dots[119] = dots[256] = 1;
+        const std::vector<xg::Bytes> messages = {
+            xg::BitmapPacket(xg::PackDots(dots)),
+            xg::DisplayLetters(u"Hello\nXG"),
+            xg::EmptyDisplayLetters(),
+            {0x90, 0x3C, 0x7F},
+            {0x90, 0x3C, 0x00},
+            xg::ToStartOfSong(false),
+            xg::PlaySong(),
+            xg::StopSong(),
+        };
+        xg::Transmitter transmitter(*output);
+        transmitter.DeviceId = static_cast<xg::DeviceNumber>(entry - 1);
+        for (const xg::Bytes& bytes : messages) {
+            transmitter.SendBytes(bytes);
+        }
+        QCOMPARE(receiver.CollectAndLinger(messages.size(), 5s), messages);
     }
 
     void deviceBeyondTheListCannotBeOpened() {
