@@ -1,10 +1,13 @@
 // The main window: its layout, the System On buttons and their keys,
 // the end of the program, the help item and the start-up from Data.ini.
 
+#include "main_window/bitmap_editor.h"
+#include "main_window/display_text_sender.h"
 #include "main_window/form1.h"
 #include "main_window/help_window.h"
 #include "main_window/tab_container.h"
 #include "main_window/twips.h"
+#include "midi/display_letters.h"
 #include "midi/transmitter.h"
 #include "settings/ini.h"
 #include "support/recording_port.h"
@@ -99,6 +102,34 @@ private slots:
         QCOMPARE(form.SSTab1->CurrentIndex(), 2);
         QVERIFY(form.SSTab1->Page(2)->isVisible());
         QVERIFY(!form.SSTab1->Page(0)->isVisible());
+    }
+
+    void displayTabHoldsBothFramesReadyAtStart() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        QCOMPARE(form.Frame1->parentWidget(), form.SSTab1->Page(0));
+        QCOMPARE(form.Frame1->geometry(), Twips(form, 120, 480, 2535, 3375));
+        QCOMPARE(form.Frame2->parentWidget(), form.SSTab1->Page(0));
+        QCOMPARE(form.Frame2->geometry(), Twips(form, 2760, 480, 2895, 3375));
+        QCOMPARE(form.Frame1->LastCell, std::int16_t{0});
+        QString guide = xg::DisplayLettersGuide();
+        guide.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(form.Frame2->Text3->toPlainText(), guide);
+    }
+
+    void displayTabAccessKeys() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE(f.port.Sent().size(), std::size_t{1});
+        QCOMPARE(f.port.Sent().back().size(), std::size_t{56});
+        QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(f.port.Sent().size(), std::size_t{2});
+        QCOMPARE(f.port.Sent().back(), xg::DisplayLetters(u""));
+        QCOMPARE(form.Text1->toPlainText().right(9), QStringLiteral("  (40バイト)"));
     }
 
     void menusInOrder() {

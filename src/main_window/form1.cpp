@@ -3,6 +3,7 @@
 #include "dialogs/form2.h"
 #include "dialogs/form4.h"
 #include "main_window/bitmap_editor.h"
+#include "main_window/display_text_sender.h"
 #include "main_window/fonts.h"
 #include "main_window/help_window.h"
 #include "main_window/resources.h"
@@ -34,6 +35,7 @@ struct TwipsPlace {
 };
 constexpr TwipsPlace kSSTab1{120, 120, 5775, 3975};
 constexpr TwipsPlace kFrame1{120, 480, 2535, 3375};
+constexpr TwipsPlace kFrame2{2760, 480, 2895, 3375};
 constexpr TwipsPlace kCommand1{120, 4200, 1575, 495};
 constexpr TwipsPlace kCommand3{1800, 4200, 1695, 495};
 constexpr TwipsPlace kText1{3720, 4200, 2175, 495};
@@ -111,6 +113,9 @@ void Form1::BuildDisplayTab() {
     Frame1 = new BitmapEditor(transmitter_, tab);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Place(Frame1, kFrame1);
+    Frame2 = new DisplayTextSender(MsgBuf, transmitter_, tab);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Place(Frame2, kFrame2);
 }
 
 void Form1::BuildMenus() {
@@ -139,6 +144,7 @@ void Form1::Load() {
     HzMode = ToInt16(settings_.ReadSetting(kSection, QStringLiteral("Mtun"))).value_or(0);
     transmitter_.DeviceId = ToInt16(devs).value_or(xg::kMidiMapper);
     Frame1->LastCell = 0;
+    Frame2->SetGuide();
     Sequencer->Playing = 0;
 }
 

@@ -21,6 +21,7 @@ class Transmitter;
 namespace ui {
 
 class BitmapEditor;
+class DisplayTextSender;
 class SequencerTransport;
 class HelpWindow;
 class TabContainer;
@@ -48,6 +49,7 @@ public:
     // Controls, named as the handlers and tests know them.
     TabContainer* SSTab1;       // the three tabs of panels
     BitmapEditor* Frame1;       // tab 0: the dot picture for the display
+    DisplayTextSender* Frame2;  // tab 0: the letters for the display
     SequencerTransport* Sequencer; // tab 2: start, stop and play for a sequencer
     QPushButton* Command1;      // sends XG System On
     QPushButton* Command3;      // sends General MIDI System On

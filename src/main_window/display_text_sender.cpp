@@ -1,0 +1,97 @@
+#include "main_window/display_text_sender.h"
+
+#include "main_window/fonts.h"
+#include "main_window/letter_box.h"
+#include "main_window/twips.h"
+#include "midi/display_letters.h"
+#include "midi/transmitter.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+// The controls' places in the frame, in twips.
+struct TwipsPlace {
+    int left, top, width, height;
+};
+constexpr TwipsPlace kCheck2{240, 360, 1695, 255};
+constexpr TwipsPlace kText2{240, 720, 2415, 495};
+constexpr TwipsPlace kText3{240, 1320, 2415, 1335};
+constexpr TwipsPlace kCommand5{480, 2760, 1095, 375};
+constexpr TwipsPlace kCommand4{1680, 2760, 975, 375};
+
+void Place(QWidget* widget, const TwipsPlace& p) {
+    PlaceInTwips(widget, p.left, p.top, p.width, p.height);
+}
+
+} // namespace
+
+DisplayTextSender::DisplayTextSender(xg::Bytes& msgBuf, xg::Transmitter& transmitter,
+                                     QWidget* parent)
+    : QGroupBox(QStringLiteral("メッセージウインドウ"), parent), msgBuf_(msgBuf),
+      transmitter_(transmitter) {
+    Check2 = new QCheckBox(QStringLiteral("そくざに送信"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Place(Check2, kCheck2);
+
+    Text2 = new LetterBox(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Place(Text2, kText2);
+    Text2->setFont(JapaneseGothicFont(9));
+    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(Text2, &QPlainTextEdit::textChanged, this, &DisplayTextSender::Text2_Change);
+
+    Text3 = new QPlainTextEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Place(Text3, kText3);
+    Text3->setFont(JapaneseGothicFont(9));
+    Text3->setReadOnly(true);
+    Text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text3->setTabChangesFocus(true);
+
+    Command5 = new QPushButton(QStringLiteral("クリア (&K)"), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Place(Command5, kCommand5);
+    connect(Command5, &QPushButton::clicked, this, &DisplayTextSender::Command5_Click);
+
+    Command4 = new QPushButton(QStringLiteral("送信 (&T)"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Place(Command4, kCommand4);
+    connect(Command4, &QPushButton::clicked, this, &DisplayTextSender::Command4_Click);
+}
+
+void DisplayTextSender::SetGuide() { Text3->setPlainText(xg::DisplayLettersGuide()); }
+
+void DisplayTextSender::SendLetters() {
+    msgBuf_ = xg::DisplayLetters(Text2->toPlainText());
+    transmitter_.SendBytes(msgBuf_);
+}
+
+void DisplayTextSender::Command4_Click() { SendLetters(); }
+
+void DisplayTextSender::Text2_Change() {
+    QString text = Text2->toPlainText();
+    if (text == lastText_) {
+        return;
+    }
+    lastText_ = std::move(text);
+    if (Check2->isChecked()) {
+        SendLetters();
+    }
+}
+
+void DisplayTextSender::Command5_Click() {
+    if (Check2->isChecked()) {
+        msgBuf_ = xg::EmptyDisplayLetters();
+        transmitter_.SendBytes(msgBuf_);
+    }
+    Text2->clear();
+}
+
+} // namespace ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "midi/bytes.h"
+
+#include <QGroupBox>
+#include <QString>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace xg {
+class Transmitter;
+}
+
+namespace ui {
+
+class LetterBox;
+
+// The "メッセージウインドウ" frame: up to 32 letters typed here go to the
+// sound module's display, on a click of the send button or, with the
+// check box ticked, on every change of the text.
+class DisplayTextSender : public QGroupBox {
+    Q_OBJECT
+
+public:
+    // msgBuf is the owner's message buffer: every message goes out from it.
+    DisplayTextSender(xg::Bytes& msgBuf, xg::Transmitter& transmitter, QWidget* parent);
+
+    // Fills the guide box with the characters the display takes.
+    void SetGuide();
+
+    // Controls, named as the handlers and tests know them.
+    QCheckBox* Check2;     // "そくざに送信": send on every change of the text
+    LetterBox* Text2;      // the letters for the display
+    QPlainTextEdit* Text3; // read-only guide to the characters that can be used
+    QPushButton* Command5; // "クリア (&K)": empties the display and the letters
+    QPushButton* Command4; // "送信 (&T)": sends the letters
+
+private:
+    void SendLetters();
+
+    void Command4_Click();
+    void Text2_Change();
+    void Command5_Click();
+
+    xg::Bytes& msgBuf_;
+    xg::Transmitter& transmitter_;
+    // The text as the change handler last saw it: the box also reports a
+    // change when its text stays the same (emptied while empty, an input
+    // method composing).
+    QString lastText_;
+};
+
+} // namespace ui
