@@ -1,3 +1,4 @@
+#include "main_window/fonts.h"
 #include "main_window/form1.h"
 #include "midi/backend/midi_system.h"
 #include "midi/transmitter.h"
@@ -8,6 +9,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zunovar"));
+    // The controls are sized for a Japanese UI face at 9 points.
+    QApplication::setFont(ui::JapaneseProportionalGothicFont(9));
 
     const auto port = xg::OpenMidiSystem(QStringLiteral("Zunovar"));
     xg::Transmitter transmitter(*port);

@@ -1,8 +1,10 @@
 #include "main_window/form1.h"
 
 #include "dialogs/form2.h"
+#include "dialogs/form3.h"
 #include "dialogs/form4.h"
 #include "main_window/bitmap_editor.h"
+#include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/fonts.h"
 #include "main_window/help_window.h"
@@ -10,12 +12,14 @@
 #include "main_window/sequencer_transport.h"
 #include "main_window/tab_container.h"
 #include "main_window/twips.h"
+#include "main_window/volume_tuning_panel.h"
 #include "midi/system_messages.h"
 #include "midi/transmitter.h"
 #include "settings/ini.h"
 #include "settings/number_text.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLayout>
@@ -36,6 +40,7 @@ struct TwipsPlace {
 constexpr TwipsPlace kSSTab1{120, 120, 5775, 3975};
 constexpr TwipsPlace kFrame1{120, 480, 2535, 3375};
 constexpr TwipsPlace kFrame2{2760, 480, 2895, 3375};
+constexpr TwipsPlace kCheck{300, 480, 1275, 195};
 constexpr TwipsPlace kCommand1{120, 4200, 1575, 495};
 constexpr TwipsPlace kCommand3{1800, 4200, 1695, 495};
 constexpr TwipsPlace kText1{3720, 4200, 2175, 495};
@@ -87,6 +92,7 @@ void Form1::BuildControls() {
     SSTab1->AddTab(QStringLiteral("シーケンサー"));
     SSTab1->SetCurrentIndex(0);
     BuildDisplayTab();
+    BuildOtherTab();
     Sequencer = new SequencerTransport(SSTab1->Page(2), MsgBuf, transmitter_, this);
 
     Command1 = new QPushButton(QStringLiteral("XGシステムON (&X)"), client);
@@ -118,6 +124,16 @@ void Form1::BuildDisplayTab() {
     Place(Frame2, kFrame2);
 }
 
+void Form1::BuildOtherTab() {
+    QWidget* tab = SSTab1->Page(1);
+    Check = new QCheckBox(QStringLiteral("そくざに送信"), tab);
+    Check->setObjectName(QStringLiteral("Check"));
+    Check->setFont(JapaneseProportionalGothicFont(9));
+    Place(Check, kCheck);
+    Master = new VolumeTuningPanel(tab, Check, MsgBuf, transmitter_, HzMode, this);
+    Controls = new ControlChangePanel(tab, Check, MsgBuf, transmitter_, this);
+}
+
 void Form1::BuildMenus() {
     Fairu = menuBar()->addMenu(QStringLiteral("ファイル (&F)"));
     End = Fairu->addAction(QStringLiteral("終了 (&Q)"));
@@ -128,6 +144,7 @@ void Form1::BuildMenus() {
     Ongen = Settei->addAction(QStringLiteral("音源設定 (&O)"));
     connect(Ongen, &QAction::triggered, this, &Form1::Ongen_Click);
     Hikei = Settei->addAction(QStringLiteral("マスターチューニング設定 (&M)"));
+    connect(Hikei, &QAction::triggered, this, &Form1::Hikei_Click);
 
     He = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     Help = He->addAction(QStringLiteral("ヘルプ"));
@@ -142,10 +159,15 @@ void Form1::Load() {
     // MIDI Mapper as the device and cents as the tuning unit.
     const QString devs = settings_.ReadSetting(kSection, QStringLiteral("Devs"));
     HzMode = ToInt16(settings_.ReadSetting(kSection, QStringLiteral("Mtun"))).value_or(0);
+    Master->ApplyTuningUnit();
+    Master->MTun1_Change();
     transmitter_.DeviceId = ToInt16(devs).value_or(xg::kMidiMapper);
     Frame1->LastCell = 0;
+    Master->TuneWord = 1024;
     Frame2->SetGuide();
+    Master->SetHeadings();
     Sequencer->Playing = 0;
+    Controls->FillControllerList();
 }
 
 QString Form1::HelpFilePath() const { return settings_.AppFolder() + QStringLiteral("Zunovar.html"); }
@@ -169,6 +191,16 @@ void Form1::End_Click() { close(); }
 void Form1::Ongen_Click() {
     Form2 dialog(transmitter_, settings_, this);
     dialog.exec();
+}
+
+// After the dialog, by OK or by cancel, the tuning display shows the unit
+// now in force (and sends again when the tab sends at once).
+void Form1::Hikei_Click() {
+    {
+        Form3 dialog(settings_, HzMode, [this] { Master->ApplyTuningUnit(); }, this);
+        dialog.exec();
+    }
+    Master->MTun1_Change();
 }
 
 void Form1::Vazyon_Click() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class QAction;
+class QCheckBox;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,6 +22,8 @@ class Transmitter;
 namespace ui {
 
 class BitmapEditor;
+class ControlChangePanel;
+class VolumeTuningPanel;
 class DisplayTextSender;
 class SequencerTransport;
 class HelpWindow;
@@ -50,6 +53,9 @@ public:
     TabContainer* SSTab1;       // the three tabs of panels
     BitmapEditor* Frame1;       // tab 0: the dot picture for the display
     DisplayTextSender* Frame2;  // tab 0: the letters for the display
+    QCheckBox* Check;           // tab 1: "そくざに送信" for the whole tab
+    VolumeTuningPanel* Master;  // tab 1: master volume and master tuning
+    ControlChangePanel* Controls; // tab 1: control changes to chosen channels
     SequencerTransport* Sequencer; // tab 2: start, stop and play for a sequencer
     QPushButton* Command1;      // sends XG System On
     QPushButton* Command3;      // sends General MIDI System On
@@ -73,6 +79,7 @@ protected:
 private:
     void BuildControls();
     void BuildDisplayTab();
+    void BuildOtherTab();
     void BuildMenus();
     void Load();
     void SendMsgBuf();
@@ -81,6 +88,7 @@ private:
     void Command3_Click();
     void End_Click();
     void Ongen_Click();
+    void Hikei_Click();
     void Vazyon_Click();
     void Help_Click();
 

@@ -1,0 +1,114 @@
+#include "dialogs/form3.h"
+
+#include "main_window/twips.h"
+#include "settings/ini.h"
+#include "settings/number_text.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace ui {
+
+namespace {
+
+const QString kSection = QStringLiteral("MIDI");
+const QString kKey = QStringLiteral("Mtun");
+
+QLabel* WrappedLabel(QWidget* parent, const QString& name, const QString& text,
+                     Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(alignment | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+Form3::Form3(const ini::Settings& settings, std::int16_t& hzMode,
+             std::function<void()> applyTuningUnit, QWidget* parent)
+    : QDialog(parent), settings_(settings), hzMode_(hzMode),
+      applyTuningUnit_(std::move(applyTuningUnit)) {
+    setWindowTitle(QStringLiteral("マスターチューニング設定"));
+    // No close box, no system menu, nothing to resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SizeInTwips(this, 3540, 2565);
+
+    Label1 = WrappedLabel(this, QStringLiteral("Label1"),
+                          QStringLiteral("マスターチューニングの表示の切り替えをします"),
+                          Qt::AlignHCenter);
+    PlaceInTwips(Label1, 540, 120, 2355, 375);
+
+    Option1 = new QRadioButton(QStringLiteral("センド"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    PlaceInTwips(Option1, 480, 840, 735, 255);
+    Option2 = new QRadioButton(QStringLiteral("Hz (ヘルツ)"), this);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    PlaceInTwips(Option2, 1920, 840, 1215, 255);
+    auto* group = new QButtonGroup(this);
+    group->addButton(Option1);
+    group->addButton(Option2);
+    Option1->setChecked(true);
+
+    Label2 = WrappedLabel(this, QStringLiteral("Label2"),
+                          QStringLiteral("1センドとは半音の100分の1です"), Qt::AlignLeft);
+    PlaceInTwips(Label2, 360, 1260, 1035, 555);
+    Label3 = WrappedLabel(
+        this, QStringLiteral("Label3"),
+        QStringLiteral("ヘルツとは1秒間に何回振動するかです。ラの音で決めるのが一般的です"),
+        Qt::AlignHCenter);
+    PlaceInTwips(Label3, 1860, 1260, 1455, 1155);
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    PlaceInTwips(Command1, 240, 2100, 795, 315);
+    connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
+    Command2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    PlaceInTwips(Command2, 1200, 2100, 975, 315);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+
+    // No default button, no cancel key.
+    for (QPushButton* button : {Command1, Command2}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    setTabOrder(Option1, Option2);
+    setTabOrder(Option2, Command1);
+    setTabOrder(Command1, Command2);
+
+    Form_Load();
+}
+
+void Form3::Form_Load() {
+    // The choice shown comes from the file, not from the unit in force; only
+    // a stored 1 means hertz (a missing or odd value shows cents).
+    const auto stored = ToInt32(settings_.ReadSetting(kSection, kKey));
+    if (stored == 1) {
+        Option2->setChecked(true);
+    }
+}
+
+void Form3::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Form3::Command1_Click() {
+    const bool cents = Option1->isChecked();
+    hzMode_ = cents ? 0 : 1;
+    settings_.WriteSetting(kSection, kKey, cents ? QStringLiteral("0") : QStringLiteral("1"));
+    if (applyTuningUnit_) {
+        applyTuningUnit_();
+    }
+    accept();
+}
+
+} // namespace ui
