@@ -2,16 +2,21 @@
 // menus as a user opens them.
 
 #include "dialogs/form2.h"
+#include "dialogs/form3.h"
 #include "dialogs/form4.h"
 #include "main_window/form1.h"
 #include "main_window/twips.h"
+#include "main_window/volume_tuning_panel.h"
 #include "midi/transmitter.h"
 #include "settings/ini.h"
 #include "support/modal.h"
 #include "support/recording_port.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,18 +33,35 @@ using testing::WhenModalShown;
 namespace {
 
 struct Fixture {
-    Fixture() {
+    explicit Fixture(const QByteArray& mtun = "0") {
         port.names = {QStringLiteral("Synth A"), QStringLiteral("Synth B"),
                       QStringLiteral("Synth C")};
         {
             QFile file(dir.filePath(QStringLiteral("Data.ini")));
             if (file.open(QIODevice::WriteOnly)) {
-                file.write("[MIDI]\nDevs=1\nMtun=0\n");
+                file.write("[MIDI]\nDevs=1\nMtun=" + mtun + "\n");
             }
         }
         settings = std::make_unique<ini::Settings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(transmitter, *settings);
         form->show();
+    }
+
+    QString StoredMtun() const {
+        return settings->ReadSetting(QStringLiteral("MIDI"), QStringLiteral("Mtun"));
+    }
+
+    // Opens the tuning unit dialog from its menu and works it with `act`.
+    void WithForm3(const std::function<void(ui::Form3&)>& act) {
+        bool acted = false;
+        WhenModalShown([&](QWidget* dialog) {
+            auto* form3 = qobject_cast<ui::Form3*>(dialog);
+            QVERIFY(form3);
+            acted = true;
+            act(*form3);
+        });
+        form->Hikei->trigger();
+        QVERIFY(acted);
     }
 
     QString StoredDevs() const {
@@ -162,6 +184,83 @@ private slots:
         });
         QCOMPARE(int{f.transmitter.DeviceId}, 2);
         QCOMPARE(f.StoredDevs(), QStringLiteral("1"));
+    }
+
+    void tuningUnitDialogOpensWithTheStoredUnit_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("hertz");
+        QTest::addColumn<QString>("shown"); // in the main window
+        QTest::newRow("cents") << QByteArray("0") << false << "+000.0";
+        QTest::newRow("hertz") << QByteArray("1") << true << "440.000";
+        // Any other number shows hertz in the main window, cents here.
+        QTest::newRow("two") << QByteArray("2") << false << "440.000";
+        QTest::newRow("empty") << QByteArray() << false << "+000.0";
+        QTest::newRow("garbage") << QByteArray("hz") << false << "+000.0";
+    }
+    void tuningUnitDialogOpensWithTheStoredUnit() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, hertz);
+        QFETCH(QString, shown);
+        Fixture f(stored);
+        QCOMPARE(f.form->Master->MTun2->text(), shown);
+        f.WithForm3([&](ui::Form3& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("マスターチューニング設定"));
+            QCOMPARE(dialog.Option1->text(), QStringLiteral("センド"));
+            QCOMPARE(dialog.Option2->text(), QStringLiteral("Hz (ヘルツ)"));
+            QCOMPARE(dialog.Option2->isChecked(), hertz);
+            QCOMPARE(dialog.Option1->isChecked(), !hertz);
+            dialog.reject();
+        });
+    }
+
+    void tuningUnitOkSwitchesAndStores_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("chooseHertz");
+        QTest::addColumn<QString>("mtun");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("to hertz") << QByteArray("0") << true << "1" << "440.000" << "Hz";
+        QTest::newRow("to cents") << QByteArray("1") << false << "0" << "+000.0" << "ｾﾝﾄﾞ";
+        QTest::newRow("same again") << QByteArray("0") << false << "0" << "+000.0" << "ｾﾝﾄﾞ";
+        QTest::newRow("from two") << QByteArray("2") << false << "0" << "+000.0" << "ｾﾝﾄﾞ";
+    }
+    void tuningUnitOkSwitchesAndStores() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, chooseHertz);
+        QFETCH(QString, mtun);
+        QFETCH(QString, shown);
+        QFETCH(QString, unit);
+        Fixture f(stored);
+        f.WithForm3([&](ui::Form3& dialog) {
+            (chooseHertz ? dialog.Option2 : dialog.Option1)->setChecked(true);
+            QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        QCOMPARE(f.StoredMtun(), mtun);
+        QCOMPARE(int{f.form->HzMode}, mtun.toInt());
+        QCOMPARE(f.form->Master->MTun2->text(), shown);
+        QCOMPARE(f.form->Master->Label3->text(), unit);
+        QVERIFY(f.port.calls.empty()); // the tab does not send at once
+    }
+
+    void tuningUnitCancelChangesNothingButStillRefreshes() {
+        Fixture f("0");
+        f.form->Check->setChecked(true);
+        f.WithForm3([&](ui::Form3& dialog) {
+            dialog.Option2->setChecked(true);
+            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+        });
+        QCOMPARE(f.StoredMtun(), QStringLiteral("0"));
+        QCOMPARE(int{f.form->HzMode}, 0);
+        QCOMPARE(f.form->Master->MTun2->text(), QStringLiteral("+000.0"));
+        // With the tab sending at once, the refresh sends the master tune again.
+        QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00,
+                                                         0x00, 0x00, 0x04, 0x00, 0x00, 0xF7}}));
+        // The next opening shows the stored choice again.
+        f.WithForm3([](ui::Form3& dialog) {
+            QVERIFY(dialog.Option1->isChecked());
+            dialog.reject();
+        });
     }
 
     void aboutBox() {

@@ -2,6 +2,9 @@
 // the end of the program, the help item and the start-up from Data.ini.
 
 #include "main_window/bitmap_editor.h"
+#include "main_window/control_change_panel.h"
+#include "main_window/sequencer_transport.h"
+#include "main_window/volume_tuning_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/form1.h"
 #include "main_window/help_window.h"
@@ -13,6 +16,9 @@
 #include "support/recording_port.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -130,6 +136,26 @@ private slots:
         QTRY_COMPARE(f.port.Sent().size(), std::size_t{2});
         QCOMPARE(f.port.Sent().back(), xg::DisplayLetters(u""));
         QCOMPARE(form.Text1->toPlainText().right(9), QStringLiteral("  (40バイト)"));
+    }
+
+    void startUpPreparesEveryPanel() {
+        Fixture f("[MIDI]\nDevs=0\nMtun=1\n");
+        ui::Form1& form = *f.form;
+        QCOMPARE(form.Check->parentWidget(), form.SSTab1->Page(1));
+        QCOMPARE(form.Check->geometry(), Twips(form, 300, 480, 1275, 195));
+        QCOMPARE(form.Check->text(), QStringLiteral("そくざに送信"));
+        QVERIFY(!form.Check->isChecked());
+        QCOMPARE(form.Master->TuneWord, std::int16_t{1024});
+        QCOMPARE(form.Master->MTun2->text(), QStringLiteral("440.000"));
+        QCOMPARE(form.Master->Label3->text(), QStringLiteral("Hz"));
+        QCOMPARE(form.Master->Label1->text(), QStringLiteral("マスター\n\rボリューム"));
+        QCOMPARE(form.Master->Label2->text(), QStringLiteral("マスター\n\rチューニング"));
+        QCOMPARE(form.Controls->Cc->count(), 128);
+        QCOMPARE(form.Controls->Cc->currentIndex(), -1);
+        QCOMPARE(form.Controls->Cc->currentText(), QStringLiteral("0   バンク セレクト MSB"));
+        QCOMPARE(form.Controls->CcKind, std::int16_t{0});
+        QCOMPARE(form.Sequencer->Playing, std::int16_t{0});
+        QVERIFY(f.port.calls.empty());
     }
 
     void menusInOrder() {
