@@ -160,6 +160,12 @@ private slots:
         Fixture f;
         f.WithForm2([&](ui::Form2& dialog) {
             dialog.Combo1->setCurrentIndex(2); // device 1
+            // The press and the release each replace the echo.
+            QTest::mousePress(dialog.Command3, Qt::RightButton, {}, dialog.Command3->rect().center());
+            QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("90 3C 7F   (3バイト)"));
+            QTest::mouseRelease(dialog.Command3, Qt::RightButton, {}, dialog.Command3->rect().center());
+            QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("90 3C 00   (3バイト)"));
+            f.port.calls.clear();
             for (const Qt::MouseButton button :
                  {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
                 MouseOnTestButton(dialog, button);
@@ -293,7 +299,16 @@ private slots:
         f.form->Vazyon->trigger();
         QVERIFY(acted);
 
-        // Esc closes it too.
+        // Esc closes it too, and so does the close box.
+        acted = false;
+        WhenModalShown([&](QWidget* dialog) {
+            acted = true;
+            QVERIFY(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+            QVERIFY(dialog->close());
+            QVERIFY(!dialog->isVisible());
+        });
+        f.form->Vazyon->trigger();
+        QVERIFY(acted);
         acted = false;
         WhenModalShown([&](QWidget* dialog) {
             acted = true;

@@ -191,6 +191,12 @@ private slots:
         QCOMPARE(form.Text1->toPlainText(), QStringLiteral("F0 7E 7F 09 01 F7   (6バイト)"));
     }
 
+    void storedMapperTakesEveryMessage() {
+        Fixture f("[MIDI]\nDevs=-1\nMtun=0\n");
+        QTest::mouseClick(f.form->Command3, Qt::LeftButton);
+        QCOMPARE(f.port.Trace(), QStringList({"open -1", "send F0 7E 7F 09 01 F7", "close"}));
+    }
+
     void failedOpenLeavesTheEcho() {
         Fixture f("[MIDI]\nDevs=7\nMtun=0\n"); // names no device
         ui::Form1& form = *f.form;

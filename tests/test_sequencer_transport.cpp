@@ -88,11 +88,15 @@ private slots:
         QCOMPARE(int{f.transport.Playing}, playing);
     }
 
-    void firstStartOfSongEchoesTwoBytes() {
+    void eachButtonEchoesItsMessage() {
         Fixture f;
         QTest::mouseClick(f.transport.Command11, Qt::LeftButton);
         QCOMPARE(f.echo, QStringLiteral("FA FC   (2バイト)"));
         QCOMPARE(f.msgBuf, xg::Bytes({0xFA, 0xFC}));
+        QTest::mouseClick(f.transport.Command12, Qt::LeftButton);
+        QCOMPARE(f.echo, QStringLiteral("FC   (1バイト)"));
+        QTest::mouseClick(f.transport.Command13, Qt::LeftButton);
+        QCOMPARE(f.echo, QStringLiteral("FB   (1バイト)"));
     }
 
     void flagIsSetAlsoWhenTheDeviceCannotBeOpened() {
