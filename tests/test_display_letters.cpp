@@ -2,24 +2,13 @@
 // the guide text and which characters the display takes.
 
 #include "midi/display_letters.h"
+#include "support/letters_message.h"
 
 #include <QTest>
 
 #include <algorithm>
 
-namespace {
-
-// F0 43 10 4C 06 00 00, the given letter bytes, 00 up to 32 places, F7.
-xg::Bytes Message(const xg::Bytes& letters) {
-    xg::Bytes bytes(40, 0x00);
-    const xg::Bytes header{0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00};
-    std::copy(header.begin(), header.end(), bytes.begin());
-    std::copy(letters.begin(), letters.end(), bytes.begin() + 7);
-    bytes.back() = 0xF7;
-    return bytes;
-}
-
-} // namespace
+namespace {} // namespace
 
 class DisplayLettersTest : public QObject {
     Q_OBJECT
@@ -61,7 +50,7 @@ private slots:
 
         const xg::Bytes bytes = xg::DisplayLetters(text);
         QCOMPARE(bytes.size(), std::size_t{40});
-        QCOMPARE(bytes, Message(letters));
+        QCOMPARE(bytes, testing::LettersMessage(letters));
         QCOMPARE(xg::DisplayLength(text), places);
     }
 

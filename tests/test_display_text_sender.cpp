@@ -7,6 +7,7 @@
 #include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/transmitter.h"
+#include "support/letters_message.h"
 #include "support/recording_port.h"
 
 #include <QApplication>
@@ -40,16 +41,6 @@ struct Fixture {
     QStringList echoes;
     ui::DisplayTextSender sender{msgBuf, transmitter, nullptr};
 };
-
-// The 40-byte display letter message holding the given letter bytes.
-xg::Bytes Letters(const xg::Bytes& letters) {
-    xg::Bytes bytes(40, 0x00);
-    const xg::Bytes header{0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00};
-    std::copy(header.begin(), header.end(), bytes.begin());
-    std::copy(letters.begin(), letters.end(), bytes.begin() + 7);
-    bytes.back() = 0xF7;
-    return bytes;
-}
 
 QString Repeated(QChar c, int count) {
     return QString(count, c);
@@ -131,9 +122,10 @@ private slots:
         QTest::keyClick(s.Text2, 'B');
         QTest::keyClick(s.Text2, Qt::Key_Backspace);
         QCOMPARE(s.Text2->toPlainText(), QStringLiteral("A"));
-        QCOMPARE(f.port.Sent(),
-                 std::vector<xg::Bytes>({Letters({0x41}), Letters({0x41, 0x42}), Letters({0x41})}));
-        QCOMPARE(f.msgBuf, Letters({0x41}));
+        QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({testing::LettersMessage({0x41}),
+                                                        testing::LettersMessage({0x41, 0x42}),
+                                                        testing::LettersMessage({0x41})}));
+        QCOMPARE(f.msgBuf, testing::LettersMessage({0x41}));
     }
 
     void letterBoxKeepsToWhatTheDisplayTakes_data() {
@@ -234,7 +226,7 @@ private slots:
 
         QTest::mouseClick(s.Command4, Qt::LeftButton);
         QTest::mouseClick(s.Command4, Qt::LeftButton);
-        const xg::Bytes hi = Letters({0x48, 0x69});
+        const xg::Bytes hi = testing::LettersMessage({0x48, 0x69});
         QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({hi, hi}));
         QCOMPARE(f.msgBuf, hi);
         QCOMPARE(f.echoes.size(), 2);
@@ -248,7 +240,8 @@ private slots:
 
         const xg::Bytes empty{0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00, 0xF7};
         QTest::newRow("ticked, with text")
-            << true << QStringLiteral("Hello") << std::vector<xg::Bytes>{empty, Letters({})};
+            << true << QStringLiteral("Hello")
+            << std::vector<xg::Bytes>{empty, testing::LettersMessage({})};
         QTest::newRow("ticked, box empty") << true << QString() << std::vector<xg::Bytes>{empty};
         QTest::newRow("not ticked") << false << QStringLiteral("Hello") << std::vector<xg::Bytes>{};
     }

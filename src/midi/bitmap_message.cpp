@@ -1,5 +1,6 @@
 #include "midi/bitmap_message.h"
 
+#include "midi/sysex.h"
 #include "midi/transmitter.h"
 
 namespace xg {
@@ -25,12 +26,14 @@ PackedDots PackDots(const Dots& dots) {
 
 Bytes BitmapPacket(const PackedDots& packed) {
     Bytes packet(kBitmapMessageLength, 0x00);
-    const std::uint8_t header[] = {0xF0, 0x43, 0x10, 0x4C, 0x07, 0x00, 0x00};
+    // XG parameter change to address 07 00 00, the display bitmap.
+    const std::uint8_t header[] = {kSysEx, kYamaha, kParameterChangeDevice0, kXgModel, 0x07,
+                                   0x00,   0x00};
     std::copy(std::begin(header), std::end(header), packet.begin());
     for (std::size_t i = 1; i <= 48; ++i) {
         packet[6 + i] = packed[i];
     }
-    packet[55] = 0xF7;
+    packet[55] = kEndOfSysEx;
     return packet;
 }
 

@@ -1,13 +1,10 @@
 #include "midi/display_letters.h"
 
+#include "midi/sysex.h"
+
 namespace xg {
 
 namespace {
-constexpr std::uint8_t kSysEx = 0xF0;
-constexpr std::uint8_t kEndOfSysEx = 0xF7;
-constexpr std::uint8_t kYamaha = 0x43;
-constexpr std::uint8_t kParameterChangeDevice0 = 0x10;
-constexpr std::uint8_t kXgModel = 0x4C;
 // Address 06 00 00: the display letters.
 constexpr std::uint8_t kDisplayLettersHigh = 0x06;
 constexpr std::uint8_t kCarriageReturn = 0x0D;

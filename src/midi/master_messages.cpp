@@ -1,5 +1,7 @@
 #include "midi/master_messages.h"
 
+#include "midi/sysex.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -10,17 +12,12 @@ namespace xg {
 
 namespace {
 
-constexpr std::uint8_t kSysEx = 0xF0;
-constexpr std::uint8_t kEndOfSysEx = 0xF7;
 constexpr std::uint8_t kUniversalRealTime = 0x7F;
 constexpr std::uint8_t kAllDevices = 0x7F;
 constexpr std::uint8_t kDeviceControl = 0x04;
 constexpr std::uint8_t kMasterVolume = 0x01;
 // The low seven bits of the volume; the module only looks at the high ones.
 constexpr std::uint8_t kVolumeLow = 0x11;
-constexpr std::uint8_t kYamaha = 0x43;
-constexpr std::uint8_t kParameterChangeDevice0 = 0x10;
-constexpr std::uint8_t kXgModel = 0x4C;
 
 constexpr int kLowestVolumePosition = 127;
 constexpr int kLowestTunePosition = 2047;

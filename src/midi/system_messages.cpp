@@ -1,13 +1,10 @@
 #include "midi/system_messages.h"
 
+#include "midi/sysex.h"
+
 namespace xg {
 
 namespace {
-constexpr std::uint8_t kSysEx = 0xF0;
-constexpr std::uint8_t kEndOfSysEx = 0xF7;
-constexpr std::uint8_t kYamaha = 0x43;
-constexpr std::uint8_t kParameterChangeDevice0 = 0x10;
-constexpr std::uint8_t kXgModel = 0x4C;
 constexpr std::uint8_t kUniversalNonRealTime = 0x7E;
 constexpr std::uint8_t kAllDevices = 0x7F;
 constexpr std::uint8_t kGeneralMidi = 0x09;
