@@ -47,7 +47,8 @@ std::unique_ptr<AlsaOutput> AlsaOutput::Connect(const QString& clientName, QStri
         };
         output->mapper_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, name);
         output->mapper_->setErrorCallback(report, output.get());
-        output->device_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, name);
+        // A client of its own name, so a patchbay shows the mapper apart.
+        output->device_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, name + " Output");
         output->device_->setErrorCallback(report, output.get());
     } catch (const RtMidiError& e) {
         return fail(QString::fromStdString(e.getMessage()));

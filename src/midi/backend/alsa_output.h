@@ -9,9 +9,9 @@ class RtMidiOut;
 namespace xg {
 
 // Output through the ALSA sequencer (by RtMidi). One client with port
-// "MIDI Mapper" (device -1) that lives for the whole run, and one client
-// whose port is connected to the numbered device for a single message:
-// connect, send, drain, disconnect. The kernel has the event once it is
+// "MIDI Mapper" (device -1) that lives for the whole run, and a second
+// client (the name with " Output" after it) whose port is connected to the
+// numbered device for a single message: connect, send, drain, disconnect. The kernel has the event once it is
 // written, so disconnecting right after the drain loses nothing.
 class AlsaOutput final : public OutputPort {
 public:
