@@ -23,9 +23,6 @@ namespace {
 
 // Places in twips: on the page from its top-left corner, inside Frame3
 // from the frame's.
-struct TwipsPlace {
-    int left, top, width, height;
-};
 constexpr TwipsPlace kLabel4{3240, 840, 1035, 435};
 constexpr TwipsPlace kLabel5{2400, 1380, 975, 195};
 constexpr TwipsPlace kCommand10{2340, 1680, 735, 495};
@@ -49,10 +46,6 @@ constexpr int kChPerRow = 8;
 constexpr int kChTops[] = {1680, 1920};
 constexpr int kChWidth = 315;
 constexpr int kChHeight = 255;
-
-void Place(QWidget* widget, const TwipsPlace& p) {
-    PlaceInTwips(widget, p.left, p.top, p.width, p.height);
-}
 
 template <typename Widget> Widget* Named(Widget* widget, const QString& name) {
     widget->setObjectName(name);

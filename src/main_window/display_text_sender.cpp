@@ -15,18 +15,11 @@ namespace ui {
 namespace {
 
 // The controls' places in the frame, in twips.
-struct TwipsPlace {
-    int left, top, width, height;
-};
 constexpr TwipsPlace kCheck2{240, 360, 1695, 255};
 constexpr TwipsPlace kText2{240, 720, 2415, 495};
 constexpr TwipsPlace kText3{240, 1320, 2415, 1335};
 constexpr TwipsPlace kCommand5{480, 2760, 1095, 375};
 constexpr TwipsPlace kCommand4{1680, 2760, 975, 375};
-
-void Place(QWidget* widget, const TwipsPlace& p) {
-    PlaceInTwips(widget, p.left, p.top, p.width, p.height);
-}
 
 } // namespace
 

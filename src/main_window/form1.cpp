@@ -34,9 +34,6 @@ namespace {
 
 // The client area and the controls outside the tabs, in twips.
 constexpr QSize kClientSize{5985, 4800};
-struct TwipsPlace {
-    int left, top, width, height;
-};
 constexpr TwipsPlace kSSTab1{120, 120, 5775, 3975};
 constexpr TwipsPlace kFrame1{120, 480, 2535, 3375};
 constexpr TwipsPlace kFrame2{2760, 480, 2895, 3375};
@@ -44,10 +41,6 @@ constexpr TwipsPlace kCheck{300, 480, 1275, 195};
 constexpr TwipsPlace kCommand1{120, 4200, 1575, 495};
 constexpr TwipsPlace kCommand3{1800, 4200, 1695, 495};
 constexpr TwipsPlace kText1{3720, 4200, 2175, 495};
-
-void Place(QWidget* widget, const TwipsPlace& p) {
-    PlaceInTwips(widget, p.left, p.top, p.width, p.height);
-}
 
 const QString kSection = QStringLiteral("MIDI");
 

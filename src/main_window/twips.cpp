@@ -21,6 +21,10 @@ void PlaceInTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(TwipsRect(left, top, width, height, LogicalDpi(widget)));
 }
 
+void Place(QWidget* widget, const TwipsPlace& place) {
+    PlaceInTwips(widget, place.left, place.top, place.width, place.height);
+}
+
 void SizeInTwips(QWidget* widget, int width, int height) {
     const qreal dpi = LogicalDpi(widget);
     widget->setFixedSize(TwipsToPixels(width, dpi), TwipsToPixels(height, dpi));

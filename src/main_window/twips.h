@@ -21,6 +21,12 @@ qreal LogicalDpi(const QWidget* widget);
 
 // Sets the widget's geometry within its parent, in twips.
 void PlaceInTwips(QWidget* widget, int left, int top, int width, int height);
+
+// A control's place in a layout table, in twips.
+struct TwipsPlace {
+    int left, top, width, height;
+};
+void Place(QWidget* widget, const TwipsPlace& place);
 // Fixes the widget's size, in twips.
 void SizeInTwips(QWidget* widget, int width, int height);
 

@@ -17,9 +17,6 @@ namespace ui {
 namespace {
 
 // Places on the tab's page, in twips.
-struct TwipsPlace {
-    int left, top, width, height;
-};
 constexpr TwipsPlace kLabel1{120, 840, 855, 375};
 constexpr TwipsPlace kLabel2{1080, 840, 975, 375};
 constexpr TwipsPlace kMvol1{420, 1260, 255, 1755};
@@ -62,10 +59,6 @@ constexpr int kTuneStart = 1024;
 
 constexpr int kCaptionPoints = 9;
 constexpr qreal kDisplayLetterSpacing = 92; // per cent of the normal advance
-
-void Place(QWidget* widget, const TwipsPlace& p) {
-    PlaceInTwips(widget, p.left, p.top, p.width, p.height);
-}
 
 QScrollBar* MakeBar(QWidget* page, const char* name, const TwipsPlace& place, int maximum,
                     int pageStep, int start) {
