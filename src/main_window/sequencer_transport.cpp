@@ -18,7 +18,10 @@ QPushButton* PictureButton(QWidget* page, const QString& name, const QString& pi
     button->setObjectName(name);
     button->setIcon(QIcon(picture));
     // White behind the black picture.
-    button->setStyleSheet(QStringLiteral("QPushButton { background-color: white; }"));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: white; border: 1px solid #808080; border-radius: 2px; }"
+        "QPushButton:pressed { background-color: #d8d8d8; }"
+        "QPushButton:focus { border: 1px dotted black; }"));
     return button;
 }
 
