@@ -23,12 +23,16 @@ void MouseOnlyButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // Space would press the button like a click; the note answers the mouse only.
-void MouseOnlyButton::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
+void MouseOnlyButton::keyPressEvent(QKeyEvent* event) {
+    QWidget::keyPressEvent(event);
+}
 
-void MouseOnlyButton::keyReleaseEvent(QKeyEvent* event) { QWidget::keyReleaseEvent(event); }
+void MouseOnlyButton::keyReleaseEvent(QKeyEvent* event) {
+    QWidget::keyReleaseEvent(event);
+}
 
 Form2::Form2(xg::Transmitter& transmitter, const ini::Settings& settings, QWidget* parent)
-    : QDialog(parent), transmitter_(transmitter), settings_(settings) {
+    : ButtonOnlyDialog(parent), transmitter_(transmitter), settings_(settings) {
     setWindowTitle(QStringLiteral("音源設定"));
     // No close box, no system menu, nothing to resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -60,25 +64,11 @@ Form2::Form2(xg::Transmitter& transmitter, const ini::Settings& settings, QWidge
     PlaceInTwips(Command2, 2280, 1320, 2055, 375);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 
-    // No default button: Enter means nothing to the dialog as a whole.
-    for (QPushButton* button : {static_cast<QPushButton*>(Command3), Command1, Command2}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    NoDefault({Command3, Command1, Command2});
     setTabOrder(Combo1, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
     Combo1->setFocus();
-}
-
-void Form2::keyPressEvent(QKeyEvent* event) {
-    // Nor does Esc: only the buttons close the dialog.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 xg::DeviceNumber Form2::ChosenDevice() const {
@@ -92,9 +82,13 @@ void Form2::SendTestNote(std::uint8_t velocity) {
     transmitter_.SendBytes(buffer_);
 }
 
-void Form2::Command3_MouseDown() { SendTestNote(0x7F); }
+void Form2::Command3_MouseDown() {
+    SendTestNote(0x7F);
+}
 
-void Form2::Command3_MouseUp() { SendTestNote(0x00); }
+void Form2::Command3_MouseUp() {
+    SendTestNote(0x00);
+}
 
 void Form2::Command1_Click() {
     const xg::DeviceNumber device = ChosenDevice();

@@ -2,7 +2,8 @@
 
 #include "midi/bytes.h"
 
-#include <QDialog>
+#include "dialogs/button_only_dialog.h"
+
 #include <QPushButton>
 
 class QComboBox;
@@ -38,7 +39,7 @@ protected:
 
 // The sound module dialog "音源設定": choose the MIDI output from the
 // devices present now, try it with a test note, keep the choice.
-class Form2 : public QDialog {
+class Form2 : public ButtonOnlyDialog {
     Q_OBJECT
 
 public:
@@ -49,9 +50,6 @@ public:
     MouseOnlyButton* Command3; // plays middle C while a mouse button is held on it
     QPushButton* Command1;     // OK: keeps the choice
     QPushButton* Command2;     // cancel
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The device the list names: -1 when nothing or the mapper is chosen.

@@ -5,7 +5,6 @@
 #include "settings/number_text.h"
 
 #include <QButtonGroup>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,7 +29,7 @@ QLabel* WrappedLabel(QWidget* parent, const QString& name, const QString& text,
 
 Form3::Form3(const ini::Settings& settings, std::int16_t& hzMode,
              std::function<void()> applyTuningUnit, QWidget* parent)
-    : QDialog(parent), settings_(settings), hzMode_(hzMode),
+    : ButtonOnlyDialog(parent), settings_(settings), hzMode_(hzMode),
       applyTuningUnit_(std::move(applyTuningUnit)) {
     setWindowTitle(QStringLiteral("マスターチューニング設定"));
     // No close box, no system menu, nothing to resize.
@@ -71,11 +70,7 @@ Form3::Form3(const ini::Settings& settings, std::int16_t& hzMode,
     PlaceInTwips(Command2, 1200, 2100, 975, 315);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 
-    // No default button, no cancel key.
-    for (QPushButton* button : {Command1, Command2}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    NoDefault({Command1, Command2});
     setTabOrder(Option1, Option2);
     setTabOrder(Option2, Command1);
     setTabOrder(Command1, Command2);
@@ -90,15 +85,6 @@ void Form3::Form_Load() {
     if (stored == 1) {
         Option2->setChecked(true);
     }
-}
-
-void Form3::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void Form3::Command1_Click() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/button_only_dialog.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +17,7 @@ namespace ui {
 
 // The tuning unit dialog "マスターチューニング設定": shows master tuning in
 // cents or in hertz, and keeps the choice as "Mtun".
-class Form3 : public QDialog {
+class Form3 : public ButtonOnlyDialog {
     Q_OBJECT
 
 public:
@@ -26,16 +26,13 @@ public:
     Form3(const ini::Settings& settings, std::int16_t& hzMode,
           std::function<void()> applyTuningUnit, QWidget* parent);
 
-    QLabel* Label1;         // what the dialog is for
-    QRadioButton* Option1;  // "センド": cents
-    QRadioButton* Option2;  // "Hz (ヘルツ)": hertz
-    QLabel* Label2;         // what a cent is
-    QLabel* Label3;         // what a hertz is
-    QPushButton* Command1;  // OK: keeps the choice
-    QPushButton* Command2;  // cancel
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    QLabel* Label1;        // what the dialog is for
+    QRadioButton* Option1; // "センド": cents
+    QRadioButton* Option2; // "Hz (ヘルツ)": hertz
+    QLabel* Label2;        // what a cent is
+    QLabel* Label3;        // what a hertz is
+    QPushButton* Command1; // OK: keeps the choice
+    QPushButton* Command2; // cancel
 
 private:
     void Form_Load();

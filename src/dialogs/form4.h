@@ -18,14 +18,14 @@ public:
     // "ﾊﾞｰｼﾞｮﾝ " and the program's version, major.minor.revision.
     static QString VersionText(int major, int minor, int revision);
 
-    QLabel* Image1;           // the program's icon, stretched
-    QLabel* lblTitle;         // "Zunovar"
-    QLabel* lblVersion;       // the version line, set on opening
-    QLabel* lblDescription;   // what the program is for, set on opening
-    QWidget* Line1[2];        // the engraved rule: [1] grey, [0] white just below
-    QLabel* lblDisclaimer;    // the disclaimer, set on opening
-    QPushButton* cmdOK;       // closes; Enter and Esc press it
-    QPushButton* cmdSysInfo;  // "ｼｽﾃﾑ情報(&S)...": does nothing
+    QLabel* Image1;          // the program's icon, stretched
+    QLabel* lblTitle;        // "Zunovar"
+    QLabel* lblVersion;      // the version line, set on opening
+    QLabel* lblDescription;  // what the program is for, set on opening
+    QWidget* Line1[2];       // the engraved rule: [1] grey, [0] white just below
+    QLabel* lblDisclaimer;   // the disclaimer, set on opening
+    QPushButton* cmdOK;      // closes; Enter and Esc press it
+    QPushButton* cmdSysInfo; // "ｼｽﾃﾑ情報(&S)...": does nothing
 
 private:
     void Form_Load();

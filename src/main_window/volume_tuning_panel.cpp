@@ -51,11 +51,8 @@ const QString kTuningShort = QStringLiteral("MT");
 const QString kVolumeHeading = QStringLiteral("マスター\n\rボリューム");
 const QString kTuningHeading = QStringLiteral("マスター\n\rチューニング");
 
-constexpr int kVolumePositions = 127;
 constexpr int kVolumePageStep = 4;
-constexpr int kTunePositions = 2047;
 constexpr int kTunePageStep = 10;
-constexpr int kTuneStart = 1024;
 
 constexpr int kCaptionPoints = 9;
 constexpr qreal kDisplayLetterSpacing = 92; // per cent of the normal advance
@@ -143,9 +140,9 @@ VolumeTuningPanel::VolumeTuningPanel(QWidget* page, QCheckBox* check, xg::Bytes&
     Label1 = MakeHeading(page, "Label1", kLabel1, kVolumeShort);
     Label2 = MakeHeading(page, "Label2", kLabel2, kTuningShort);
 
-    Mvol1 = MakeBar(page, "Mvol1", kMvol1, kVolumePositions, kVolumePageStep, 0);
+    Mvol1 = MakeBar(page, "Mvol1", kMvol1, xg::kVolumeBarMaximum, kVolumePageStep, 0);
     connect(Mvol1, &QScrollBar::valueChanged, this, &VolumeTuningPanel::Mvol1_Change);
-    MTun1 = MakeBar(page, "MTun1", kMTun1, kTunePositions, kTunePageStep, kTuneStart);
+    MTun1 = MakeBar(page, "MTun1", kMTun1, xg::kTuneBarMaximum, kTunePageStep, xg::kTuneBarStart);
     connect(MTun1, &QScrollBar::valueChanged, this, &VolumeTuningPanel::MTun1_Change);
 
     Mvol2 = MakeDisplay(page, "Mvol2", kMvol2, QStringLiteral("127"));

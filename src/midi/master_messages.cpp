@@ -19,8 +19,6 @@ constexpr std::uint8_t kMasterVolume = 0x01;
 // The low seven bits of the volume; the module only looks at the high ones.
 constexpr std::uint8_t kVolumeLow = 0x11;
 
-constexpr int kLowestVolumePosition = 127;
-constexpr int kLowestTunePosition = 2047;
 constexpr int kTuneWordAtTop = 2048;
 
 constexpr double kNoDetuneSteps = 102.5;
@@ -114,8 +112,8 @@ QString FixedDigits(std::uint64_t units, int integerDigits, int decimals) {
 } // namespace
 
 int VolumeFromPosition(int position) {
-    Q_ASSERT(position >= 0 && position <= kLowestVolumePosition);
-    return kLowestVolumePosition - position;
+    Q_ASSERT(position >= 0 && position <= kVolumeBarMaximum);
+    return kVolumeBarMaximum - position;
 }
 
 Bytes MasterVolume(int position) {
@@ -125,7 +123,7 @@ Bytes MasterVolume(int position) {
 }
 
 std::int16_t TuneWordFromPosition(int position) {
-    Q_ASSERT(position >= 0 && position <= kLowestTunePosition);
+    Q_ASSERT(position >= 0 && position <= kTuneBarMaximum);
     return static_cast<std::int16_t>(kTuneWordAtTop - position);
 }
 
@@ -141,7 +139,7 @@ Bytes MasterTune(std::int16_t tuneWord) {
 }
 
 int TuningSteps(int position) {
-    Q_ASSERT(position >= 0 && position <= kLowestTunePosition);
+    Q_ASSERT(position >= 0 && position <= kTuneBarMaximum);
     return static_cast<int>(RoundHalfEven(kNoDetuneSteps - position / 10.0));
 }
 

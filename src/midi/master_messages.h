@@ -12,6 +12,12 @@ namespace xg {
 // the tuning. Both bars read upside down: position 0 is at the top and stands
 // for the largest value.
 
+// The bars' lowest positions (at the bottom), and where the tuning bar
+// starts: no detune.
+inline constexpr int kVolumeBarMaximum = 127;
+inline constexpr int kTuneBarMaximum = 2047;
+inline constexpr int kTuneBarStart = 1024;
+
 // The volume at a position of the volume bar (0 to 127): 127 - position.
 int VolumeFromPosition(int position);
 
