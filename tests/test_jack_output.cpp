@@ -7,14 +7,16 @@
 #include "midi/bitmap_message.h"
 #include "midi/device_names.h"
 #include "midi/display_letters.h"
-#include "midi/transport_messages.h"
 #include "midi/system_messages.h"
 #include "midi/transmitter.h"
+#include "midi/transport_messages.h"
 #include "support/jack_server.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QThread>
 
 #include <atomic>
 #include <thread>
@@ -34,11 +36,11 @@ QByteArray UniqueClientName(const char* stem) {
 
 std::vector<xg::Bytes> EveryKind() {
     return {
-        xg::XgSystemOn(),       // system exclusive
-        {0xB0, 0x07, 0x64},     // a three-byte channel message
-        {0xFA},                 // one real-time byte
-        {0xFA, 0xFC},           // two real-time bytes in one buffer
-        {0x90, 0x3C, 0x7F},     // note on
+        xg::XgSystemOn(),   // system exclusive
+        {0xB0, 0x07, 0x64}, // a three-byte channel message
+        {0xFA},             // one real-time byte
+        {0xFA, 0xFC},       // two real-time bytes in one buffer
+        {0x90, 0x3C, 0x7F}, // note on
         xg::GmSystemOn(),
     };
 }
@@ -65,6 +67,37 @@ public:
 private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
+};
+
+// Passes everything on to a JACK output, but stops its server right after
+// a successful open and waits until the client has noticed.
+class StopServerAfterOpen final : public xg::OutputPort {
+public:
+    StopServerAfterOpen(xg::JackOutput& output, JackServer& server)
+        : output_(output), server_(server) {}
+
+    bool opened = false;
+
+    QStringList DeviceNames() override { return output_.DeviceNames(); }
+    QString MapperName() const override { return output_.MapperName(); }
+    bool Open(xg::DeviceNumber device) override {
+        opened = output_.Open(device);
+        if (opened) {
+            server_.Stop();
+            const QDeadlineTimer patience(20000);
+            while (!output_.ServerGone() && !patience.hasExpired()) {
+                QThread::msleep(10);
+            }
+        }
+        return opened;
+    }
+    bool Send(xg::ByteView bytes) override { return output_.Send(bytes); }
+    void Close() override { output_.Close(); }
+    QString LastError() const override { return output_.LastError(); }
+
+private:
+    xg::JackOutput& output_;
+    JackServer& server_;
 };
 
 struct LongRun {
@@ -274,6 +307,38 @@ private slots:
             run = SendLongRun(sends);
         }
         QVERIFY2(run.complete, qPrintable(run.report));
+    }
+
+    // The device opens, then the server goes away before the bytes are
+    // handed over: the send fails, nothing is echoed, one line says why.
+    void serverGoneBetweenOpenAndSendIsNotEchoed() {
+        const QByteArray saved = qgetenv("JACK_DEFAULT_SERVER");
+        JackServer own;
+        const QString started = own.Start();
+        qputenv("JACK_DEFAULT_SERVER", saved);
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        qputenv("JACK_DEFAULT_SERVER", own.Name());
+        QString error;
+        auto output = xg::JackOutput::Connect(UniqueClientName("zunovar"), &error);
+        qputenv("JACK_DEFAULT_SERVER", saved);
+        QVERIFY2(output, qPrintable(error));
+
+        StopServerAfterOpen port(*output, own);
+        xg::Transmitter transmitter(port);
+        QString echo = QStringLiteral("earlier");
+        QStringList diagnostics;
+        transmitter.SetEchoSink([&](const QString& text) { echo = text; });
+        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        transmitter.DeviceId = xg::kMidiMapper;
+
+        QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
+
+        QVERIFY(port.opened);
+        QCOMPARE(echo, QStringLiteral("earlier"));
+        QCOMPARE(diagnostics.size(), 1);
+        QVERIFY2(diagnostics.first().contains(QStringLiteral("cannot send")) &&
+                     diagnostics.first().contains(QStringLiteral("gone away")),
+                 qPrintable(diagnostics.first()));
     }
 
     void midiSystemFallsBackToJackWithoutAlsa() {

@@ -56,8 +56,8 @@ private slots:
         transmitter.SendBytes(xg::Bytes{0xB0, 0x07, 0x64});
         transmitter.SendBytes(xg::Bytes{0xFA});
 
-        QCOMPARE(port.Trace(), QStringList({"open 1", "send B0 07 64", "close", "open 1",
-                                            "send FA", "close"}));
+        QCOMPARE(port.Trace(),
+                 QStringList({"open 1", "send B0 07 64", "close", "open 1", "send FA", "close"}));
         QCOMPARE(pumps, 2);
         QCOMPARE(echoes, QStringList({"B0 07 64   (3バイト)", "FA   (1バイト)"}));
     }
@@ -79,7 +79,7 @@ private slots:
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
         transmitter.DeviceId = 5;
 
-        transmitter.SendBytes(xg::XgSystemOn());
+        QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
 
         QCOMPARE(port.Trace(), QStringList({"open 5"}));
         QCOMPARE(echo, QStringLiteral("earlier"));
@@ -92,6 +92,39 @@ private slots:
         transmitter.SendBytes(xg::Bytes{0xFC});
         QCOMPARE(port.Sent(), std::vector<xg::Bytes>({{0xFC}}));
         QCOMPARE(echo, QStringLiteral("FC   (1バイト)"));
+    }
+
+    // A device that opens but does not take the bytes: the device is still
+    // closed, the echo keeps its text, one line names the device and the
+    // reason, and the caller learns of it.
+    void failedSendIsNotEchoed() {
+        RecordingPort port;
+        xg::Transmitter transmitter(port);
+        QString echo = QStringLiteral("earlier");
+        QStringList diagnostics;
+        std::vector<xg::Bytes> delivered;
+        transmitter.SetEchoSink([&](const QString& text) { echo = text; });
+        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        transmitter.SetSentSink(
+            [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
+        transmitter.DeviceId = 1;
+        port.sendFails = true;
+
+        QCOMPARE(transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Failed);
+
+        QCOMPARE(port.Trace(), QStringList({"open 1", "send F0 7E 7F 09 01 F7", "close"}));
+        QCOMPARE(echo, QStringLiteral("earlier"));
+        QVERIFY(delivered.empty());
+        QCOMPARE(diagnostics.size(), 1);
+        QVERIFY2(diagnostics.first().contains(QStringLiteral("device 1")) &&
+                     diagnostics.first().contains(QStringLiteral("not taken")),
+                 qPrintable(diagnostics.first()));
+
+        port.sendFails = false;
+        QCOMPARE(transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Sent);
+        QCOMPARE(echo, QStringLiteral("F0 7E 7F 09 01 F7   (6バイト)"));
+        QCOMPARE(delivered, std::vector<xg::Bytes>({xg::GmSystemOn()}));
+        QCOMPARE(diagnostics.size(), 1);
     }
 
     void sendDuringThePauseRunsAfterTheFirstClosed() {
@@ -109,9 +142,9 @@ private slots:
             if (depth++ == 0) {
                 buffer = xg::Bytes{0xFB};
                 transmitter.DeviceId = 1;
-                transmitter.SendBytes(buffer);
+                QCOMPARE(transmitter.SendBytes(buffer), xg::SendResult::Queued);
                 buffer = xg::Bytes{0xFC};
-                transmitter.SendBytes(buffer);
+                QCOMPARE(transmitter.SendBytes(buffer), xg::SendResult::Queued);
                 transmitter.DeviceId = 0;
                 // Nothing of the nested sends has touched the device yet.
                 QCOMPARE(port.calls.size(), std::size_t{2});

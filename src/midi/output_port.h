@@ -12,7 +12,8 @@ namespace xg {
 //
 // A send is open(device), send(bytes), close(). open() finds the device as
 // the MIDI system lists it at that moment; send() returns once the bytes
-// have been handed on whole, so nothing that follows can cut them.
+// have been handed on whole, so nothing that follows can cut them, and
+// says whether they were.
 class OutputPort {
 public:
     virtual ~OutputPort() = default;
@@ -25,7 +26,9 @@ public:
     // Opens the device for one message. On failure returns false and
     // LastError() tells why.
     virtual bool Open(DeviceNumber device) = 0;
-    virtual void Send(ByteView bytes) = 0;
+    // True when the bytes were handed on whole to the MIDI system; on
+    // failure LastError() tells why.
+    [[nodiscard]] virtual bool Send(ByteView bytes) = 0;
     virtual void Close() = 0;
 
     virtual QString LastError() const = 0;

@@ -21,16 +21,16 @@ QString DeviceLabel(DeviceNumber device) {
 
 Transmitter::Transmitter(OutputPort& port) : port_(port), diagnostic_(WriteToStandardError) {}
 
-void Transmitter::SendBytes(ByteView buffer) {
+SendResult Transmitter::SendBytes(ByteView buffer) {
     if (buffer.empty()) {
-        return;
+        return SendResult::Failed;
     }
     // The caller's buffer may be re-dimensioned by a handler that runs while
     // the device is open, so every send works on its own copy.
     Bytes bytes(buffer.begin(), buffer.end());
     if (busy_) {
         pending_.push_back({std::move(bytes), DeviceId});
-        return;
+        return SendResult::Queued;
     }
 
     busy_ = true;
@@ -39,31 +39,48 @@ void Transmitter::SendBytes(ByteView buffer) {
         ~Release() { flag = false; }
     } release{busy_};
 
-    RunDeviceSequence(bytes, DeviceId);
+    const bool sent = RunDeviceSequence(bytes, DeviceId);
     while (!pending_.empty()) {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
         RunDeviceSequence(next.bytes, next.device);
     }
+    return sent ? SendResult::Sent : SendResult::Failed;
 }
 
-void Transmitter::RunDeviceSequence(const Bytes& bytes, DeviceNumber device) {
+bool Transmitter::RunDeviceSequence(const Bytes& bytes, DeviceNumber device) {
     if (!port_.Open(device)) {
-        if (diagnostic_) {
-            diagnostic_(QStringLiteral("Zunovar: cannot open MIDI output device %1: %2")
-                            .arg(DeviceLabel(device), port_.LastError()));
-        }
-        return;
+        Report(QStringLiteral("cannot open MIDI output device %1: %2")
+                   .arg(DeviceLabel(device), port_.LastError()));
+        return false;
     }
-    port_.Send(bytes);
+    const bool sent = port_.Send(bytes);
+    // Read now: the pause and the close may overwrite it.
+    const QString error = sent ? QString() : port_.LastError();
     if (pump_) {
         // A copy: what runs during the pause may replace the pump itself.
         const EventPump pump = pump_;
         pump();
     }
     port_.Close();
+    if (!sent) {
+        // The echo keeps its text: it only ever shows what went out.
+        Report(QStringLiteral("cannot send to MIDI output device %1: %2")
+                   .arg(DeviceLabel(device), error));
+        return false;
+    }
     if (echo_) {
         echo_(EchoText(bytes));
+    }
+    if (sent_) {
+        sent_(bytes);
+    }
+    return true;
+}
+
+void Transmitter::Report(const QString& what) const {
+    if (diagnostic_) {
+        diagnostic_(QStringLiteral("Zunovar: ") + what);
     }
 }
 

@@ -18,10 +18,18 @@ namespace xg {
 // a handler that ran during the pause) is queued with a copy of its bytes
 // and the DeviceId in force at that moment, and runs, with its own echo,
 // right after the running send has closed its device.
+// What became of one call of SendBytes.
+enum class SendResult {
+    Sent,   // handed on whole and echoed
+    Failed, // nothing (or not all) went out; one line went to the diagnostic sink
+    Queued, // another send is under way; this one follows it
+};
+
 class Transmitter {
 public:
     using TextSink = std::function<void(const QString&)>;
     using EventPump = std::function<void()>;
+    using SentSink = std::function<void(ByteView)>;
 
     explicit Transmitter(OutputPort& port);
 
@@ -34,15 +42,19 @@ public:
 
     // Sends the buffer (at least one byte) and echoes it. Returns when the
     // device is closed again and the echo written, or at once when queued.
-    void SendBytes(ByteView buffer);
+    // A send that fails (the device does not open or does not take the
+    // bytes) leaves the echo as it was and reports one diagnostic line.
+    SendResult SendBytes(ByteView buffer);
 
     // Receives the echo text of every send that opened its device.
     void SetEchoSink(TextSink sink) { echo_ = std::move(sink); }
     // Runs the pending window events once; called while the device is open.
     void SetEventPump(EventPump pump) { pump_ = std::move(pump); }
-    // Receives one line for every device that could not be opened.
-    // By default the line goes to standard error.
+    // Receives one line for every send that failed. By default the line
+    // goes to standard error.
     void SetDiagnosticSink(TextSink sink) { diagnostic_ = std::move(sink); }
+    // Receives the bytes of every send that went out whole, after the echo.
+    void SetSentSink(SentSink sink) { sent_ = std::move(sink); }
 
     OutputPort& Port() { return port_; }
 
@@ -52,12 +64,14 @@ private:
         DeviceNumber device;
     };
 
-    void RunDeviceSequence(const Bytes& bytes, DeviceNumber device);
+    bool RunDeviceSequence(const Bytes& bytes, DeviceNumber device);
+    void Report(const QString& what) const;
 
     OutputPort& port_;
     TextSink echo_;
     EventPump pump_;
     TextSink diagnostic_;
+    SentSink sent_;
     bool busy_ = false;
     std::deque<Pending> pending_;
 };

@@ -6,8 +6,8 @@ namespace testing {
 
 bool RecordingPort::Open(xg::DeviceNumber device) {
     calls.push_back({Call::Kind::Open, device, {}});
-    const bool listed = device == xg::kMidiMapper ? mapperWorks
-                                                  : device >= 0 && device < names.size();
+    const bool listed =
+        device == xg::kMidiMapper ? mapperWorks : device >= 0 && device < names.size();
     if (!listed || std::find(failing.begin(), failing.end(), device) != failing.end()) {
         error_ = QStringLiteral("no such device");
         return false;
@@ -15,14 +15,21 @@ bool RecordingPort::Open(xg::DeviceNumber device) {
     return true;
 }
 
-void RecordingPort::Send(xg::ByteView bytes) {
+bool RecordingPort::Send(xg::ByteView bytes) {
     calls.push_back({Call::Kind::Send, 0, xg::Bytes(bytes.begin(), bytes.end())});
     if (onSend) {
         onSend();
     }
+    if (sendFails) {
+        error_ = QStringLiteral("the message was not taken");
+        return false;
+    }
+    return true;
 }
 
-void RecordingPort::Close() { calls.push_back({Call::Kind::Close, 0, {}}); }
+void RecordingPort::Close() {
+    calls.push_back({Call::Kind::Close, 0, {}});
+}
 
 std::vector<xg::Bytes> RecordingPort::Sent() const {
     std::vector<xg::Bytes> sent;

@@ -25,6 +25,8 @@ public:
     QString mapper = QStringLiteral("Zunovar:MIDI Mapper");
     bool mapperWorks = true;
     std::vector<xg::DeviceNumber> failing;
+    // While set, every Send is recorded but reports a failure.
+    bool sendFails = false;
     // Runs inside Send, after the bytes have been recorded.
     std::function<void()> onSend;
 
@@ -33,7 +35,7 @@ public:
     QStringList DeviceNames() override { return names; }
     QString MapperName() const override { return mapper; }
     bool Open(xg::DeviceNumber device) override;
-    void Send(xg::ByteView bytes) override;
+    bool Send(xg::ByteView bytes) override;
     void Close() override;
     QString LastError() const override { return error_; }
 

@@ -65,7 +65,8 @@ AlsaOutput::~AlsaOutput() = default;
 
 void AlsaOutput::OnError(int type, const std::string& text, void* arg) {
     auto* self = static_cast<AlsaOutput*>(arg);
-    if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) {
+    const bool warning = type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING;
+    if (warning && !(self->sending_ && type == RtMidiError::WARNING)) {
         return;
     }
     self->failed_ = true;
@@ -81,7 +82,9 @@ QStringList AlsaOutput::DeviceNames() {
     return names;
 }
 
-QString AlsaOutput::MapperName() const { return clientName_ + QStringLiteral(":MIDI Mapper"); }
+QString AlsaOutput::MapperName() const {
+    return clientName_ + QStringLiteral(":MIDI Mapper");
+}
 
 bool AlsaOutput::Open(DeviceNumber device) {
     current_ = nullptr;
@@ -104,10 +107,20 @@ bool AlsaOutput::Open(DeviceNumber device) {
     return true;
 }
 
-void AlsaOutput::Send(ByteView bytes) {
-    if (current_ && !bytes.empty()) {
-        current_->sendMessage(bytes.data(), bytes.size());
+bool AlsaOutput::Send(ByteView bytes) {
+    if (!current_) {
+        error_ = QStringLiteral("the device is not open");
+        return false;
     }
+    if (bytes.empty()) {
+        return true;
+    }
+    // RtMidi reports a message the sequencer did not take as a warning.
+    failed_ = false;
+    sending_ = true;
+    current_->sendMessage(bytes.data(), bytes.size());
+    sending_ = false;
+    return !failed_;
 }
 
 void AlsaOutput::Close() {

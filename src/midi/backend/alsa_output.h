@@ -11,8 +11,8 @@ namespace xg {
 // Output through the ALSA sequencer (by RtMidi). One client with port
 // "MIDI Mapper" (device -1) that lives for the whole run, and a second
 // client (the name with " Output" after it) whose port is connected to the
-// numbered device for a single message: connect, send, drain, disconnect. The kernel has the event once it is
-// written, so disconnecting right after the drain loses nothing.
+// numbered device for a single message: connect, send, drain, disconnect. The kernel has the event
+// once it is written, so disconnecting right after the drain loses nothing.
 class AlsaOutput final : public OutputPort {
 public:
     // Null when the ALSA sequencer cannot be opened.
@@ -25,7 +25,7 @@ public:
     QStringList DeviceNames() override;
     QString MapperName() const override;
     bool Open(DeviceNumber device) override;
-    void Send(ByteView bytes) override;
+    bool Send(ByteView bytes) override;
     void Close() override;
     QString LastError() const override { return error_; }
 
@@ -39,6 +39,7 @@ private:
     QString clientName_;
     QString error_;
     bool failed_ = false;
+    bool sending_ = false;
 };
 
 } // namespace xg

@@ -180,9 +180,7 @@ bool JackOutput::Drain() {
     if (!client_ || dead_) {
         return false;
     }
-    if (!WaitUntil([&] {
-            return dead_ || taken_.load(std::memory_order_acquire) >= written_;
-        })) {
+    if (!WaitUntil([&] { return dead_ || taken_.load(std::memory_order_acquire) >= written_; })) {
         return false;
     }
     // The cycle that took the last message ends, and with it every receiver's
@@ -210,9 +208,8 @@ QString JackOutput::ClientName() const {
 }
 
 QString JackOutput::MapperName() const {
-    return client_ && ports_[kMapperLane]
-               ? QString::fromUtf8(jack_port_name(ports_[kMapperLane]))
-               : clientName_ + QStringLiteral(":MIDI Mapper");
+    return client_ && ports_[kMapperLane] ? QString::fromUtf8(jack_port_name(ports_[kMapperLane]))
+                                          : clientName_ + QStringLiteral(":MIDI Mapper");
 }
 
 QString JackOutput::DevicePortName() const {
@@ -280,26 +277,38 @@ bool JackOutput::Open(DeviceNumber device) {
     return true;
 }
 
-void JackOutput::Send(ByteView bytes) {
-    if (!open_ || dead_ || bytes.empty()) {
-        return;
+bool JackOutput::Send(ByteView bytes) {
+    if (!open_) {
+        error_ = QStringLiteral("the device is not open");
+        return false;
+    }
+    if (dead_) {
+        error_ = QStringLiteral("the JACK server has gone away");
+        return false;
+    }
+    if (bytes.empty()) {
+        return true;
     }
     if (bytes.size() > kLargestMessage) {
         error_ = QStringLiteral("message too long for JACK");
-        return;
+        return false;
     }
     const QueuedHeader header{lane_, static_cast<std::uint32_t>(bytes.size())};
     const std::size_t needed = sizeof header + bytes.size();
     if (!WaitUntil([&] { return dead_ || jack_ringbuffer_write_space(queue_) >= needed; }) ||
         dead_) {
-        error_ = QStringLiteral("the JACK server does not take the message");
-        return;
+        error_ = dead_ ? QStringLiteral("the JACK server has gone away")
+                       : QStringLiteral("the JACK server does not take the message");
+        return false;
     }
     jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&header), sizeof header);
     jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
     ++written_;
+    return true;
 }
 
-void JackOutput::Close() { open_ = false; }
+void JackOutput::Close() {
+    open_ = false;
+}
 
 } // namespace xg

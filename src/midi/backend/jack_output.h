@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 
-
 namespace xg {
 
 // Output through a JACK server, on one client that lives as long as this
@@ -39,13 +38,16 @@ public:
     QStringList DeviceNames() override;
     QString MapperName() const override;
     bool Open(DeviceNumber device) override;
-    void Send(ByteView bytes) override;
+    bool Send(ByteView bytes) override;
     void Close() override;
     QString LastError() const override { return error_; }
 
     // Waits until everything sent so far has been handed to the server and
     // the cycles that carried it have ended. False on a time-out.
     bool Drain();
+
+    // True once the server has shut this client down.
+    bool ServerGone() const { return dead_; }
 
     QString ClientName() const;
     // Full name ("client:port") of the port that carries numbered devices.

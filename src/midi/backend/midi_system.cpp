@@ -32,11 +32,7 @@ public:
         }
         return chosen_ && chosen_->Open(device);
     }
-    void Send(ByteView bytes) override {
-        if (chosen_) {
-            chosen_->Send(bytes);
-        }
-    }
+    bool Send(ByteView bytes) override { return chosen_ && chosen_->Send(bytes); }
     void Close() override {
         if (chosen_) {
             chosen_->Close();
