@@ -1,20 +1,22 @@
-#include "main_window/fonts.h"
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 #include "midi/backend/midi_system.h"
 #include "midi/transmitter.h"
-#include "settings/ini.h"
+#include "program_info.h"
+#include "settings/app_settings.h"
+#include "widgets/fonts.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zunovar"));
+    const QString name = QString::fromLatin1(program::kName);
+    QApplication::setApplicationName(name);
     // The controls are sized for a Japanese UI face at 9 points.
     QApplication::setFont(ui::JapaneseProportionalGothicFont(9));
 
-    const auto port = xg::OpenMidiSystem(QStringLiteral("Zunovar"));
+    const auto port = xg::OpenMidiSystem(name);
     xg::Transmitter transmitter(*port);
-    const ini::Settings settings(ini::AppFolderFrom(QCoreApplication::applicationDirPath()));
+    settings::AppSettings settings(ini::AppFolderFrom(QCoreApplication::applicationDirPath()));
 
     ui::Form1 form(transmitter, settings);
     form.show();

@@ -3,10 +3,10 @@
 // and the bytes that went out.
 
 #include "main_window/bitmap_editor.h"
-#include "main_window/dot_grid.h"
-#include "main_window/twips.h"
 #include "midi/transmitter.h"
 #include "support/recording_port.h"
+#include "widgets/dot_grid.h"
+#include "widgets/twips.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -51,7 +51,9 @@ struct Fixture {
             for (int row = 0; row < 16; ++row) {
                 for (int column = 0; column < 16; ++column) {
                     const int byte = column <= 6 ? 7 + row : column <= 13 ? 23 + row : 39 + row;
-                    const int bit = column <= 6 ? 6 - column : column <= 13 ? 13 - column : 20 - column;
+                    const int bit = column <= 6    ? 6 - column
+                                    : column <= 13 ? 13 - column
+                                                   : 20 - column;
                     if (bytes.at(static_cast<std::size_t>(byte)) & (1 << bit)) {
                         on.push_back(xg::DotNumber(row, column));
                     }
@@ -94,9 +96,10 @@ private slots:
         for (int row = 0; row < 16; ++row) {
             for (int column = 0; column < 16; ++column) {
                 const int cell = xg::DotNumber(row, column);
-                const QRect inFrame = editor.Picture1->CellRect(cell).translated(
-                    editor.Picture1->pos());
-                QCOMPARE(inFrame, ui::TwipsRect(360 + 120 * column, 720 + 120 * row, 135, 135, dpi));
+                const QRect inFrame =
+                    editor.Picture1->CellRect(cell).translated(editor.Picture1->pos());
+                QCOMPARE(inFrame,
+                         ui::TwipsRect(360 + 120 * column, 720 + 120 * row, 135, 135, dpi));
                 QCOMPARE(editor.Picture1->CellAt(editor.Picture1->CellRect(cell).center()), cell);
             }
         }

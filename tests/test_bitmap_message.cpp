@@ -14,7 +14,9 @@ xg::Dots OnlyDot(int number) {
     return dots;
 }
 
-xg::Bytes Packet(const xg::Dots& dots) { return xg::BitmapPacket(xg::PackDots(dots)); }
+xg::Bytes Packet(const xg::Dots& dots) {
+    return xg::BitmapPacket(xg::PackDots(dots));
+}
 
 } // namespace
 

@@ -19,7 +19,8 @@ const QString kSharp = QString(QChar(0x266F));
 const QString kFlat = QString(QChar(0x266D));
 
 int KindOrKept(int number) {
-    return xg::Controller(number).kind.value_or(kKept);
+    const std::optional<xg::ValueKind> kind = xg::Controller(number).kind;
+    return kind ? static_cast<int>(*kind) : kKept;
 }
 
 } // namespace
@@ -172,7 +173,7 @@ private slots:
         QFETCH(std::optional<QString>, text);
         QFETCH(int, onByte);
         QFETCH(int, offByte);
-        const auto k = static_cast<std::int16_t>(kind);
+        const auto k = static_cast<xg::ValueKind>(kind);
         QCOMPARE(xg::ValueText(k, position), text);
         QCOMPARE(int{xg::ValueByte(k, position, true)}, onByte);
         QCOMPARE(int{xg::ValueByte(k, position, false)}, offByte);
@@ -195,7 +196,7 @@ private slots:
         QFETCH(bool, valueBar);
         QFETCH(bool, onOff);
         QFETCH(int, reset);
-        const auto k = static_cast<std::int16_t>(kind);
+        const auto k = static_cast<xg::ValueKind>(kind);
         QCOMPARE(xg::EnabledValueControls(k).valueBar, valueBar);
         QCOMPARE(xg::EnabledValueControls(k).onOff, onOff);
         QCOMPARE(xg::ResetPosition(k).value_or(kNone), reset);

@@ -4,10 +4,11 @@
 // messages that went out.
 
 #include "main_window/control_change_panel.h"
-#include "main_window/twips.h"
 #include "midi/control_change.h"
 #include "midi/transmitter.h"
+#include "support/buffer_sender.h"
 #include "support/recording_port.h"
+#include "widgets/twips.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -39,7 +40,8 @@ struct Fixture {
         ui::PlaceInTwips(check, 300, 480, 1275, 195);
         transmitter.DeviceId = 0;
         transmitter.SetEchoSink([this](const QString& text) { echoes << text; });
-        panel = new ui::ControlChangePanel(page.get(), check, msgBuf, transmitter, page.get());
+        panel = new ui::ControlChangePanel(
+            page.get(), [this] { return check->isChecked(); }, sender, page.get());
         page->show();
     }
 
@@ -74,9 +76,10 @@ struct Fixture {
 
     std::unique_ptr<QWidget> page;
     QCheckBox* check;
-    xg::Bytes msgBuf;
     RecordingPort port;
     xg::Transmitter transmitter{port};
+    testing::BufferSender sender{transmitter};
+    xg::Bytes& msgBuf = sender.msgBuf;
     QStringList echoes;
     ui::ControlChangePanel* panel;
 };
@@ -183,7 +186,7 @@ private slots:
         QCOMPARE(p.Cc->currentText(), first);
         QVERIFY(p.Cc->isEditable());
 
-        QCOMPARE(p.CcKind, std::int16_t{0});
+        QCOMPARE(p.CcKind, xg::ValueKind::Plain);
         QCOMPARE(StateOf(p), (ValueState{true, false, 127, QStringLiteral("0")}));
         QVERIFY(p.Text->isReadOnly());
         QCOMPARE(p.Ccv->minimum(), 0);
@@ -231,7 +234,7 @@ private slots:
         ui::ControlChangePanel& p = *f->panel;
         f->Choose(10);
         QCOMPARE(p.Cc->currentIndex(), 10);
-        QCOMPARE(p.CcKind, xg::kCentredValue);
+        QCOMPARE(p.CcKind, xg::ValueKind::Centred);
         QCOMPARE(StateOf(p), (ValueState{true, false, 63, QStringLiteral("0")}));
         Fixture::Click(p.Command8);
         QTest::keyClick(p.Ccv, Qt::Key_Home);
@@ -248,7 +251,7 @@ private slots:
         auto f = Fixture::Started();
         ui::ControlChangePanel& p = *f->panel;
         f->Choose(84);
-        QCOMPARE(p.CcKind, xg::kNoteValue);
+        QCOMPARE(p.CcKind, xg::ValueKind::Note);
         QCOMPARE(StateOf(p), (ValueState{true, false, 67, QStringLiteral("C ") + kNatural + "3"}));
         Fixture::Click(p.Command8);
         f->UpperArrow();
@@ -264,7 +267,7 @@ private slots:
         ui::ControlChangePanel& p = *f->panel;
         f->UpperArrow();
         f->Choose(64);
-        QCOMPARE(p.CcKind, xg::kSwitchValue);
+        QCOMPARE(p.CcKind, xg::ValueKind::Switch);
         QCOMPARE(StateOf(p), (ValueState{false, true, 126, QStringLiteral("1")}));
         Fixture::Click(p.Command8);
         Fixture::Pick(p.On1);
@@ -291,7 +294,7 @@ private slots:
         f->UpperArrow();
         f->UpperArrow();
         f->Choose(120);
-        QCOMPARE(p.CcKind, xg::kNoValue);
+        QCOMPARE(p.CcKind, xg::ValueKind::None);
         QCOMPARE(StateOf(p), (ValueState{false, false, 127, QStringLiteral("3")}));
         Fixture::Click(p.Command8);
         QCOMPARE(f->port.Sent(), Messages({{0xB0, 0x78, 0x00}}));
@@ -332,7 +335,7 @@ private slots:
         Fixture::Pick(p.On1);                 // ignored while the buttons are disabled
         f->Choose(bare);
         QCOMPARE(p.Cc->currentIndex(), bare);
-        QCOMPARE(int{p.CcKind}, kind);
+        QCOMPARE(static_cast<int>(p.CcKind), kind);
         QCOMPARE(StateOf(p), state);
         f->port.calls.clear();
         Fixture::Click(p.Command8);

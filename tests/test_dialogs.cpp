@@ -1,27 +1,28 @@
 // The sound module dialog and the About box, opened from the main window's
 // menus as a user opens them.
 
-#include "dialogs/form2.h"
-#include "dialogs/form3.h"
-#include "dialogs/form4.h"
-#include "main_window/form1.h"
-#include "main_window/twips.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/sound_module_dialog.h"
+#include "dialogs/tuning_unit_dialog.h"
+#include "main_window/main_window.h"
 #include "main_window/volume_tuning_panel.h"
 #include "midi/transmitter.h"
+#include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/modal.h"
 #include "support/recording_port.h"
+#include "widgets/twips.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRadioButton>
-#include <QScrollBar>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,7 +44,8 @@ struct Fixture {
             }
         }
         settings = std::make_unique<ini::Settings>(ini::AppFolderFrom(dir.path()));
-        form = std::make_unique<ui::Form1>(transmitter, *settings);
+        appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
+        form = std::make_unique<ui::Form1>(transmitter, *appSettings);
         form->show();
     }
 
@@ -87,7 +89,8 @@ struct Fixture {
     QTemporaryDir dir;
     RecordingPort port;
     xg::Transmitter transmitter{port};
-    std::unique_ptr<ini::Settings> settings;
+    std::unique_ptr<ini::Settings> settings; // the file as stored, read directly
+    std::unique_ptr<settings::AppSettings> appSettings;
     std::unique_ptr<ui::Form1> form;
 };
 
@@ -108,7 +111,8 @@ private slots:
         f.WithForm2([&](ui::Form2& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("音源設定"));
             QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
-            QCOMPARE(dialog.size(), ui::TwipsRect(0, 0, 4515, 1935, ui::LogicalDpi(&dialog)).size());
+            QCOMPARE(dialog.size(),
+                     ui::TwipsRect(0, 0, 4515, 1935, ui::LogicalDpi(&dialog)).size());
             QCOMPARE(dialog.Label1->text(), QStringLiteral("音源 ："));
             QCOMPARE(dialog.Command3->text(), QStringLiteral("ためしに　音を鳴らす　( ド )"));
             QCOMPARE(dialog.Command1->text(), QStringLiteral("OK (&O)"));
@@ -161,9 +165,11 @@ private slots:
         f.WithForm2([&](ui::Form2& dialog) {
             dialog.Combo1->setCurrentIndex(2); // device 1
             // The press and the release each replace the echo.
-            QTest::mousePress(dialog.Command3, Qt::RightButton, {}, dialog.Command3->rect().center());
+            QTest::mousePress(dialog.Command3, Qt::RightButton, {},
+                              dialog.Command3->rect().center());
             QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("90 3C 7F   (3バイト)"));
-            QTest::mouseRelease(dialog.Command3, Qt::RightButton, {}, dialog.Command3->rect().center());
+            QTest::mouseRelease(dialog.Command3, Qt::RightButton, {},
+                                dialog.Command3->rect().center());
             QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("90 3C 00   (3バイト)"));
             f.port.calls.clear();
             for (const Qt::MouseButton button :
@@ -225,10 +231,18 @@ private slots:
         QTest::addColumn<QString>("mtun");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("to hertz") << QByteArray("0") << true << "1" << "440.000" << "Hz";
-        QTest::newRow("to cents") << QByteArray("1") << false << "0" << "+000.0" << "ｾﾝﾄﾞ";
-        QTest::newRow("same again") << QByteArray("0") << false << "0" << "+000.0" << "ｾﾝﾄﾞ";
-        QTest::newRow("from two") << QByteArray("2") << false << "0" << "+000.0" << "ｾﾝﾄﾞ";
+        QTest::newRow("to hertz") << QByteArray("0") << true << "1"
+                                  << "440.000"
+                                  << "Hz";
+        QTest::newRow("to cents") << QByteArray("1") << false << "0"
+                                  << "+000.0"
+                                  << "ｾﾝﾄﾞ";
+        QTest::newRow("same again") << QByteArray("0") << false << "0"
+                                    << "+000.0"
+                                    << "ｾﾝﾄﾞ";
+        QTest::newRow("from two") << QByteArray("2") << false << "0"
+                                  << "+000.0"
+                                  << "ｾﾝﾄﾞ";
     }
     void tuningUnitOkSwitchesAndStores() {
         QFETCH(QByteArray, stored);
@@ -260,8 +274,8 @@ private slots:
         QCOMPARE(int{f.form->HzMode}, 0);
         QCOMPARE(f.form->Master->MTun2->text(), QStringLiteral("+000.0"));
         // With the tab sending at once, the refresh sends the master tune again.
-        QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00,
-                                                         0x00, 0x00, 0x04, 0x00, 0x00, 0xF7}}));
+        QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x00,
+                                                         0x00, 0x04, 0x00, 0x00, 0xF7}}));
         // The next opening shows the stored choice again.
         f.WithForm3([](ui::Form3& dialog) {
             QVERIFY(dialog.Option1->isChecked());

@@ -2,13 +2,14 @@
 // the display cannot show, and what the buttons and the check box send.
 
 #include "main_window/display_text_sender.h"
-#include "main_window/letter_box.h"
-#include "main_window/twips.h"
 #include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/transmitter.h"
+#include "support/buffer_sender.h"
 #include "support/letters_message.h"
 #include "support/recording_port.h"
+#include "widgets/letter_box.h"
+#include "widgets/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,9 +38,10 @@ struct Fixture {
 
     RecordingPort port;
     xg::Transmitter transmitter{port};
-    xg::Bytes msgBuf;
+    testing::BufferSender buffer{transmitter};
+    xg::Bytes& msgBuf = buffer.msgBuf;
     QStringList echoes;
-    ui::DisplayTextSender sender{msgBuf, transmitter, nullptr};
+    ui::DisplayTextSender sender{buffer, nullptr};
 };
 
 QString Repeated(QChar c, int count) {

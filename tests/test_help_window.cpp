@@ -2,7 +2,7 @@
 // jumps inside the document only, says where it looked when the file is
 // missing; and the program's icon.
 
-#include "main_window/help_window.h"
+#include "dialogs/help_window.h"
 
 #include <QFile>
 #include <QImage>

@@ -9,8 +9,7 @@ namespace {
 using Expected = std::optional<qint64>;
 const Expected kNone;
 
-template <typename T>
-QString Describe(std::optional<T> value) {
+template <typename T> QString Describe(std::optional<T> value) {
     return value ? QString::number(*value) : QStringLiteral("not a number in range");
 }
 

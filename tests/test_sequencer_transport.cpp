@@ -2,9 +2,10 @@
 // chooses the order of the two bytes sent for the start of the song.
 
 #include "main_window/sequencer_transport.h"
-#include "main_window/twips.h"
 #include "midi/transmitter.h"
+#include "support/buffer_sender.h"
 #include "support/recording_port.h"
+#include "widgets/twips.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,9 +26,10 @@ struct Fixture {
     QWidget page;
     RecordingPort port;
     xg::Transmitter transmitter{port};
-    xg::Bytes msgBuf;
+    testing::BufferSender sender{transmitter};
+    xg::Bytes& msgBuf = sender.msgBuf;
     QString echo;
-    ui::SequencerTransport transport{&page, msgBuf, transmitter, nullptr};
+    ui::SequencerTransport transport{&page, sender, nullptr};
 };
 
 } // namespace

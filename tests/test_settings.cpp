@@ -62,35 +62,33 @@ void TestSettings::readProfileString_data() {
         << QByteArray("3");
     QTest::newRow("value containing =") << QByteArray("[MIDI]\nName=a=b\n") << QByteArray("MIDI")
                                         << QByteArray("Name") << QByteArray("a=b");
-    QTest::newRow("first duplicate key wins") << QByteArray("[MIDI]\nDevs=1\nDevs=2\n")
-                                              << QByteArray("MIDI") << QByteArray("Devs")
-                                              << QByteArray("1");
+    QTest::newRow("first duplicate key wins")
+        << QByteArray("[MIDI]\nDevs=1\nDevs=2\n") << QByteArray("MIDI") << QByteArray("Devs")
+        << QByteArray("1");
     QTest::newRow("first duplicate section is used")
         << QByteArray("[MIDI]\nA=1\n[Other]\n[MIDI]\nA=2\nDevs=2\n") << QByteArray("MIDI")
         << QByteArray("A") << QByteArray("1");
     QTest::newRow("key only in later duplicate section")
         << QByteArray("[MIDI]\nA=1\n[Other]\n[MIDI]\nDevs=2\n") << QByteArray("MIDI")
         << QByteArray("Devs") << QByteArray();
-    QTest::newRow("key names are not prefixes") << QByteArray("[MIDI]\nDevsX=1\nDevs=2\n")
-                                                << QByteArray("MIDI") << QByteArray("Devs")
-                                                << QByteArray("2");
+    QTest::newRow("key names are not prefixes")
+        << QByteArray("[MIDI]\nDevsX=1\nDevs=2\n") << QByteArray("MIDI") << QByteArray("Devs")
+        << QByteArray("2");
     QTest::newRow("section names are not prefixes")
         << QByteArray("[MIDI2]\nDevs=1\n[MIDI]\nDevs=2\n") << QByteArray("MIDI")
         << QByteArray("Devs") << QByteArray("2");
-    QTest::newRow("line without = is skipped") << QByteArray("[MIDI]\nDevs\nDevs=4\n")
-                                               << QByteArray("MIDI") << QByteArray("Devs")
-                                               << QByteArray("4");
+    QTest::newRow("line without = is skipped")
+        << QByteArray("[MIDI]\nDevs\nDevs=4\n") << QByteArray("MIDI") << QByteArray("Devs")
+        << QByteArray("4");
     QTest::newRow("CR LF") << QByteArray("[MIDI]\r\nDevs=3\r\nMtun=0\r\n") << QByteArray("MIDI")
                            << QByteArray("Devs") << QByteArray("3");
-    QTest::newRow("last line without end") << QByteArray("[MIDI]\r\nDevs=3")
-                                           << QByteArray("MIDI") << QByteArray("Devs")
-                                           << QByteArray("3");
+    QTest::newRow("last line without end") << QByteArray("[MIDI]\r\nDevs=3") << QByteArray("MIDI")
+                                           << QByteArray("Devs") << QByteArray("3");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[MIDI]\nDevs=3\n")
-                                     << QByteArray("MIDI") << QByteArray("Devs")
-                                     << QByteArray("3");
-    QTest::newRow("300-byte value cut to 254") << "[MIDI]\nLong=" + longValue + "\n"
-                                               << QByteArray("MIDI") << QByteArray("Long")
-                                               << longValue.left(254);
+                                     << QByteArray("MIDI") << QByteArray("Devs") << QByteArray("3");
+    QTest::newRow("300-byte value cut to 254")
+        << "[MIDI]\nLong=" + longValue + "\n"
+        << QByteArray("MIDI") << QByteArray("Long") << longValue.left(254);
     QTest::newRow("empty value") << QByteArray("[MIDI]\nDevs=\nDevs=1\n") << QByteArray("MIDI")
                                  << QByteArray("Devs") << QByteArray();
     QTest::newRow("missing section") << QByteArray("[Other]\nDevs=1\n") << QByteArray("MIDI")
@@ -161,12 +159,12 @@ void TestSettings::writeProfileString_data() {
     QTest::newRow("add section after last line without end")
         << QByteArray("[Other]\r\nA=1") << QByteArray("MIDI") << QByteArray("Devs")
         << QByteArray("3") << QByteArray("[Other]\r\nA=1\r\n[MIDI]\r\nDevs=3\r\n");
-    QTest::newRow("create from empty") << QByteArray() << QByteArray("MIDI")
-                                       << QByteArray("Devs") << QByteArray("3")
-                                       << QByteArray("[MIDI]\nDevs=3\n");
+    QTest::newRow("create from empty") << QByteArray() << QByteArray("MIDI") << QByteArray("Devs")
+                                       << QByteArray("3") << QByteArray("[MIDI]\nDevs=3\n");
     QTest::newRow("byte-order mark kept")
-        << bom + "[MIDI]\r\nDevs=1\r\n" << QByteArray("MIDI") << QByteArray("Mtun")
-        << QByteArray("0") << bom + "[MIDI]\r\nDevs=1\r\nMtun=0\r\n";
+        << bom + "[MIDI]\r\nDevs=1\r\n"
+        << QByteArray("MIDI") << QByteArray("Mtun") << QByteArray("0")
+        << bom + "[MIDI]\r\nDevs=1\r\nMtun=0\r\n";
     QTest::newRow("file with only a byte-order mark")
         << bom << QByteArray("MIDI") << QByteArray("Devs") << QByteArray("3")
         << bom + "[MIDI]\nDevs=3\n";
@@ -188,7 +186,7 @@ void TestSettings::writeThenReadFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = ini::AppFolderFrom(dir.path());
-    const ini::Settings settings(folder);
+    ini::Settings settings(folder);
     QCOMPARE(settings.AppFolder(), folder);
     QCOMPARE(settings.FilePath(), dir.path() + QStringLiteral("/Data.ini"));
 
@@ -209,9 +207,9 @@ void TestSettings::writeThenReadFile() {
     QCOMPARE(settings.ReadSetting(QStringLiteral("midi"), QStringLiteral("MTUN")),
              QStringLiteral("0"));
     QCOMPARE(settings.ReadSetting(QStringLiteral("Text"), greeting), greeting);
-    QCOMPARE(FileContent(settings.FilePath()),
-             QByteArray("[MIDI]\nDevs=2\nMtun=0\n[Text]\n") + greeting.toUtf8() + '=' +
-                 greeting.toUtf8() + '\n');
+    QCOMPARE(FileContent(settings.FilePath()), QByteArray("[MIDI]\nDevs=2\nMtun=0\n[Text]\n") +
+                                                   greeting.toUtf8() + '=' + greeting.toUtf8() +
+                                                   '\n');
     // The temporary file was renamed over Data.ini, not left beside it.
     QCOMPARE(Entries(dir.path()), QStringList{QStringLiteral("Data.ini")});
 
@@ -231,9 +229,15 @@ void TestSettings::failedWriteChangesNothing_data() {
     QTest::addColumn<QString>("subfolder");
     QTest::addColumn<QString>("appFolder");
 
-    QTest::newRow("folder is a regular file") << "x" << "" << "x/";
-    QTest::newRow("folder missing") << "" << "" << "missing/";
-    QTest::newRow("Data.ini is a folder") << "" << "Data.ini" << "";
+    QTest::newRow("folder is a regular file") << "x"
+                                              << ""
+                                              << "x/";
+    QTest::newRow("folder missing") << ""
+                                    << ""
+                                    << "missing/";
+    QTest::newRow("Data.ini is a folder") << ""
+                                          << "Data.ini"
+                                          << "";
 }
 
 void TestSettings::failedWriteChangesNothing() {
@@ -251,10 +255,10 @@ void TestSettings::failedWriteChangesNothing() {
         QVERIFY(QDir(root).mkdir(subfolder));
     const QStringList before = Entries(root);
 
-    const ini::Settings settings(root + appFolder);
-    QCOMPARE(settings.WriteSetting(QStringLiteral("MIDI"), QStringLiteral("Devs"),
-                                   QStringLiteral("2")),
-             0);
+    ini::Settings settings(root + appFolder);
+    QCOMPARE(
+        settings.WriteSetting(QStringLiteral("MIDI"), QStringLiteral("Devs"), QStringLiteral("2")),
+        0);
     QCOMPARE(settings.ReadSetting(QStringLiteral("MIDI"), QStringLiteral("Devs")), QString());
 
     QCOMPARE(Entries(root), before);
@@ -268,9 +272,12 @@ void TestSettings::appFolderFrom_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("root") << "/" << "/";
-    QTest::newRow("no separator at the end") << "/usr/bin" << "/usr/bin/";
-    QTest::newRow("separator at the end") << "/usr/bin/" << "/usr/bin/";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("no separator at the end") << "/usr/bin"
+                                             << "/usr/bin/";
+    QTest::newRow("separator at the end") << "/usr/bin/"
+                                          << "/usr/bin/";
 }
 
 void TestSettings::appFolderFrom() {

@@ -2,7 +2,7 @@
 // port, failed opens and sends asked for while another is under way.
 
 #include "midi/echo_text.h"
-#include "midi/system_messages.h"
+#include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "support/recording_port.h"
 

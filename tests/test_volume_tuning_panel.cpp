@@ -2,11 +2,12 @@
 // start state, the tuning unit, and the messages that moving the bars and
 // pressing the send buttons give, with and without sending at once.
 
-#include "main_window/twips.h"
 #include "main_window/volume_tuning_panel.h"
 #include "midi/master_messages.h"
 #include "midi/transmitter.h"
+#include "support/buffer_sender.h"
 #include "support/recording_port.h"
+#include "widgets/twips.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -26,12 +27,14 @@ const xg::Bytes kVolumeTop{0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x11, 0x7F, 0xF7};
 const xg::Bytes kTuneStart{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0xF7};
 
 struct Fixture {
-    explicit Fixture(std::int16_t unit = 0) : hzMode(unit) {
+    explicit Fixture(std::int16_t unit = 0) {
         transmitter.DeviceId = 0;
         ui::PlaceInTwips(&page, 0, 0, 5775, 3975);
         check = new QCheckBox(QStringLiteral("そくざに送信"), &page);
         ui::PlaceInTwips(check, 300, 480, 1275, 195);
-        panel = new ui::VolumeTuningPanel(&page, check, msgBuf, transmitter, hzMode, &page);
+        panel = new ui::VolumeTuningPanel(
+            &page, [this] { return check->isChecked(); }, sender, &page);
+        panel->SetTuningUnit(unit);
         page.show();
     }
 
@@ -45,8 +48,8 @@ struct Fixture {
 
     RecordingPort port;
     xg::Transmitter transmitter{port};
-    xg::Bytes msgBuf;
-    std::int16_t hzMode;
+    testing::BufferSender sender{transmitter};
+    xg::Bytes& msgBuf = sender.msgBuf;
     QWidget page;
     QCheckBox* check;
     ui::VolumeTuningPanel* panel;
@@ -258,7 +261,7 @@ private slots:
         Fixture f;
         f.StartUp();
         f.panel->MTun1->setValue(1034);
-        f.hzMode = 1;
+        f.panel->SetTuningUnit(1);
         f.panel->ApplyTuningUnit();
         QCOMPARE(f.panel->Label3->text(), QStringLiteral("Hz"));
         QCOMPARE(f.panel->MTun2->text(), QStringLiteral("-001.0"));
@@ -267,7 +270,7 @@ private slots:
         QCOMPARE(f.panel->MTun2->text(), QStringLiteral("439.752"));
         QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({xg::MasterTune(1014)}));
 
-        f.hzMode = 0;
+        f.panel->SetTuningUnit(0);
         f.panel->ApplyTuningUnit();
         f.panel->MTun1_Change(); // unchanged position: the same message again
         QCOMPARE(f.panel->Label3->text(), QStringLiteral("ｾﾝﾄﾞ"));
@@ -417,8 +420,8 @@ private slots:
     void sendButtonsWithoutMovingTheBars() {
         Fixture f;
         f.StartUp();
-        f.panel->TuneWord = 5; // recomputed from the bar by the button
-        f.hzMode = 1;          // the display is not refreshed by the button
+        f.panel->TuneWord = 5;     // recomputed from the bar by the button
+        f.panel->SetTuningUnit(1); // the display is not refreshed by the button
         QTest::mouseClick(f.panel->Command7, Qt::LeftButton);
         QTest::mouseClick(f.panel->Command6, Qt::LeftButton);
         QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({kTuneStart, kVolumeTop}));

@@ -1,7 +1,7 @@
 #include "main_window/bitmap_editor.h"
 
-#include "main_window/dot_grid.h"
-#include "main_window/twips.h"
+#include "widgets/dot_grid.h"
+#include "widgets/twips.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -37,12 +37,8 @@ BitmapEditor::BitmapEditor(xg::Transmitter& transmitter, QWidget* parent)
     Picture1->setObjectName(QStringLiteral("Picture1"));
     PlaceInTwips(Picture1, kGridLeft, kGridTop, DotGrid::kSizeTwips, DotGrid::kSizeTwips);
     Picture1->SetColour(kFirstWhiteCell, DotGrid::CellColour::White);
-    Picture1->onPress = [this](int cell, Qt::MouseButton button) {
-        Picture1_MouseDown(cell, button);
-    };
-    Picture1->onDrag = [this](int cell, Qt::MouseButtons buttons) {
-        Picture1_MouseMove(cell, buttons);
-    };
+    connect(Picture1, &DotGrid::Pressed, this, &BitmapEditor::Picture1_MouseDown);
+    connect(Picture1, &DotGrid::Dragged, this, &BitmapEditor::Picture1_MouseMove);
 
     Command2 = new QPushButton(QStringLiteral("クリア (&C)"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
@@ -99,6 +95,8 @@ void BitmapEditor::Command2_Click() {
     SendIfAtOnce();
 }
 
-void BitmapEditor::Bitmap_Click() { xg::SendBitmap(transmitter_, Dots); }
+void BitmapEditor::Bitmap_Click() {
+    xg::SendBitmap(transmitter_, Dots);
+}
 
 } // namespace ui

@@ -1,9 +1,9 @@
 #include "main_window/control_change_panel.h"
 
-#include "main_window/fonts.h"
-#include "main_window/twips.h"
 #include "midi/control_change.h"
 #include "midi/transmitter.h"
+#include "widgets/fonts.h"
+#include "widgets/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,9 +54,9 @@ template <typename Widget> Widget* Named(Widget* widget, const QString& name) {
 
 } // namespace
 
-ControlChangePanel::ControlChangePanel(QWidget* page, QCheckBox* check, xg::Bytes& msgBuf,
-                                       xg::Transmitter& transmitter, QObject* parent)
-    : QObject(parent), check_(check), msgBuf_(msgBuf), transmitter_(transmitter) {
+ControlChangePanel::ControlChangePanel(QWidget* page, SendAtOnce sendAtOnce, MessageSender& sender,
+                                       QObject* parent)
+    : QObject(parent), sendAtOnce_(std::move(sendAtOnce)), sender_(sender) {
     Label4 =
         Named(new QLabel(QStringLiteral("コントロールチェンジ"), page), QStringLiteral("Label4"));
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -149,7 +149,7 @@ int ControlChangePanel::Controller() const {
     return std::max(Cc->currentIndex(), 0);
 }
 
-void ControlChangePanel::EnableValueControls(std::int16_t kind) {
+void ControlChangePanel::EnableValueControls(xg::ValueKind kind) {
     const xg::ValueControls enabled = xg::EnabledValueControls(kind);
     Text->setEnabled(enabled.valueBar);
     Ccv->setEnabled(enabled.valueBar);
@@ -170,14 +170,14 @@ void ControlChangePanel::SendControlChange() {
         if (!Ch[i]->isChecked()) {
             continue;
         }
-        msgBuf_ = xg::ControlChange(static_cast<int>(i), Controller(),
-                                    xg::ValueByte(CcKind, Ccv->value(), On1->isChecked()));
-        transmitter_.SendBytes(msgBuf_);
+        sender_.SendMessage(
+            xg::ControlChange(static_cast<int>(i), Controller(),
+                              xg::ValueByte(CcKind, Ccv->value(), On1->isChecked())));
     }
 }
 
 void ControlChangePanel::Cc_Click(int index) {
-    if (const std::optional<std::int16_t> kind = xg::Controller(index).kind) {
+    if (const std::optional<xg::ValueKind> kind = xg::Controller(index).kind) {
         EnableValueControls(*kind);
         CcKind = *kind;
     }
@@ -197,19 +197,19 @@ void ControlChangePanel::Cc_Click(int index) {
 
 void ControlChangePanel::Ccv_Change() {
     ShowValue();
-    if (check_->isChecked()) {
+    if (sendAtOnce_()) {
         SendControlChange();
     }
 }
 
 void ControlChangePanel::On1_Click() {
-    if (check_->isChecked()) {
+    if (sendAtOnce_()) {
         SendControlChange();
     }
 }
 
 void ControlChangePanel::Off_Click() {
-    if (check_->isChecked()) {
+    if (sendAtOnce_()) {
         SendControlChange();
     }
 }

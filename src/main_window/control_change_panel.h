@@ -1,13 +1,13 @@
 #pragma once
 
-#include "midi/bytes.h"
+#include "main_window/message_sender.h"
+#include "midi/control_change.h"
 
 #include <QObject>
 
 #include <array>
 #include <cstdint>
 
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -16,10 +16,6 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QWidget;
-
-namespace xg {
-class Transmitter;
-}
 
 namespace ui {
 
@@ -35,13 +31,14 @@ class ControlChangePanel : public QObject {
     Q_OBJECT
 
 public:
-    // msgBuf is the owner's message buffer: every message goes out from it.
-    ControlChangePanel(QWidget* page, QCheckBox* check, xg::Bytes& msgBuf,
-                       xg::Transmitter& transmitter, QObject* parent);
+    // sendAtOnce: whether the tab's send-at-once box is ticked; sender:
+    // where every message goes.
+    ControlChangePanel(QWidget* page, SendAtOnce sendAtOnce, MessageSender& sender,
+                       QObject* parent);
 
-    // The value kind of the controller chosen last (xg::kPlainValue and
+    // The value kind of the controller chosen last (xg::ValueKind::Plain and
     // the rest); plain until a named controller is chosen.
-    std::int16_t CcKind = 0;
+    xg::ValueKind CcKind = xg::ValueKind::Plain;
 
     // Adds the 128 entries of the controller list, in number order. The
     // text field keeps its text and no entry becomes selected.
@@ -69,7 +66,7 @@ private:
     int Controller() const;
     // Enables the value box and bar, or the on and off buttons, as the
     // kind works with them.
-    void EnableValueControls(std::int16_t kind);
+    void EnableValueControls(xg::ValueKind kind);
     // Shows the value of the bar in the form of CcKind, where it has one.
     void ShowValue();
 
@@ -80,9 +77,8 @@ private:
     void Command8_Click();
     void Command10_Click();
 
-    QCheckBox* check_;
-    xg::Bytes& msgBuf_;
-    xg::Transmitter& transmitter_;
+    SendAtOnce sendAtOnce_;
+    MessageSender& sender_;
 };
 
 } // namespace ui

@@ -1,10 +1,10 @@
 #include "main_window/display_text_sender.h"
 
-#include "main_window/fonts.h"
-#include "main_window/letter_box.h"
-#include "main_window/twips.h"
 #include "midi/display_letters.h"
 #include "midi/transmitter.h"
+#include "widgets/fonts.h"
+#include "widgets/letter_box.h"
+#include "widgets/twips.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -23,10 +23,8 @@ constexpr TwipsPlace kCommand4{1680, 2760, 975, 375};
 
 } // namespace
 
-DisplayTextSender::DisplayTextSender(xg::Bytes& msgBuf, xg::Transmitter& transmitter,
-                                     QWidget* parent)
-    : QGroupBox(QStringLiteral("メッセージウインドウ"), parent), msgBuf_(msgBuf),
-      transmitter_(transmitter) {
+DisplayTextSender::DisplayTextSender(MessageSender& sender, QWidget* parent)
+    : QGroupBox(QStringLiteral("メッセージウインドウ"), parent), sender_(sender) {
     Check2 = new QCheckBox(QStringLiteral("そくざに送信"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Place(Check2, kCheck2);
@@ -59,14 +57,17 @@ DisplayTextSender::DisplayTextSender(xg::Bytes& msgBuf, xg::Transmitter& transmi
     connect(Command4, &QPushButton::clicked, this, &DisplayTextSender::Command4_Click);
 }
 
-void DisplayTextSender::SetGuide() { Text3->setPlainText(xg::DisplayLettersGuide()); }
-
-void DisplayTextSender::SendLetters() {
-    msgBuf_ = xg::DisplayLetters(Text2->toPlainText());
-    transmitter_.SendBytes(msgBuf_);
+void DisplayTextSender::SetGuide() {
+    Text3->setPlainText(xg::DisplayLettersGuide());
 }
 
-void DisplayTextSender::Command4_Click() { SendLetters(); }
+void DisplayTextSender::SendLetters() {
+    sender_.SendMessage(xg::DisplayLetters(Text2->toPlainText()));
+}
+
+void DisplayTextSender::Command4_Click() {
+    SendLetters();
+}
 
 void DisplayTextSender::Text2_Change() {
     QString text = Text2->toPlainText();
@@ -81,8 +82,7 @@ void DisplayTextSender::Text2_Change() {
 
 void DisplayTextSender::Command5_Click() {
     if (Check2->isChecked()) {
-        msgBuf_ = xg::EmptyDisplayLetters();
-        transmitter_.SendBytes(msgBuf_);
+        sender_.SendMessage(xg::EmptyDisplayLetters());
     }
     Text2->clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/bytes.h"
+#include "main_window/message_sender.h"
 
 #include <QGroupBox>
 #include <QString>
@@ -8,10 +8,6 @@
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
-
-namespace xg {
-class Transmitter;
-}
 
 namespace ui {
 
@@ -24,8 +20,8 @@ class DisplayTextSender : public QGroupBox {
     Q_OBJECT
 
 public:
-    // msgBuf is the owner's message buffer: every message goes out from it.
-    DisplayTextSender(xg::Bytes& msgBuf, xg::Transmitter& transmitter, QWidget* parent);
+    // sender: where every message goes.
+    DisplayTextSender(MessageSender& sender, QWidget* parent);
 
     // Fills the guide box with the characters the display takes.
     void SetGuide();
@@ -44,8 +40,7 @@ private:
     void Text2_Change();
     void Command5_Click();
 
-    xg::Bytes& msgBuf_;
-    xg::Transmitter& transmitter_;
+    MessageSender& sender_;
     // The text as the change handler last saw it: the box also reports a
     // change when its text stays the same (emptied while empty, an input
     // method composing).

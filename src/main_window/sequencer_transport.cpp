@@ -1,10 +1,10 @@
 #include "main_window/sequencer_transport.h"
 
-#include "main_window/fonts.h"
-#include "main_window/resources.h"
-#include "main_window/twips.h"
 #include "midi/transmitter.h"
 #include "midi/transport_messages.h"
+#include "widgets/fonts.h"
+#include "widgets/resources.h"
+#include "widgets/twips.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,9 +38,8 @@ QLabel* Caption(QWidget* page, const QString& name, const QString& text) {
 
 } // namespace
 
-SequencerTransport::SequencerTransport(QWidget* page, xg::Bytes& msgBuf,
-                                       xg::Transmitter& transmitter, QObject* parent)
-    : QObject(parent), msgBuf_(msgBuf), transmitter_(transmitter) {
+SequencerTransport::SequencerTransport(QWidget* page, MessageSender& sender, QObject* parent)
+    : QObject(parent), sender_(sender) {
     LoadPictures();
     Command11 = PictureButton(page, QStringLiteral("Command11"), QStringLiteral(":/to_start.xpm"));
     PlaceInTwips(Command11, 420, 780, 1455, 1995);
@@ -67,13 +66,14 @@ SequencerTransport::SequencerTransport(QWidget* page, xg::Bytes& msgBuf,
 }
 
 void SequencerTransport::Send(xg::Bytes bytes) {
-    msgBuf_ = std::move(bytes);
-    transmitter_.SendBytes(msgBuf_);
+    sender_.SendMessage(std::move(bytes));
 }
 
 // Playing is set after the send, whether or not the device could be opened.
 
-void SequencerTransport::Command11_Click() { Send(xg::ToStartOfSong(Playing != 0)); }
+void SequencerTransport::Command11_Click() {
+    Send(xg::ToStartOfSong(Playing != 0));
+}
 
 void SequencerTransport::Command12_Click() {
     Send(xg::StopSong());

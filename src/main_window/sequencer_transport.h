@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/bytes.h"
+#include "main_window/message_sender.h"
 
 #include <QObject>
 
@@ -8,10 +8,6 @@
 
 class QLabel;
 class QPushButton;
-
-namespace xg {
-class Transmitter;
-}
 
 namespace ui {
 
@@ -22,8 +18,9 @@ class SequencerTransport : public QObject {
     Q_OBJECT
 
 public:
-    SequencerTransport(QWidget* page, xg::Bytes& msgBuf, xg::Transmitter& transmitter,
-                       QObject* parent);
+    // page: the tab's page, parent of the controls; sender: where every
+    // message goes.
+    SequencerTransport(QWidget* page, MessageSender& sender, QObject* parent);
 
     // Whether play (1) or stop (0) was sent last.
     std::int16_t Playing = 0;
@@ -41,8 +38,7 @@ private:
     void Command13_Click();
     void Send(xg::Bytes bytes);
 
-    xg::Bytes& msgBuf_;
-    xg::Transmitter& transmitter_;
+    MessageSender& sender_;
 };
 
 } // namespace ui

@@ -1,10 +1,10 @@
 #include "main_window/volume_tuning_panel.h"
 
-#include "main_window/caption_label.h"
-#include "main_window/fonts.h"
-#include "main_window/twips.h"
 #include "midi/master_messages.h"
 #include "midi/transmitter.h"
+#include "widgets/caption_label.h"
+#include "widgets/fonts.h"
+#include "widgets/twips.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -133,10 +133,9 @@ QFrame* MakeLine(QWidget* page, const char* name, const TwipsLine& line) {
 
 } // namespace
 
-VolumeTuningPanel::VolumeTuningPanel(QWidget* page, QCheckBox* check, xg::Bytes& msgBuf,
-                                     xg::Transmitter& transmitter, const std::int16_t& hzMode,
+VolumeTuningPanel::VolumeTuningPanel(QWidget* page, SendAtOnce sendAtOnce, MessageSender& sender,
                                      QObject* parent)
-    : QObject(parent), check_(check), msgBuf_(msgBuf), transmitter_(transmitter), hzMode_(hzMode) {
+    : QObject(parent), sendAtOnce_(std::move(sendAtOnce)), sender_(sender) {
     Label1 = MakeHeading(page, "Label1", kLabel1, kVolumeShort);
     Label2 = MakeHeading(page, "Label2", kLabel2, kTuningShort);
 
@@ -175,18 +174,16 @@ void VolumeTuningPanel::SetHeadings() {
 }
 
 void VolumeTuningPanel::SendMasterVolume() {
-    msgBuf_ = xg::MasterVolume(Mvol1->value());
-    transmitter_.SendBytes(msgBuf_);
+    sender_.SendMessage(xg::MasterVolume(Mvol1->value()));
 }
 
 void VolumeTuningPanel::SendMasterTune() {
-    msgBuf_ = xg::MasterTune(TuneWord);
-    transmitter_.SendBytes(msgBuf_);
+    sender_.SendMessage(xg::MasterTune(TuneWord));
 }
 
 void VolumeTuningPanel::Mvol1_Change() {
     Mvol2->setText(QString::number(xg::VolumeFromPosition(Mvol1->value())));
-    if (check_->isChecked()) {
+    if (sendAtOnce_()) {
         SendMasterVolume();
     }
 }
@@ -200,7 +197,7 @@ void VolumeTuningPanel::MTun1_Change() {
     TuneWord = xg::TuneWordFromPosition(position);
     MTun2->setText(hzMode_ == 0 ? xg::CentsText(TuneWord)
                                 : xg::HertzText(xg::TuningSteps(position)));
-    if (check_->isChecked()) {
+    if (sendAtOnce_()) {
         SendMasterTune();
     }
 }

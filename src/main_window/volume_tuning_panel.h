@@ -1,21 +1,16 @@
 #pragma once
 
-#include "midi/bytes.h"
+#include "main_window/message_sender.h"
 
 #include <QObject>
 
 #include <cstdint>
 
-class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollBar;
 class QWidget;
-
-namespace xg {
-class Transmitter;
-}
 
 namespace ui {
 
@@ -28,13 +23,13 @@ class VolumeTuningPanel : public QObject {
     Q_OBJECT
 
 public:
-    // page: the tab's page, parent of the controls; check: the tab's
-    // send-at-once box; msgBuf: the owner's message buffer, from which every
-    // message goes out; hzMode: 0 shows the tuning in cents, anything else
-    // in hertz.
-    VolumeTuningPanel(QWidget* page, QCheckBox* check, xg::Bytes& msgBuf,
-                      xg::Transmitter& transmitter, const std::int16_t& hzMode, QObject* parent);
+    // page: the tab's page, parent of the controls; sendAtOnce: whether the
+    // tab's send-at-once box is ticked; sender: where every message goes.
+    VolumeTuningPanel(QWidget* page, SendAtOnce sendAtOnce, MessageSender& sender, QObject* parent);
 
+    // The unit the tuning is shown in: 0 cents, anything else hertz. Takes
+    // effect with the next ApplyTuningUnit() and MTun1_Change().
+    void SetTuningUnit(std::int16_t hzMode) { hzMode_ = hzMode; }
     // Lays out the tuning display for the unit in force: the width of the
     // display and the caption and place of its unit. Leaves the text alone.
     void ApplyTuningUnit();
@@ -69,10 +64,9 @@ private:
     void SendMasterVolume();
     void SendMasterTune();
 
-    QCheckBox* check_;
-    xg::Bytes& msgBuf_;
-    xg::Transmitter& transmitter_;
-    const std::int16_t& hzMode_;
+    SendAtOnce sendAtOnce_;
+    MessageSender& sender_;
+    std::int16_t hzMode_ = 0;
 };
 
 } // namespace ui

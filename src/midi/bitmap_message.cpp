@@ -25,16 +25,8 @@ PackedDots PackDots(const Dots& dots) {
 }
 
 Bytes BitmapPacket(const PackedDots& packed) {
-    Bytes packet(kBitmapMessageLength, 0x00);
-    // XG parameter change to address 07 00 00, the display bitmap.
-    const std::uint8_t header[] = {kSysEx, kYamaha, kParameterChangeDevice0, kXgModel, 0x07,
-                                   0x00,   0x00};
-    std::copy(std::begin(header), std::end(header), packet.begin());
-    for (std::size_t i = 1; i <= 48; ++i) {
-        packet[6 + i] = packed[i];
-    }
-    packet[55] = kEndOfSysEx;
-    return packet;
+    // Address 07 00 00: the display bitmap.
+    return XgParameterChange({0x07, 0x00, 0x00}, ByteView(packed).subspan(1));
 }
 
 void SendBitmap(Transmitter& transmitter, const Dots& dots) {

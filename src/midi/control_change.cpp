@@ -12,55 +12,55 @@ namespace {
 struct NamedController {
     int number;
     const char16_t* name;
-    std::int16_t kind;
+    ValueKind kind;
 };
 
 // The controllers that have a name, in number order.
 constexpr std::array<NamedController, 44> kNamedControllers{{
-    {0, u"バンク セレクト MSB", kPlainValue},
-    {1, u"モジュレーション", kPlainValue},
-    {2, u"ブレス コントロール", kPlainValue},
-    {4, u"フット コントローラー", kPlainValue},
-    {5, u"ポルタメント タイム", kPlainValue},
-    {6, u"データ エントリー MSB", kPlainValue},
-    {7, u"メイン ボリューム", kPlainValue},
-    {8, u"バランス コントロール", kCentredValue},
-    {10, u"パン ポット", kCentredValue},
-    {11, u"エクスプレッション", kPlainValue},
-    {32, u"バンク セレクト LSB", kPlainValue},
-    {38, u"データ エントリー LSB", kPlainValue},
-    {64, u"ホールド 1", kSwitchValue},
-    {65, u"ポルタメント", kSwitchValue},
-    {66, u"ソステヌート ペダル", kSwitchValue},
-    {67, u"ソフト ペダル", kSwitchValue},
-    {69, u"ホールド 2", kSwitchValue},
-    {71, u"ハーモニック コンテント", kCentredValue},
-    {72, u"リリース タイム", kCentredValue},
-    {73, u"アタック タイム", kCentredValue},
-    {74, u"ブライトネス", kCentredValue},
-    {75, u"ディケイ タイム", kCentredValue},
-    {76, u"ビブラート レイト", kPlainValue},
-    {77, u"ビブラート デプス", kPlainValue},
-    {78, u"ビブラート ディレイ", kPlainValue},
-    {84, u"ポルタメント コントロール", kNoteValue},
-    {91, u"リバーブ デプス", kPlainValue},
-    {92, u"トレモロ デプス", kPlainValue},
-    {93, u"コーラス デプス", kPlainValue},
-    {94, u"バリエーション デプス", kPlainValue},
-    {95, u"フェイザー デプス", kPlainValue},
-    {96, u"RPN インクリメント", kPlainValue},
-    {97, u"RPN デクリメント", kPlainValue},
-    {98, u"NRPN LSB", kPlainValue},
-    {99, u"NRPN MSB", kPlainValue},
-    {100, u"RPN LSB", kPlainValue},
-    {101, u"RPN MSB", kPlainValue},
-    {120, u"オール サウンド オフ", kNoValue},
-    {121, u"リセット オール コントローラー", kNoValue},
-    {123, u"オール ノート オフ", kNoValue},
-    {124, u"OMNI OFF", kNoValue},
-    {125, u"OMNI ON", kNoValue},
-    {126, u"モノ", kNoValue},
-    {127, u"ポリ", kNoValue},
+    {0, u"バンク セレクト MSB", ValueKind::Plain},
+    {1, u"モジュレーション", ValueKind::Plain},
+    {2, u"ブレス コントロール", ValueKind::Plain},
+    {4, u"フット コントローラー", ValueKind::Plain},
+    {5, u"ポルタメント タイム", ValueKind::Plain},
+    {6, u"データ エントリー MSB", ValueKind::Plain},
+    {7, u"メイン ボリューム", ValueKind::Plain},
+    {8, u"バランス コントロール", ValueKind::Centred},
+    {10, u"パン ポット", ValueKind::Centred},
+    {11, u"エクスプレッション", ValueKind::Plain},
+    {32, u"バンク セレクト LSB", ValueKind::Plain},
+    {38, u"データ エントリー LSB", ValueKind::Plain},
+    {64, u"ホールド 1", ValueKind::Switch},
+    {65, u"ポルタメント", ValueKind::Switch},
+    {66, u"ソステヌート ペダル", ValueKind::Switch},
+    {67, u"ソフト ペダル", ValueKind::Switch},
+    {69, u"ホールド 2", ValueKind::Switch},
+    {71, u"ハーモニック コンテント", ValueKind::Centred},
+    {72, u"リリース タイム", ValueKind::Centred},
+    {73, u"アタック タイム", ValueKind::Centred},
+    {74, u"ブライトネス", ValueKind::Centred},
+    {75, u"ディケイ タイム", ValueKind::Centred},
+    {76, u"ビブラート レイト", ValueKind::Plain},
+    {77, u"ビブラート デプス", ValueKind::Plain},
+    {78, u"ビブラート ディレイ", ValueKind::Plain},
+    {84, u"ポルタメント コントロール", ValueKind::Note},
+    {91, u"リバーブ デプス", ValueKind::Plain},
+    {92, u"トレモロ デプス", ValueKind::Plain},
+    {93, u"コーラス デプス", ValueKind::Plain},
+    {94, u"バリエーション デプス", ValueKind::Plain},
+    {95, u"フェイザー デプス", ValueKind::Plain},
+    {96, u"RPN インクリメント", ValueKind::Plain},
+    {97, u"RPN デクリメント", ValueKind::Plain},
+    {98, u"NRPN LSB", ValueKind::Plain},
+    {99, u"NRPN MSB", ValueKind::Plain},
+    {100, u"RPN LSB", ValueKind::Plain},
+    {101, u"RPN MSB", ValueKind::Plain},
+    {120, u"オール サウンド オフ", ValueKind::None},
+    {121, u"リセット オール コントローラー", ValueKind::None},
+    {123, u"オール ノート オフ", ValueKind::None},
+    {124, u"OMNI OFF", ValueKind::None},
+    {125, u"OMNI ON", ValueKind::None},
+    {126, u"モノ", ValueKind::None},
+    {127, u"ポリ", ValueKind::None},
 }};
 
 // The number takes the first four columns of a named entry.
@@ -100,31 +100,33 @@ ControllerEntry Controller(int number) {
             named->kind};
 }
 
-ValueControls EnabledValueControls(std::int16_t kind) {
+ValueControls EnabledValueControls(ValueKind kind) {
     switch (kind) {
-    case kPlainValue:
-    case kCentredValue:
-    case kNoteValue:
+    case ValueKind::Plain:
+    case ValueKind::Centred:
+    case ValueKind::Note:
         return {true, false};
-    case kSwitchValue:
+    case ValueKind::Switch:
         return {false, true};
-    default:
-        return {false, false};
+    case ValueKind::None:
+        break;
     }
+    return {false, false};
 }
 
-std::optional<int> ResetPosition(std::int16_t kind) {
+std::optional<int> ResetPosition(ValueKind kind) {
     switch (kind) {
-    case kPlainValue:
-    case kNoValue:
+    case ValueKind::Plain:
+    case ValueKind::None:
         return kValueBarMaximum;
-    case kCentredValue:
+    case ValueKind::Centred:
         return kValueBarMaximum - kCentre;
-    case kNoteValue:
+    case ValueKind::Note:
         return kValueBarMaximum - kStartNote;
-    default:
-        return std::nullopt;
+    case ValueKind::Switch:
+        break;
     }
+    return std::nullopt;
 }
 
 QString NoteText(int note) {
@@ -133,22 +135,24 @@ QString NoteText(int note) {
            QString::number(note / kNotesPerOctave + kLowestOctave);
 }
 
-std::optional<QString> ValueText(std::int16_t kind, int position) {
+std::optional<QString> ValueText(ValueKind kind, int position) {
     const int value = kValueBarMaximum - position;
     switch (kind) {
-    case kPlainValue:
+    case ValueKind::Plain:
         return QString::number(value);
-    case kCentredValue:
+    case ValueKind::Centred:
         return QString::number(value - kCentre);
-    case kNoteValue:
+    case ValueKind::Note:
         return NoteText(value);
-    default:
-        return std::nullopt;
+    case ValueKind::None:
+    case ValueKind::Switch:
+        break;
     }
+    return std::nullopt;
 }
 
-std::uint8_t ValueByte(std::int16_t kind, int position, bool on) {
-    if (kind == kSwitchValue) {
+std::uint8_t ValueByte(ValueKind kind, int position, bool on) {
+    if (kind == ValueKind::Switch) {
         return on ? kSwitchOn : kSwitchOff;
     }
     return static_cast<std::uint8_t>(kValueBarMaximum - position);

@@ -11,11 +11,13 @@ namespace xg {
 
 // How the value of a controller is entered and shown. These are the values
 // the control change panel keeps in CcKind; there is no kind 4.
-inline constexpr std::int16_t kPlainValue = 0;   // 0 to 127
-inline constexpr std::int16_t kCentredValue = 1; // -64 to 63, sent as value + 64
-inline constexpr std::int16_t kNoteValue = 2;    // a note name and octave
-inline constexpr std::int16_t kNoValue = 3;      // nothing to choose; 0 is sent
-inline constexpr std::int16_t kSwitchValue = 5;  // on or off
+enum class ValueKind : std::int16_t {
+    Plain = 0,   // 0 to 127
+    Centred = 1, // -64 to 63, sent as value + 64
+    Note = 2,    // a note name and octave
+    None = 3,    // nothing to choose; 0 is sent
+    Switch = 5,  // on or off
+};
 
 inline constexpr int kControllerCount = 128;
 
@@ -28,7 +30,7 @@ inline constexpr int kValueBarMaximum = 127;
 // in force.
 struct ControllerEntry {
     QString text;
-    std::optional<std::int16_t> kind;
+    std::optional<ValueKind> kind;
 };
 
 // Entry 0 to 127. A named entry is the number left-aligned in four columns
@@ -42,12 +44,12 @@ struct ValueControls {
     bool valueBar;
     bool onOff;
 };
-ValueControls EnabledValueControls(std::int16_t kind);
+ValueControls EnabledValueControls(ValueKind kind);
 
 // Where choosing a controller of the kind puts the value bar: 127 (value 0)
 // for plain and no-value controllers, 63 (value 64) for centred ones, 67
 // (note 60) for notes; a switch leaves the bar where it is.
-std::optional<int> ResetPosition(std::int16_t kind);
+std::optional<int> ResetPosition(ValueKind kind);
 
 // "C 　3": the note's name (letter, a space, then an ideographic space, a
 // sharp or a flat) followed at once by its octave, note 60 being in octave
@@ -56,11 +58,11 @@ QString NoteText(int note);
 
 // What the value box shows for the bar at the position: the plain value,
 // the centred value or the note; none for the kinds whose box keeps its text.
-std::optional<QString> ValueText(std::int16_t kind, int position);
+std::optional<QString> ValueText(ValueKind kind, int position);
 
 // The value that goes out: 127 minus the position, except for a switch,
 // which sends 7F when on and 00 when off.
-std::uint8_t ValueByte(std::int16_t kind, int position, bool on);
+std::uint8_t ValueByte(ValueKind kind, int position, bool on);
 
 // Bn cc vv: the control change for channel 0 to 15, controller and value
 // 0 to 127.

@@ -6,19 +6,15 @@ namespace xg {
 
 namespace {
 // Address 06 00 00: the display letters.
-constexpr std::uint8_t kDisplayLettersHigh = 0x06;
+constexpr XgAddress kDisplayLettersAddress{0x06, 0x00, 0x00};
 constexpr std::uint8_t kCarriageReturn = 0x0D;
 constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr int kLineBreakPlaces = 2;
-
-Bytes Header() {
-    return {kSysEx, kYamaha, kParameterChangeDevice0, kXgModel, kDisplayLettersHigh, 0x00, 0x00};
-}
 } // namespace
 
 Bytes DisplayLetters(QStringView text) {
-    Bytes bytes = Header();
-    bytes.reserve(bytes.size() + kDisplayPlaces + 1);
+    Bytes bytes;
+    bytes.reserve(kDisplayPlaces);
     int used = 0;
     for (const QChar c : text) {
         if (c == u'\n') {
@@ -37,14 +33,11 @@ Bytes DisplayLetters(QStringView text) {
         }
     }
     bytes.insert(bytes.end(), static_cast<std::size_t>(kDisplayPlaces - used), 0x00);
-    bytes.push_back(kEndOfSysEx);
-    return bytes;
+    return XgParameterChange(kDisplayLettersAddress, bytes);
 }
 
 Bytes EmptyDisplayLetters() {
-    Bytes bytes = Header();
-    bytes.push_back(kEndOfSysEx);
-    return bytes;
+    return XgParameterChange(kDisplayLettersAddress, {});
 }
 
 QString DisplayLettersGuide() {
@@ -55,7 +48,9 @@ QString DisplayLettersGuide() {
                           " a b c d e f g h i j k l m n o p q r s t u v w x y z { | } ~ ");
 }
 
-bool IsDisplayCharacter(QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; }
+bool IsDisplayCharacter(QChar c) {
+    return c.unicode() >= 0x20 && c.unicode() <= 0x7E;
+}
 
 int DisplayLength(QStringView text) {
     int places = 0;

@@ -132,10 +132,10 @@ Bytes MasterTune(std::int16_t tuneWord) {
     const auto nibble = [tuneWord](int shift) {
         return static_cast<std::uint8_t>((tuneWord >> shift) & 0x0F);
     };
-    return {kSysEx,    kYamaha,   kParameterChangeDevice0,
-            kXgModel,  0x00,      0x00,
-            0x00,      0x00,      nibble(8),
-            nibble(4), nibble(0), kEndOfSysEx};
+    // Address 00 00 00: master tune, four data bytes of which the last
+    // three carry the tune word a nibble each.
+    const std::uint8_t data[] = {0x00, nibble(8), nibble(4), nibble(0)};
+    return XgParameterChange({0x00, 0x00, 0x00}, data);
 }
 
 int TuningSteps(int position) {

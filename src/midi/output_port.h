@@ -5,7 +5,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace xg {
+
+// The output device number: -1 is the MIDI Mapper, 0 and up the numbered
+// output devices of the MIDI system.
+using DeviceNumber = std::int16_t;
+inline constexpr DeviceNumber kMidiMapper = -1;
+
+// The name of the program's own output port, device -1, which stays open
+// for the whole run and which the user connects to a module.
+inline constexpr char kMapperPortName[] = "MIDI Mapper";
+
+// "client:MIDI Mapper", the port's full name in a patchbay.
+inline QString MapperPortFullName(const QString& clientName) {
+    return clientName + u':' + QLatin1String(kMapperPortName);
+}
 
 // Where messages leave the program. One implementation talks to the MIDI
 // system of the machine; the tests use one that records every call.

@@ -1,25 +1,20 @@
 #include "midi/transmitter.h"
 
+#include "diagnostic.h"
 #include "midi/echo_text.h"
-
-#include <cstdio>
 
 namespace xg {
 
 namespace {
 
-void WriteToStandardError(const QString& line) {
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
 QString DeviceLabel(DeviceNumber device) {
-    return device == kMidiMapper ? QStringLiteral("-1 (MIDI Mapper)") : QString::number(device);
+    return device == kMidiMapper ? QStringLiteral("-1 (%1)").arg(QLatin1String(kMapperPortName))
+                                 : QString::number(device);
 }
 
 } // namespace
 
-Transmitter::Transmitter(OutputPort& port) : port_(port), diagnostic_(WriteToStandardError) {}
+Transmitter::Transmitter(OutputPort& port) : port_(port), diagnostic_(program::WriteDiagnostic) {}
 
 SendResult Transmitter::SendBytes(ByteView buffer) {
     if (buffer.empty()) {
@@ -80,7 +75,7 @@ bool Transmitter::RunDeviceSequence(const Bytes& bytes, DeviceNumber device) {
 
 void Transmitter::Report(const QString& what) const {
     if (diagnostic_) {
-        diagnostic_(QStringLiteral("Zunovar: ") + what);
+        diagnostic_(what);
     }
 }
 

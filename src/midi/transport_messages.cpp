@@ -6,8 +6,12 @@ Bytes ToStartOfSong(bool playing) {
     return playing ? Bytes{kStop, kStart} : Bytes{kStart, kStop};
 }
 
-Bytes StopSong() { return {kStop}; }
+Bytes StopSong() {
+    return {kStop};
+}
 
-Bytes PlaySong() { return {kContinue}; }
+Bytes PlaySong() {
+    return {kContinue};
+}
 
 } // namespace xg

@@ -15,7 +15,9 @@ namespace {
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 constexpr qsizetype kMaxValueBytes = 254;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 QByteArrayView Trimmed(QByteArrayView text) {
     qsizetype begin = 0;
@@ -27,7 +29,9 @@ QByteArrayView Trimmed(QByteArrayView text) {
     return text.sliced(begin, end - begin);
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Only ASCII letters fold: bytes of UTF-8 sequences must compare exactly.
 bool SameName(QByteArrayView a, QByteArrayView b) {
@@ -134,8 +138,8 @@ QByteArray ReadProfileString(const QByteArray& content, QByteArrayView section,
     return value.first(std::min(value.size(), kMaxValueBytes)).toByteArray();
 }
 
-QByteArray WriteProfileString(const QByteArray& content, QByteArrayView section,
-                              QByteArrayView key, QByteArrayView value) {
+QByteArray WriteProfileString(const QByteArray& content, QByteArrayView section, QByteArrayView key,
+                              QByteArrayView value) {
     const Layout layout = Locate(content, section, key);
     const QByteArray lineEnd = LineEndOf(content);
     const QByteArray keyLine = Trimmed(key).toByteArray() + '=' + value.toByteArray();
@@ -184,9 +188,13 @@ QString AppFolderFrom(const QString& folder) {
 
 Settings::Settings(QString appFolder) : appFolder_(std::move(appFolder)) {}
 
-QString Settings::AppFolder() const { return appFolder_; }
+QString Settings::AppFolder() const {
+    return appFolder_;
+}
 
-QString Settings::FilePath() const { return appFolder_ + QStringLiteral("Data.ini"); }
+QString Settings::FilePath() const {
+    return appFolder_ + QStringLiteral("Data.ini");
+}
 
 QString Settings::ReadSetting(const QString& section, const QString& key) const {
     QFile file(FilePath());
@@ -195,8 +203,7 @@ QString Settings::ReadSetting(const QString& section, const QString& key) const 
     return QString::fromUtf8(ReadProfileString(file.readAll(), section.toUtf8(), key.toUtf8()));
 }
 
-int Settings::WriteSetting(const QString& section, const QString& key,
-                           const QString& value) const {
+int Settings::WriteSetting(const QString& section, const QString& key, const QString& value) {
     QByteArray content;
     QFile current(FilePath());
     if (current.exists()) {

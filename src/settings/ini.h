@@ -12,15 +12,14 @@ namespace ini {
 // section or key is missing. Names match ignoring ASCII case and surrounding
 // blanks; the first matching section is used and in it the first matching key.
 // The value is trimmed of blanks and cut to its first 254 bytes.
-QByteArray ReadProfileString(const QByteArray& content, QByteArrayView section,
-                             QByteArrayView key);
+QByteArray ReadProfileString(const QByteArray& content, QByteArrayView section, QByteArrayView key);
 
 // `content` with `key` in `section` set to `value`: an existing key gets the new
 // value in place, a new key goes after the last non-blank line of its section,
 // a new section goes at the end of the file. All other bytes stay as they were;
 // added lines use the file's line ending (CR LF or LF).
-QByteArray WriteProfileString(const QByteArray& content, QByteArrayView section,
-                              QByteArrayView key, QByteArrayView value);
+QByteArray WriteProfileString(const QByteArray& content, QByteArrayView section, QByteArrayView key,
+                              QByteArrayView value);
 
 // `folder` in native separators, ending with exactly one separator.
 QString AppFolderFrom(const QString& folder);
@@ -39,7 +38,8 @@ public:
     QString ReadSetting(const QString& section, const QString& key) const;
     // Nonzero on success; 0 when the file could not be read or written, in
     // which case the file on disk is unchanged.
-    int WriteSetting(const QString& section, const QString& key, const QString& value) const;
+    [[nodiscard]] int WriteSetting(const QString& section, const QString& key,
+                                   const QString& value);
 
 private:
     QString appFolder_;

@@ -5,12 +5,18 @@
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 // Only ASCII digits; QChar::isDigit() would also take other scripts' digits.
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
-int DigitValue(QChar c) { return c.unicode() - u'0'; }
+int DigitValue(QChar c) {
+    return c.unicode() - u'0';
+}
 
 } // namespace
 

@@ -27,7 +27,9 @@ QByteArray UniqueName(const char* stem) {
 
 JackServer::JackServer() : name_(UniqueName("zunovar-test")) {}
 
-JackServer::~JackServer() { Stop(); }
+JackServer::~JackServer() {
+    Stop();
+}
 
 QString JackServer::Start() {
     jack_set_error_function(Quiet);
@@ -53,9 +55,8 @@ QString JackServer::Start() {
         jack_status_t status{};
         const QByteArray probe = UniqueName("probe");
         if (jack_client_t* client = jack_client_open(
-                probe.constData(),
-                static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
-                name_.constData())) {
+                probe.constData(), static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                &status, name_.constData())) {
             jack_client_close(client);
             return {};
         }

@@ -14,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-
 namespace testing {
 
 // A JACK server of the test's own (dummy driver, no realtime, no sound

@@ -54,7 +54,7 @@ std::unique_ptr<AlsaOutput> AlsaOutput::Connect(const QString& clientName, QStri
         return fail(QString::fromStdString(e.getMessage()));
     }
     output->failed_ = false;
-    output->mapper_->openVirtualPort("MIDI Mapper");
+    output->mapper_->openVirtualPort(kMapperPortName);
     if (output->failed_) {
         return fail(output->error_);
     }
@@ -83,7 +83,7 @@ QStringList AlsaOutput::DeviceNames() {
 }
 
 QString AlsaOutput::MapperName() const {
-    return clientName_ + QStringLiteral(":MIDI Mapper");
+    return MapperPortFullName(clientName_);
 }
 
 bool AlsaOutput::Open(DeviceNumber device) {

@@ -76,7 +76,7 @@ bool JackOutput::Start(const QString& clientName) {
         return false;
     }
     queue_ = jack_ringbuffer_create(kQueueBytes);
-    static constexpr const char* kPortNames[kLaneCount] = {"MIDI Mapper", "Output"};
+    static constexpr const char* kPortNames[kLaneCount] = {kMapperPortName, "Output"};
     for (int lane = 0; lane < kLaneCount; ++lane) {
         ports_[lane] = jack_port_register(client_, kPortNames[lane], JACK_DEFAULT_MIDI_TYPE,
                                           JackPortIsOutput, 0);
@@ -209,7 +209,7 @@ QString JackOutput::ClientName() const {
 
 QString JackOutput::MapperName() const {
     return client_ && ports_[kMapperLane] ? QString::fromUtf8(jack_port_name(ports_[kMapperLane]))
-                                          : clientName_ + QStringLiteral(":MIDI Mapper");
+                                          : MapperPortFullName(clientName_);
 }
 
 QString JackOutput::DevicePortName() const {

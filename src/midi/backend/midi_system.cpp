@@ -24,7 +24,7 @@ public:
 
     QStringList DeviceNames() override { return chosen_ ? chosen_->DeviceNames() : QStringList(); }
     QString MapperName() const override {
-        return chosen_ ? chosen_->MapperName() : clientName_ + QStringLiteral(":MIDI Mapper");
+        return chosen_ ? chosen_->MapperName() : MapperPortFullName(clientName_);
     }
     bool Open(DeviceNumber device) override {
         if (!chosen_) {

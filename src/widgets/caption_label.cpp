@@ -1,4 +1,4 @@
-#include "main_window/caption_label.h"
+#include "widgets/caption_label.h"
 
 #include <QPainter>
 #include <QStyle>

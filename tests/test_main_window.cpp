@@ -1,25 +1,26 @@
 // The main window: its layout, the System On buttons and their keys,
 // the end of the program, the help item and the start-up from Data.ini.
 
+#include "dialogs/help_window.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
+#include "main_window/display_text_sender.h"
+#include "main_window/main_window.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
-#include "main_window/display_text_sender.h"
-#include "main_window/form1.h"
-#include "main_window/help_window.h"
-#include "main_window/tab_container.h"
-#include "main_window/twips.h"
 #include "midi/display_letters.h"
 #include "midi/transmitter.h"
+#include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/recording_port.h"
+#include "widgets/tab_container.h"
+#include "widgets/twips.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,13 +46,15 @@ struct Fixture {
             }
         }
         settings = std::make_unique<ini::Settings>(ini::AppFolderFrom(dir.path()));
-        form = std::make_unique<ui::Form1>(transmitter, *settings);
+        appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
+        form = std::make_unique<ui::Form1>(transmitter, *appSettings);
     }
 
     QTemporaryDir dir;
     RecordingPort port;
     xg::Transmitter transmitter{port};
-    std::unique_ptr<ini::Settings> settings;
+    std::unique_ptr<ini::Settings> settings; // the file as stored, read directly
+    std::unique_ptr<settings::AppSettings> appSettings;
     std::unique_ptr<ui::Form1> form;
 };
 
@@ -61,7 +64,7 @@ QRect Twips(const ui::Form1& form, int left, int top, int width, int height) {
 
 } // namespace
 
-class Form1Test : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -153,7 +156,7 @@ private slots:
         QCOMPARE(form.Controls->Cc->count(), 128);
         QCOMPARE(form.Controls->Cc->currentIndex(), -1);
         QCOMPARE(form.Controls->Cc->currentText(), QStringLiteral("0   バンク セレクト MSB"));
-        QCOMPARE(form.Controls->CcKind, std::int16_t{0});
+        QCOMPARE(form.Controls->CcKind, xg::ValueKind::Plain);
         QCOMPARE(form.Sequencer->Playing, std::int16_t{0});
         QVERIFY(f.port.calls.empty());
     }
@@ -182,8 +185,10 @@ private slots:
         form.Text1->setPlainText(QStringLiteral("typed by the user"));
 
         QTest::mouseClick(form.Command1, Qt::LeftButton);
-        QCOMPARE(f.port.Trace(), QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7", "close"}));
-        QCOMPARE(form.Text1->toPlainText(), QStringLiteral("F0 43 10 4C 00 00 7E 00 F7   (9バイト)"));
+        QCOMPARE(f.port.Trace(),
+                 QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7", "close"}));
+        QCOMPARE(form.Text1->toPlainText(),
+                 QStringLiteral("F0 43 10 4C 00 00 7E 00 F7   (9バイト)"));
         QCOMPARE(form.MsgBuf, xg::Bytes({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}));
 
         QTest::mouseClick(form.Command3, Qt::LeftButton);
@@ -217,9 +222,8 @@ private slots:
             QMetaObject::invokeMethod(form.Command3, &QPushButton::click, Qt::QueuedConnection);
         };
         QTest::mouseClick(form.Command1, Qt::LeftButton);
-        QCOMPARE(f.port.Trace(), QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7",
-                                              "close", "open 0", "send F0 7E 7F 09 01 F7",
-                                              "close"}));
+        QCOMPARE(f.port.Trace(), QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7", "close",
+                                              "open 0", "send F0 7E 7F 09 01 F7", "close"}));
         QCOMPARE(form.Text1->toPlainText(), QStringLiteral("F0 7E 7F 09 01 F7   (6バイト)"));
     }
 
@@ -236,9 +240,9 @@ private slots:
         QTRY_COMPARE(f.port.Sent().size(), std::size_t{1});
         QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
         QTRY_COMPARE(f.port.Sent().size(), std::size_t{2});
-        QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00,
-                                                         0x7E, 0x00, 0xF7},
-                                                        {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}}));
+        QCOMPARE(f.port.Sent(),
+                 std::vector<xg::Bytes>({{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7},
+                                         {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}}));
 
         QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!form.isVisible());
@@ -290,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Form1Test)
-#include "test_form1.moc"
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"

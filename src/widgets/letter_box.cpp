@@ -1,4 +1,4 @@
-#include "main_window/letter_box.h"
+#include "widgets/letter_box.h"
 
 #include "midi/display_letters.h"
 
@@ -40,7 +40,9 @@ bool BreaksLine(const QKeyEvent& event) {
 
 } // namespace
 
-LetterBox::LetterBox(QWidget* parent) : QPlainTextEdit(parent) { setTabChangesFocus(true); }
+LetterBox::LetterBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+}
 
 QString LetterBox::Admit(const QString& text) const {
     const int selected = xg::DisplayLength(textCursor().selection().toPlainText());

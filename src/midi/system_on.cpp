@@ -1,4 +1,4 @@
-#include "midi/system_messages.h"
+#include "midi/system_on.h"
 
 #include "midi/sysex.h"
 
@@ -12,12 +12,13 @@ constexpr std::uint8_t kGeneralMidiSystemOn = 0x01;
 } // namespace
 
 Bytes XgSystemOn() {
-    return {kSysEx, kYamaha, kParameterChangeDevice0, kXgModel, 0x00, 0x00, 0x7E, 0x00, kEndOfSysEx};
+    const std::uint8_t on[] = {0x00};
+    return XgParameterChange({0x00, 0x00, 0x7E}, on);
 }
 
 Bytes GmSystemOn() {
-    return {kSysEx, kUniversalNonRealTime, kAllDevices, kGeneralMidi, kGeneralMidiSystemOn,
-            kEndOfSysEx};
+    return {kSysEx,       kUniversalNonRealTime, kAllDevices,
+            kGeneralMidi, kGeneralMidiSystemOn,  kEndOfSysEx};
 }
 
 } // namespace xg

@@ -1,4 +1,4 @@
-#include "main_window/fonts.h"
+#include "widgets/fonts.h"
 
 #include <QStringList>
 

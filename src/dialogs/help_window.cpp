@@ -1,4 +1,4 @@
-#include "main_window/help_window.h"
+#include "dialogs/help_window.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

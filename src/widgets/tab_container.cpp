@@ -1,4 +1,4 @@
-#include "main_window/tab_container.h"
+#include "widgets/tab_container.h"
 
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -27,9 +27,13 @@ QWidget* TabContainer::AddTab(const QString& caption) {
     return page;
 }
 
-int TabContainer::CurrentIndex() const { return tabBar_->currentIndex(); }
+int TabContainer::CurrentIndex() const {
+    return tabBar_->currentIndex();
+}
 
-void TabContainer::SetCurrentIndex(int index) { tabBar_->setCurrentIndex(index); }
+void TabContainer::SetCurrentIndex(int index) {
+    tabBar_->setCurrentIndex(index);
+}
 
 void TabContainer::ShowPage(int index) {
     for (int i = 0; i < Count(); ++i) {

@@ -1,7 +1,7 @@
-#include "main_window/dot_grid.h"
+#include "widgets/dot_grid.h"
 
-#include "main_window/twips.h"
 #include "midi/bitmap_message.h"
+#include "widgets/twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,9 +36,13 @@ DotGrid::DotGrid(QWidget* parent) : QWidget(parent) {
     SizeInTwips(this, kSizeTwips, kSizeTwips);
 }
 
-int DotGrid::Row(int cell) { return CellPlaces().at(static_cast<std::size_t>(cell)).row; }
+int DotGrid::Row(int cell) {
+    return CellPlaces().at(static_cast<std::size_t>(cell)).row;
+}
 
-int DotGrid::Column(int cell) { return CellPlaces().at(static_cast<std::size_t>(cell)).column; }
+int DotGrid::Column(int cell) {
+    return CellPlaces().at(static_cast<std::size_t>(cell)).column;
+}
 
 void DotGrid::SetColour(int cell, CellColour colour) {
     colours_.at(static_cast<std::size_t>(cell)) = colour;
@@ -91,8 +95,8 @@ void DotGrid::paintEvent(QPaintEvent*) {
 
 void DotGrid::mousePressEvent(QMouseEvent* event) {
     const int cell = CellAt(event->position().toPoint());
-    if (cell != 0 && onPress) {
-        onPress(cell, event->button());
+    if (cell != 0) {
+        emit Pressed(cell, event->button());
     }
 }
 
@@ -100,8 +104,8 @@ void DotGrid::mouseMoveEvent(QMouseEvent* event) {
     // Movements come here only while a button is held after a press on the
     // grid; the cell is the one under the pointer, wherever the drag began.
     const int cell = CellAt(event->position().toPoint());
-    if (cell != 0 && onDrag) {
-        onDrag(cell, event->buttons());
+    if (cell != 0) {
+        emit Dragged(cell, event->buttons());
     }
 }
 

@@ -3,7 +3,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 namespace ui {
 
@@ -41,11 +40,12 @@ public:
     static int Row(int cell);
     static int Column(int cell);
 
+signals:
     // A press of any button on a cell.
-    std::function<void(int cell, Qt::MouseButton button)> onPress;
+    void Pressed(int cell, Qt::MouseButton button);
     // A movement of the pointer onto or within a cell while a drag that
     // began on the grid goes on, with the buttons held.
-    std::function<void(int cell, Qt::MouseButtons buttons)> onDrag;
+    void Dragged(int cell, Qt::MouseButtons buttons);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,37 +1,17 @@
-#include "dialogs/form2.h"
+#include "dialogs/sound_module_dialog.h"
 
-#include "main_window/twips.h"
+#include "diagnostic.h"
 #include "midi/device_names.h"
 #include "midi/transmitter.h"
-#include "settings/ini.h"
+#include "settings/app_settings.h"
+#include "widgets/twips.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace ui {
 
-void MouseOnlyButton::mousePressEvent(QMouseEvent* event) {
-    QPushButton::mousePressEvent(event);
-    emit Pressed();
-}
-
-void MouseOnlyButton::mouseReleaseEvent(QMouseEvent* event) {
-    QPushButton::mouseReleaseEvent(event);
-    emit Released();
-}
-
-// Space would press the button like a click; the note answers the mouse only.
-void MouseOnlyButton::keyPressEvent(QKeyEvent* event) {
-    QWidget::keyPressEvent(event);
-}
-
-void MouseOnlyButton::keyReleaseEvent(QKeyEvent* event) {
-    QWidget::keyReleaseEvent(event);
-}
-
-Form2::Form2(xg::Transmitter& transmitter, const ini::Settings& settings, QWidget* parent)
+Form2::Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent)
     : ButtonOnlyDialog(parent), transmitter_(transmitter), settings_(settings) {
     setWindowTitle(QStringLiteral("音源設定"));
     // No close box, no system menu, nothing to resize.
@@ -92,7 +72,10 @@ void Form2::Command3_MouseUp() {
 
 void Form2::Command1_Click() {
     const xg::DeviceNumber device = ChosenDevice();
-    settings_.WriteSetting(QStringLiteral("MIDI"), QStringLiteral("Devs"), QString::number(device));
+    // The choice holds for this run even when it cannot be stored.
+    if (!settings_.SetOutputDevice(device)) {
+        program::WriteDiagnostic(settings_.WriteFailureText());
+    }
     transmitter_.DeviceId = device;
     accept();
 }

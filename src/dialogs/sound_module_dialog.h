@@ -1,16 +1,14 @@
 #pragma once
 
-#include "midi/bytes.h"
-
-#include "dialogs/button_only_dialog.h"
-
-#include <QPushButton>
+#include "midi/output_port.h"
+#include "widgets/button_only_dialog.h"
+#include "widgets/mouse_only_button.h"
 
 class QComboBox;
 class QLabel;
 
-namespace ini {
-class Settings;
+namespace settings {
+class AppSettings;
 }
 namespace xg {
 class Transmitter;
@@ -18,32 +16,15 @@ class Transmitter;
 
 namespace ui {
 
-// A push button that reports the press and the release of any mouse
-// button, and nothing from the keyboard.
-class MouseOnlyButton : public QPushButton {
-    Q_OBJECT
-
-public:
-    using QPushButton::QPushButton;
-
-signals:
-    void Pressed();
-    void Released();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-};
-
 // The sound module dialog "音源設定": choose the MIDI output from the
 // devices present now, try it with a test note, keep the choice.
 class Form2 : public ButtonOnlyDialog {
     Q_OBJECT
 
 public:
-    Form2(xg::Transmitter& transmitter, const ini::Settings& settings, QWidget* parent);
+    // The list shows the transmitter's devices as they are now; OK makes
+    // the chosen one the transmitter's device and stores it in `settings`.
+    Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent);
 
     QLabel* Label1;            // "音源 ："
     QComboBox* Combo1;         // the devices: entry 0 the MIDI Mapper, entry k device k - 1
@@ -60,7 +41,7 @@ private:
     void SendTestNote(std::uint8_t velocity);
 
     xg::Transmitter& transmitter_;
-    const ini::Settings& settings_;
+    settings::AppSettings& settings_;
     xg::Bytes buffer_; // the test note, apart from the main window's buffer
 };
 

@@ -1,22 +1,23 @@
-#include "main_window/form1.h"
+#include "main_window/main_window.h"
 
-#include "dialogs/form2.h"
-#include "dialogs/form3.h"
-#include "dialogs/form4.h"
+#include "program_info.h"
+
+#include "dialogs/about_dialog.h"
+#include "dialogs/help_window.h"
+#include "dialogs/sound_module_dialog.h"
+#include "dialogs/tuning_unit_dialog.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
-#include "main_window/fonts.h"
-#include "main_window/help_window.h"
-#include "main_window/resources.h"
 #include "main_window/sequencer_transport.h"
-#include "main_window/tab_container.h"
-#include "main_window/twips.h"
 #include "main_window/volume_tuning_panel.h"
-#include "midi/system_messages.h"
+#include "midi/system_on.h"
 #include "midi/transmitter.h"
-#include "settings/ini.h"
-#include "settings/number_text.h"
+#include "settings/app_settings.h"
+#include "widgets/fonts.h"
+#include "widgets/resources.h"
+#include "widgets/tab_container.h"
+#include "widgets/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,14 +43,12 @@ constexpr TwipsPlace kCommand1{120, 4200, 1575, 495};
 constexpr TwipsPlace kCommand3{1800, 4200, 1695, 495};
 constexpr TwipsPlace kText1{3720, 4200, 2175, 495};
 
-const QString kSection = QStringLiteral("MIDI");
-
 } // namespace
 
-Form1::Form1(xg::Transmitter& transmitter, const ini::Settings& settings, QWidget* parent)
+Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent)
     : QMainWindow(parent), transmitter_(transmitter), settings_(settings) {
     LoadPictures();
-    setWindowTitle(QStringLiteral("Zunovar"));
+    setWindowTitle(QString::fromLatin1(program::kName));
     setWindowIcon(QIcon(QStringLiteral(":/zunovar.xpm")));
     // A fixed window with a system menu and a close box, nothing to resize,
     // minimise or maximise.
@@ -86,7 +85,7 @@ void Form1::BuildControls() {
     SSTab1->SetCurrentIndex(0);
     BuildDisplayTab();
     BuildOtherTab();
-    Sequencer = new SequencerTransport(SSTab1->Page(2), MsgBuf, transmitter_, this);
+    Sequencer = new SequencerTransport(SSTab1->Page(2), *this, this);
 
     Command1 = new QPushButton(QStringLiteral("XGシステムON (&X)"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -112,7 +111,7 @@ void Form1::BuildDisplayTab() {
     Frame1 = new BitmapEditor(transmitter_, tab);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Place(Frame1, kFrame1);
-    Frame2 = new DisplayTextSender(MsgBuf, transmitter_, tab);
+    Frame2 = new DisplayTextSender(*this, tab);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Place(Frame2, kFrame2);
 }
@@ -123,8 +122,9 @@ void Form1::BuildOtherTab() {
     Check->setObjectName(QStringLiteral("Check"));
     Check->setFont(JapaneseProportionalGothicFont(9));
     Place(Check, kCheck);
-    Master = new VolumeTuningPanel(tab, Check, MsgBuf, transmitter_, HzMode, this);
-    Controls = new ControlChangePanel(tab, Check, MsgBuf, transmitter_, this);
+    const SendAtOnce sendAtOnce = [this] { return Check->isChecked(); };
+    Master = new VolumeTuningPanel(tab, sendAtOnce, *this, this);
+    Controls = new ControlChangePanel(tab, sendAtOnce, *this, this);
 }
 
 void Form1::BuildMenus() {
@@ -150,11 +150,11 @@ void Form1::BuildMenus() {
 void Form1::Load() {
     // A setting that is missing or holds no usable number leaves the
     // MIDI Mapper as the device and cents as the tuning unit.
-    const QString devs = settings_.ReadSetting(kSection, QStringLiteral("Devs"));
-    HzMode = ToInt16(settings_.ReadSetting(kSection, QStringLiteral("Mtun"))).value_or(0);
+    const std::int16_t device = settings_.OutputDevice();
+    SetTuningUnit(settings_.TuningUnit());
     Master->ApplyTuningUnit();
     Master->MTun1_Change();
-    transmitter_.DeviceId = ToInt16(devs).value_or(xg::kMidiMapper);
+    transmitter_.DeviceId = device;
     Frame1->LastCell = 0;
     Master->TuneWord = 1024;
     Frame2->SetGuide();
@@ -163,21 +163,31 @@ void Form1::Load() {
     Controls->FillControllerList();
 }
 
-QString Form1::HelpFilePath() const { return settings_.AppFolder() + QStringLiteral("Zunovar.html"); }
+QString Form1::HelpFilePath() const {
+    return settings_.AppFolder() + QStringLiteral("Zunovar.html");
+}
 
-void Form1::SendMsgBuf() { transmitter_.SendBytes(MsgBuf); }
+xg::SendResult Form1::SendMessage(xg::Bytes bytes) {
+    MsgBuf = std::move(bytes);
+    return transmitter_.SendBytes(MsgBuf);
+}
+
+void Form1::SetTuningUnit(std::int16_t hzMode) {
+    HzMode = hzMode;
+    Master->SetTuningUnit(hzMode);
+}
 
 void Form1::Command1_Click() {
-    MsgBuf = xg::XgSystemOn();
-    SendMsgBuf();
+    SendMessage(xg::XgSystemOn());
 }
 
 void Form1::Command3_Click() {
-    MsgBuf = xg::GmSystemOn();
-    SendMsgBuf();
+    SendMessage(xg::GmSystemOn());
 }
 
-void Form1::End_Click() { close(); }
+void Form1::End_Click() {
+    close();
+}
 
 // Each dialog is made anew when opened and discarded when closed; the
 // main window waits while it is open.
@@ -190,7 +200,13 @@ void Form1::Ongen_Click() {
 // now in force (and sends again when the tab sends at once).
 void Form1::Hikei_Click() {
     {
-        Form3 dialog(settings_, HzMode, [this] { Master->ApplyTuningUnit(); }, this);
+        Form3 dialog(
+            settings_,
+            [this](std::int16_t unit) {
+                SetTuningUnit(unit);
+                Master->ApplyTuningUnit();
+            },
+            this);
         dialog.exec();
     }
     Master->MTun1_Change();

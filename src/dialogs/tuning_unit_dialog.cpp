@@ -1,8 +1,8 @@
-#include "dialogs/form3.h"
+#include "dialogs/tuning_unit_dialog.h"
 
-#include "main_window/twips.h"
-#include "settings/ini.h"
-#include "settings/number_text.h"
+#include "diagnostic.h"
+#include "settings/app_settings.h"
+#include "widgets/twips.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -12,9 +12,6 @@
 namespace ui {
 
 namespace {
-
-const QString kSection = QStringLiteral("MIDI");
-const QString kKey = QStringLiteral("Mtun");
 
 QLabel* WrappedLabel(QWidget* parent, const QString& name, const QString& text,
                      Qt::Alignment alignment) {
@@ -27,10 +24,9 @@ QLabel* WrappedLabel(QWidget* parent, const QString& name, const QString& text,
 
 } // namespace
 
-Form3::Form3(const ini::Settings& settings, std::int16_t& hzMode,
-             std::function<void()> applyTuningUnit, QWidget* parent)
-    : ButtonOnlyDialog(parent), settings_(settings), hzMode_(hzMode),
-      applyTuningUnit_(std::move(applyTuningUnit)) {
+Form3::Form3(settings::AppSettings& settings, std::function<void(std::int16_t unit)> chooseUnit,
+             QWidget* parent)
+    : ButtonOnlyDialog(parent), settings_(settings), chooseUnit_(std::move(chooseUnit)) {
     setWindowTitle(QStringLiteral("マスターチューニング設定"));
     // No close box, no system menu, nothing to resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -81,18 +77,19 @@ Form3::Form3(const ini::Settings& settings, std::int16_t& hzMode,
 void Form3::Form_Load() {
     // The choice shown comes from the file, not from the unit in force; only
     // a stored 1 means hertz (a missing or odd value shows cents).
-    const auto stored = ToInt32(settings_.ReadSetting(kSection, kKey));
-    if (stored == 1) {
+    if (settings_.TuningUnitStoredAsHertz()) {
         Option2->setChecked(true);
     }
 }
 
 void Form3::Command1_Click() {
-    const bool cents = Option1->isChecked();
-    hzMode_ = cents ? 0 : 1;
-    settings_.WriteSetting(kSection, kKey, cents ? QStringLiteral("0") : QStringLiteral("1"));
-    if (applyTuningUnit_) {
-        applyTuningUnit_();
+    const std::int16_t unit = Option1->isChecked() ? 0 : 1;
+    // The choice holds for this run even when it cannot be stored.
+    if (!settings_.SetTuningUnit(unit)) {
+        program::WriteDiagnostic(settings_.WriteFailureText());
+    }
+    if (chooseUnit_) {
+        chooseUnit_(unit);
     }
     accept();
 }

@@ -1,13 +1,17 @@
-#include "main_window/resources.h"
+#include "widgets/resources.h"
 
 #include <QtGlobal>
 
 // The pictures are compiled into a static library, so they have to be
 // registered by hand; the macro must be used outside any namespace.
-static void RegisterResources() { Q_INIT_RESOURCE(resources); }
+static void RegisterResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace ui {
 
-void LoadPictures() { RegisterResources(); }
+void LoadPictures() {
+    RegisterResources();
+}
 
 } // namespace ui

@@ -1,8 +1,10 @@
-#include "dialogs/form4.h"
+#include "dialogs/about_dialog.h"
 
-#include "main_window/caption_label.h"
-#include "main_window/resources.h"
-#include "main_window/twips.h"
+#include "program_info.h"
+
+#include "widgets/caption_label.h"
+#include "widgets/resources.h"
+#include "widgets/twips.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -62,7 +64,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
     Image1->setScaledContents(true);
 
     lblTitle = TransparentLabel(this, QStringLiteral("lblTitle"));
-    lblTitle->setText(QStringLiteral("Zunovar"));
+    lblTitle->setText(QString::fromLatin1(program::kName));
     PlaceInTwips(lblTitle, 900, 240, 3825, 480);
     lblTitle->setAlignment(Qt::AlignCenter);
     QFont titleFont = lblTitle->font();
@@ -103,7 +105,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
 
 void Form4::Form_Load() {
     lblVersion->setText(
-        VersionText(ZUNOVAR_VERSION_MAJOR, ZUNOVAR_VERSION_MINOR, ZUNOVAR_VERSION_PATCH));
+        VersionText(program::kVersionMajor, program::kVersionMinor, program::kVersionPatch));
     lblDescription->setText(QStringLiteral(
         "アプリケーションの説明\n\r"
         "このアプリケーションはビットマップウインドウやディスプレイレターなどの入力するのがめ"

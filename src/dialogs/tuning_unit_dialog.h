@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/button_only_dialog.h"
+#include "widgets/button_only_dialog.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,8 +9,8 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace ini {
-class Settings;
+namespace settings {
+class AppSettings;
 }
 
 namespace ui {
@@ -21,10 +21,10 @@ class Form3 : public ButtonOnlyDialog {
     Q_OBJECT
 
 public:
-    // hzMode: the unit in force (0 cents, else hertz), set by OK;
-    // applyTuningUnit: lays out the main window's tuning display for it.
-    Form3(const ini::Settings& settings, std::int16_t& hzMode,
-          std::function<void()> applyTuningUnit, QWidget* parent);
+    // The choice shown is the one stored in `settings`; OK stores the new
+    // one and hands it to `chooseUnit` (0 cents, 1 hertz) before closing.
+    Form3(settings::AppSettings& settings, std::function<void(std::int16_t unit)> chooseUnit,
+          QWidget* parent);
 
     QLabel* Label1;        // what the dialog is for
     QRadioButton* Option1; // "センド": cents
@@ -38,9 +38,8 @@ private:
     void Form_Load();
     void Command1_Click();
 
-    const ini::Settings& settings_;
-    std::int16_t& hzMode_;
-    std::function<void()> applyTuningUnit_;
+    settings::AppSettings& settings_;
+    std::function<void(std::int16_t)> chooseUnit_;
 };
 
 } // namespace ui

@@ -1,4 +1,4 @@
-#include "dialogs/button_only_dialog.h"
+#include "widgets/button_only_dialog.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "main_window/twips.h"
+#include "widgets/twips.h"
 
 #include <QWidget>
 
@@ -15,7 +15,9 @@ QRect TwipsRect(int left, int top, int width, int height, qreal dpi) {
             TwipsToPixels(height, dpi)};
 }
 
-qreal LogicalDpi(const QWidget* widget) { return widget->logicalDpiX(); }
+qreal LogicalDpi(const QWidget* widget) {
+    return widget->logicalDpiX();
+}
 
 void PlaceInTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(TwipsRect(left, top, width, height, LogicalDpi(widget)));

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "main_window/message_sender.h"
+#include "midi/bytes.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace settings {
+class AppSettings;
+}
+namespace xg {
+class Transmitter;
+}
+
+namespace ui {
+
+class BitmapEditor;
+class ControlChangePanel;
+class VolumeTuningPanel;
+class DisplayTextSender;
+class SequencerTransport;
+class HelpWindow;
+class TabContainer;
+
+// The main window: the three tabs, the System On buttons and the echo box,
+// the menus, and the start-up that reads Data.ini.
+class Form1 : public QMainWindow, private MessageSender {
+    Q_OBJECT
+
+public:
+    Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The buffer of every message the main window's panels send.
+    xg::Bytes MsgBuf;
+    // How master tuning is shown: 0 in cents, any other value in hertz.
+    std::int16_t HzMode = 0;
+
+    xg::Transmitter& Transmitter() { return transmitter_; }
+    settings::AppSettings& Settings() { return settings_; }
+
+    // The help document in the program's folder.
+    QString HelpFilePath() const;
+
+    // Controls, named as the handlers and tests know them.
+    TabContainer* SSTab1;          // the three tabs of panels
+    BitmapEditor* Frame1;          // tab 0: the dot picture for the display
+    DisplayTextSender* Frame2;     // tab 0: the letters for the display
+    QCheckBox* Check;              // tab 1: "そくざに送信" for the whole tab
+    VolumeTuningPanel* Master;     // tab 1: master volume and master tuning
+    ControlChangePanel* Controls;  // tab 1: control changes to chosen channels
+    SequencerTransport* Sequencer; // tab 2: start, stop and play for a sequencer
+    QPushButton* Command1;         // sends XG System On
+    QPushButton* Command3;         // sends General MIDI System On
+    QPlainTextEdit* Text1;         // echo of the last message sent
+    QMenu* Fairu;                  // "ファイル (&F)"
+    QAction* End;                  // "終了 (&Q)", Ctrl+Q: ends the program
+    QMenu* Settei;                 // "設定 (&S)"
+    QAction* Ongen;                // "音源設定 (&O)": the sound module dialog
+    QAction* Hikei;  // "マスターチューニング設定 (&M)": the tuning unit dialog
+    QMenu* He;       // "ヘルプ"
+    QAction* Help;   // "ヘルプ": opens the help window
+    QAction* HH;     // separator
+    QAction* Vazyon; // "バージョン情報": the About box
+
+    HelpWindow* HelpViewer() const { return help_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildDisplayTab();
+    void BuildOtherTab();
+    void BuildMenus();
+    void Load();
+    // Keeps the message in MsgBuf and sends it from there.
+    xg::SendResult SendMessage(xg::Bytes bytes) override;
+    // The tuning unit in force from now on, in HzMode and on the tab.
+    void SetTuningUnit(std::int16_t hzMode);
+
+    void Command1_Click();
+    void Command3_Click();
+    void End_Click();
+    void Ongen_Click();
+    void Hikei_Click();
+    void Vazyon_Click();
+    void Help_Click();
+
+    xg::Transmitter& transmitter_;
+    settings::AppSettings& settings_;
+    HelpWindow* help_ = nullptr;
+    bool shownOnce_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "settings/ini.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace settings {
+
+// The program's settings, as typed values over Data.ini. Every read goes
+// to the file, so a value another copy of the program wrote is seen; every
+// write replaces the file as a whole and says whether it worked.
+class AppSettings {
+public:
+    // `appFolder` ends with a separator (see ini::AppFolderFrom()).
+    explicit AppSettings(QString appFolder);
+
+    QString AppFolder() const { return file_.AppFolder(); }
+    QString FilePath() const { return file_.FilePath(); }
+
+    // The output device: -1 the MIDI Mapper, 0 and up a numbered device.
+    // A value that is missing or not a number in range reads as -1.
+    std::int16_t OutputDevice() const;
+    [[nodiscard]] bool SetOutputDevice(std::int16_t device);
+
+    // How master tuning is shown: 0 in cents, anything else in hertz. A
+    // value that is missing or not a number in range reads as 0.
+    std::int16_t TuningUnit() const;
+    // Whether the stored unit is exactly hertz (1), as the tuning unit
+    // dialog shows it; anything else shows cents there.
+    bool TuningUnitStoredAsHertz() const;
+    [[nodiscard]] bool SetTuningUnit(std::int16_t unit);
+
+    // One line for standard error after a write failed.
+    QString WriteFailureText() const;
+
+private:
+    ini::Settings file_;
+};
+
+} // namespace settings
