@@ -10,11 +10,15 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools
     librtmidi-dev libasound2-dev libjack-jackd2-dev
+    # the MIDI file export
+    libsmf-dev
     # run: a Japanese font family with a monospaced face, the JACK server
     fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
     jackd2
     # tests and screenshots: a headless X server and a screen grabber
     xvfb xauth x11-apps imagemagick
+    # tests: an independent reader of the exported MIDI files
+    python3-mido
 )
 
 missing=()

@@ -21,4 +21,19 @@ Bytes XgParameterChange(XgAddress address, ByteView data) {
     return bytes;
 }
 
+std::optional<ByteView> XgParameterChangeData(ByteView message, XgAddress address) {
+    const std::uint8_t header[] = {
+        kSysEx, kYamaha, kParameterChangeDevice0, kXgModel, address.high, address.mid, address.low};
+    constexpr std::size_t kFrameLength = XgParameterChangeLength(0);
+    if (message.size() < kFrameLength || message.back() != kEndOfSysEx ||
+        !std::equal(std::begin(header), std::end(header), message.begin())) {
+        return std::nullopt;
+    }
+    const ByteView data = message.subspan(std::size(header), message.size() - kFrameLength);
+    if (std::find(data.begin(), data.end(), kEndOfSysEx) != data.end()) {
+        return std::nullopt;
+    }
+    return data;
+}
+
 } // namespace xg

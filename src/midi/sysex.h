@@ -3,6 +3,7 @@
 #include "midi/bytes.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace xg {
 
@@ -20,6 +21,11 @@ struct XgAddress {
 // F0 43 10 4C, the address, the data, F7: an XG parameter change for
 // device number 0, the frame of every XG message this program sends.
 Bytes XgParameterChange(XgAddress address, ByteView data);
+
+// The data bytes of `message` when it is an XG parameter change for device
+// number 0 to `address` (the frame XgParameterChange() builds); nothing
+// otherwise. The data may hold any byte but F7.
+std::optional<ByteView> XgParameterChangeData(ByteView message, XgAddress address);
 
 // The length of an XG parameter change carrying `dataLength` data bytes.
 constexpr std::size_t XgParameterChangeLength(std::size_t dataLength) {

@@ -1,0 +1,58 @@
+#include "files/file_access.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace files {
+
+Result<QByteArray> ReadWholeFile(const QString& path, qint64 maxSize) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        return Failure(Problem::IsDirectory);
+    }
+    if (info.exists() && info.size() > maxSize) {
+        return Failure(Problem::TooLarge);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Failure(Problem::Unreadable, file.errorString());
+    }
+    // One byte more than allowed tells a file that is too large, whatever
+    // size the system gave for it.
+    QByteArray bytes(maxSize + 1, Qt::Uninitialized);
+    qint64 total = 0;
+    while (total < bytes.size()) {
+        const qint64 got = file.read(bytes.data() + total, bytes.size() - total);
+        if (got < 0) {
+            return Failure(Problem::Unreadable, file.errorString());
+        }
+        if (got == 0) {
+            break;
+        }
+        total += got;
+    }
+    if (total > maxSize) {
+        return Failure(Problem::TooLarge);
+    }
+    bytes.truncate(total);
+    return bytes;
+}
+
+std::optional<FileError> WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (QFileInfo(path).isDir()) {
+        return Failure(Problem::IsDirectory);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return Failure(Problem::CannotWrite, file.errorString());
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Failure(Problem::CannotWrite, reason);
+    }
+    return std::nullopt;
+}
+
+} // namespace files

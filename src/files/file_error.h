@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <variant>
+
+// Reading and writing the user's files: display pictures and letters as
+// system exclusive files, MIDI files, images. Pure code, no widgets.
+namespace files {
+
+// What went wrong with a file.
+enum class Problem {
+    // Any file.
+    Unreadable,  // cannot be opened or read (detail: the system's reason)
+    IsDirectory, // a folder where a file was wanted
+    TooLarge,    // a system exclusive file larger than 1 MB
+    CannotWrite, // cannot be written (detail: the system's reason)
+    // System exclusive files (offset: where in the file).
+    Empty,               // no bytes at all
+    NoMessageStart,      // a byte other than F0 where a message must start
+    UnterminatedMessage, // a message that has no F7 before the next F0 or the end
+    DataByteTooLarge,    // a byte of 80 or more (not F7) inside a message
+    NoDisplayMessage,    // complete messages, but no display message among them
+    // Images.
+    NotAnImage, // not an image the program can read (detail: the reader's reason)
+};
+
+struct FileError {
+    Problem problem = Problem::Unreadable;
+    // The place in the file, counted in bytes from 0, where the problem is;
+    // -1 when it is about the file as a whole.
+    qint64 offset = -1;
+    // The byte found there, for NoMessageStart and DataByteTooLarge.
+    int byte = -1;
+    // The system's or the reader's own words, where there are any.
+    QString detail;
+};
+
+// An error about the file as a whole.
+inline FileError Failure(Problem problem, QString detail = {}) {
+    FileError error;
+    error.problem = problem;
+    error.detail = std::move(detail);
+    return error;
+}
+
+// An error at a place in the file.
+inline FileError FaultAt(Problem problem, qint64 offset, int byte = -1) {
+    FileError error;
+    error.problem = problem;
+    error.offset = offset;
+    error.byte = byte;
+    return error;
+}
+
+enum class Language { Japanese, English };
+
+// One sentence for the user saying what is wrong; the caller names the file.
+QString ErrorText(const FileError& error, Language language);
+
+// Either what was read or made, or the reason why not.
+template <typename T> class Result {
+public:
+    Result(T value) : state_(std::move(value)) {}
+    Result(FileError error) : state_(std::move(error)) {}
+
+    bool ok() const { return std::holds_alternative<T>(state_); }
+    // Only when ok().
+    const T& value() const { return std::get<T>(state_); }
+    // Only when !ok().
+    const FileError& error() const { return std::get<FileError>(state_); }
+
+private:
+    std::variant<T, FileError> state_;
+};
+
+} // namespace files

@@ -1,0 +1,66 @@
+#include "files/image_import.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace files {
+
+namespace {
+
+// Luminance times 1000 of a colour laid over white.
+int LuminanceOverWhite(QRgb pixel) {
+    const int alpha = qAlpha(pixel);
+    const auto overWhite = [alpha](int channel) {
+        return (channel * alpha + 255 * (255 - alpha)) / 255;
+    };
+    return 299 * overWhite(qRed(pixel)) + 587 * overWhite(qGreen(pixel)) +
+           114 * overWhite(qBlue(pixel));
+}
+
+} // namespace
+
+xg::Dots DotsFromImage(const QImage& image) {
+    xg::Dots dots{};
+    if (image.isNull()) {
+        return dots;
+    }
+    QSize size = image.size().scaled(xg::kBitmapColumns, xg::kBitmapRows, Qt::KeepAspectRatio);
+    size = size.expandedTo(QSize(1, 1));
+    const bool shrinks = size.width() < image.width() || size.height() < image.height();
+    // Non-premultiplied, so that each pixel keeps its own colour and alpha.
+    const QImage scaled = image.convertToFormat(QImage::Format_ARGB32)
+                              .scaled(size, Qt::IgnoreAspectRatio,
+                                      shrinks ? Qt::SmoothTransformation : Qt::FastTransformation)
+                              .convertToFormat(QImage::Format_ARGB32);
+    const int left = (xg::kBitmapColumns - scaled.width()) / 2;
+    const int top = (xg::kBitmapRows - scaled.height()) / 2;
+    for (int y = 0; y < scaled.height(); ++y) {
+        for (int x = 0; x < scaled.width(); ++x) {
+            // Below half of 255 * 1000.
+            if (2 * LuminanceOverWhite(scaled.pixel(x, y)) < 255 * 1000) {
+                dots[static_cast<std::size_t>(xg::DotNumber(top + y, left + x))] = 1;
+            }
+        }
+    }
+    return dots;
+}
+
+Result<xg::Dots> ReadImageDots(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        return Failure(Problem::IsDirectory);
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true); // photos stand as they were taken
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        const QImageReader::ImageReaderError error = reader.error();
+        if (error == QImageReader::FileNotFoundError || error == QImageReader::DeviceError) {
+            return Failure(Problem::Unreadable, reader.errorString());
+        }
+        return Failure(Problem::NotAnImage, reader.errorString());
+    }
+    return DotsFromImage(image);
+}
+
+} // namespace files

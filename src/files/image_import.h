@@ -1,0 +1,25 @@
+#pragma once
+
+#include "files/file_error.h"
+#include "midi/bitmap_message.h"
+
+#include <QImage>
+#include <QString>
+
+namespace files {
+
+// The 16 x 16 picture of an image. The image is scaled to fit 16 x 16 with
+// its aspect ratio kept (averaging when it shrinks, repeating pixels when it
+// grows, so that small pixel art stays sharp) and centred, an odd spare
+// row or column going below or to the right. Transparent parts count as
+// white, and so does the margin around a narrow image. A pixel is a dot
+// when its luminance (0.299 R + 0.587 G + 0.114 B, over white) is below
+// half. A null image gives no dots.
+xg::Dots DotsFromImage(const QImage& image);
+
+// The picture of an image file in any format Qt's image readers take (PNG,
+// BMP, GIF, JPEG, XPM, XBM, PBM, ...). IsDirectory, Unreadable, or
+// NotAnImage with the reader's reason.
+Result<xg::Dots> ReadImageDots(const QString& path);
+
+} // namespace files

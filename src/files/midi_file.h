@@ -1,0 +1,22 @@
+#pragma once
+
+#include "files/file_error.h"
+#include "midi/bitmap_message.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace files {
+
+// A Standard MIDI File that shows the picture and the letters when a song
+// starts: format 0, one track, 480 ticks a quarter note, tempo 120, the
+// bitmap message at tick 0 and the letter message an eighth note later
+// (tick 240), each as an F0 system exclusive event, then the end of the
+// track. The messages are those of DisplayFileBytes. Written atomically
+// (see WriteFileAtomically); nothing when written.
+std::optional<FileError> ExportMidiFile(const QString& path, const xg::Dots& dots,
+                                        QStringView letters);
+
+} // namespace files

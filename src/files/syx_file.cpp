@@ -1,0 +1,88 @@
+#include "files/syx_file.h"
+
+#include "files/file_access.h"
+#include "midi/display_letters.h"
+#include "midi/sysex.h"
+
+namespace files {
+
+Result<std::vector<xg::Bytes>> SplitSysEx(xg::ByteView data) {
+    if (data.empty()) {
+        return Failure(Problem::Empty);
+    }
+    std::vector<xg::Bytes> messages;
+    std::size_t i = 0;
+    while (i < data.size()) {
+        if (data[i] != xg::kSysEx) {
+            return FaultAt(Problem::NoMessageStart, static_cast<qint64>(i), data[i]);
+        }
+        const std::size_t start = i;
+        for (++i; i < data.size() && data[i] != xg::kEndOfSysEx; ++i) {
+            if (data[i] == xg::kSysEx) {
+                return FaultAt(Problem::UnterminatedMessage, static_cast<qint64>(start));
+            }
+            if (data[i] >= 0x80) {
+                return FaultAt(Problem::DataByteTooLarge, static_cast<qint64>(i), data[i]);
+            }
+        }
+        if (i == data.size()) {
+            return FaultAt(Problem::UnterminatedMessage, static_cast<qint64>(start));
+        }
+        ++i; // past F7
+        messages.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(start),
+                              data.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return messages;
+}
+
+Result<std::vector<xg::Bytes>> ReadSyxFile(const QString& path) {
+    const Result<QByteArray> content = ReadWholeFile(path, kMaxSyxFileSize);
+    if (!content.ok()) {
+        return content.error();
+    }
+    const QByteArray& bytes = content.value();
+    return SplitSysEx(xg::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                   static_cast<std::size_t>(bytes.size())));
+}
+
+Result<DisplayContent> DisplayContentOf(const std::vector<xg::Bytes>& messages) {
+    DisplayContent content;
+    for (const xg::Bytes& message : messages) {
+        if (std::optional<xg::Dots> dots = xg::DecodeBitmapMessage(message)) {
+            content.dots = dots;
+        } else if (std::optional<xg::DecodedLetters> letters =
+                       xg::DecodeDisplayLettersMessage(message)) {
+            content.letters = std::move(letters);
+        } else {
+            ++content.otherMessages;
+        }
+    }
+    if (!content.dots && !content.letters) {
+        return Failure(Problem::NoDisplayMessage);
+    }
+    return content;
+}
+
+Result<DisplayContent> ReadDisplayFile(const QString& path) {
+    const Result<std::vector<xg::Bytes>> messages = ReadSyxFile(path);
+    if (!messages.ok()) {
+        return messages.error();
+    }
+    return DisplayContentOf(messages.value());
+}
+
+xg::Bytes DisplayFileBytes(const xg::Dots& dots, QStringView letters) {
+    xg::Bytes bytes = xg::BitmapPacket(xg::PackDots(dots));
+    const xg::Bytes letterMessage = xg::DisplayLetters(letters);
+    bytes.insert(bytes.end(), letterMessage.begin(), letterMessage.end());
+    return bytes;
+}
+
+std::optional<FileError> WriteDisplayFile(const QString& path, const xg::Dots& dots,
+                                          QStringView letters) {
+    const xg::Bytes bytes = DisplayFileBytes(dots, letters);
+    return WriteFileAtomically(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<qsizetype>(bytes.size())));
+}
+
+} // namespace files

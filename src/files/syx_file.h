@@ -1,0 +1,53 @@
+#pragma once
+
+#include "files/file_error.h"
+#include "midi/bitmap_message.h"
+#include "midi/bytes.h"
+#include "midi/display_decoding.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace files {
+
+// A system exclusive (.syx) file is complete messages back to back, each
+// F0, data bytes below 80, F7, with nothing before, between or after them.
+inline constexpr qint64 kMaxSyxFileSize = 1024 * 1024;
+
+// The messages of a .syx file's bytes, in order; the first fault found is
+// the error (Empty, NoMessageStart, UnterminatedMessage, DataByteTooLarge,
+// with its offset). "F0 F7" is a complete message.
+Result<std::vector<xg::Bytes>> SplitSysEx(xg::ByteView data);
+
+// The messages of a .syx file; besides the faults of SplitSysEx: IsDirectory,
+// Unreadable, TooLarge (more than kMaxSyxFileSize bytes).
+Result<std::vector<xg::Bytes>> ReadSyxFile(const QString& path);
+
+// What a file holds for the display: the last bitmap message and the last
+// letter message in it, and how many other messages it held.
+struct DisplayContent {
+    std::optional<xg::Dots> dots;
+    std::optional<xg::DecodedLetters> letters;
+    int otherMessages = 0;
+};
+
+// NoDisplayMessage when there is neither a bitmap nor a letter message.
+Result<DisplayContent> DisplayContentOf(const std::vector<xg::Bytes>& messages);
+
+// ReadSyxFile, then DisplayContentOf.
+Result<DisplayContent> ReadDisplayFile(const QString& path);
+
+// The 56-byte bitmap message of the dots, then the 40-byte letter message
+// of the text (32 zero places for an empty text): what the send buttons
+// send.
+xg::Bytes DisplayFileBytes(const xg::Dots& dots, QStringView letters);
+
+// Writes DisplayFileBytes atomically (see WriteFileAtomically). Nothing when
+// written.
+std::optional<FileError> WriteDisplayFile(const QString& path, const xg::Dots& dots,
+                                          QStringView letters);
+
+} // namespace files

@@ -1,0 +1,222 @@
+// Turning images into the 16 x 16 picture: scaling with the aspect ratio
+// kept, centring, transparency as white, the luminance threshold, the file
+// formats, and files that are not images.
+
+#include "files/image_import.h"
+#include "midi/bitmap_message.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The picture as 16 rows of '#' (dot) and '.' (no dot).
+QStringList Rows(const xg::Dots& dots) {
+    QStringList rows;
+    for (int row = 0; row < 16; ++row) {
+        QString line;
+        for (int column = 0; column < 16; ++column) {
+            line += dots[static_cast<std::size_t>(xg::DotNumber(row, column))] ? u'#' : u'.';
+        }
+        rows << line;
+    }
+    return rows;
+}
+
+// Rows of a picture whose dots are where `on` says.
+template <typename On> QStringList Picture(On on) {
+    QStringList rows;
+    for (int row = 0; row < 16; ++row) {
+        QString line;
+        for (int column = 0; column < 16; ++column) {
+            line += on(row, column) ? u'#' : u'.';
+        }
+        rows << line;
+    }
+    return rows;
+}
+
+QImage Filled(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+QImage Checkerboard(int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            image.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    return image;
+}
+
+bool IsChecker(int row, int column) {
+    return (row + column) % 2 == 0;
+}
+
+} // namespace
+
+class ImageImportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dots_data() {
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<QStringList>("rows");
+
+        QTest::newRow("all white")
+            << Filled(16, 16, Qt::white) << Picture([](int, int) { return false; });
+        QTest::newRow("all black")
+            << Filled(16, 16, Qt::black) << Picture([](int, int) { return true; });
+        QTest::newRow("16 x 16 checkerboard") << Checkerboard(16) << Picture(IsChecker);
+        QTest::newRow("2 x 2 checkerboard grows into four squares")
+            << Checkerboard(2)
+            << Picture([](int row, int column) { return (row < 8) == (column < 8); });
+        QTest::newRow("32 x 8 bar: 16 x 4, centred")
+            << Filled(32, 8, Qt::black)
+            << Picture([](int row, int) { return row >= 6 && row <= 9; });
+        QImage halfBar = Filled(32, 8, Qt::white);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                halfBar.setPixel(x, y, qRgb(0, 0, 0));
+            }
+        }
+        QTest::newRow("32 x 8, left half black")
+            << halfBar
+            << Picture([](int row, int column) { return row >= 6 && row <= 9 && column < 8; });
+        QTest::newRow("8 x 32 bar: 4 x 16, centred")
+            << Filled(8, 32, Qt::black)
+            << Picture([](int, int column) { return column >= 6 && column <= 9; });
+        QTest::newRow("16 x 5: the spare row goes below")
+            << Filled(16, 5, Qt::black)
+            << Picture([](int row, int) { return row >= 5 && row <= 9; });
+        QTest::newRow("1 x 200 line: one column")
+            << Filled(1, 200, Qt::black) << Picture([](int, int column) { return column == 7; });
+        QTest::newRow("grey 127 is below half")
+            << Filled(16, 16, QColor(127, 127, 127)) << Picture([](int, int) { return true; });
+        QTest::newRow("grey 128 is not")
+            << Filled(16, 16, QColor(128, 128, 128)) << Picture([](int, int) { return false; });
+        QTest::newRow("pure red is dark")
+            << Filled(16, 16, Qt::red) << Picture([](int, int) { return true; });
+        QTest::newRow("pure green is light")
+            << Filled(16, 16, Qt::green) << Picture([](int, int) { return false; });
+        QTest::newRow("pure blue is dark")
+            << Filled(16, 16, Qt::blue) << Picture([](int, int) { return true; });
+        QTest::newRow("transparent black is white")
+            << Filled(16, 16, QColor(0, 0, 0, 0)) << Picture([](int, int) { return false; });
+        QTest::newRow("no image") << QImage() << Picture([](int, int) { return false; });
+    }
+    void dots() {
+        QFETCH(QImage, image);
+        QFETCH(QStringList, rows);
+        QCOMPARE(Rows(files::DotsFromImage(image)), rows);
+    }
+
+    // A PNG with an alpha channel, read from a file: transparent black counts
+    // as white, black over white at alpha 160 is dark (95), at 100 light (155).
+    void transparentPng() {
+        QImage image = Filled(16, 16, QColor(0, 0, 0, 0));
+        for (int i = 0; i < 16; ++i) {
+            image.setPixelColor(i, i, QColor(0, 0, 0, 255));
+        }
+        image.setPixelColor(0, 15, QColor(0, 0, 0, 160));
+        image.setPixelColor(15, 0, QColor(0, 0, 0, 100));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("alpha.png"));
+        QVERIFY(image.save(path, "PNG"));
+        QVERIFY(QImage(path).hasAlphaChannel());
+
+        const files::Result<xg::Dots> dots = files::ReadImageDots(path);
+        QVERIFY(dots.ok());
+        QCOMPARE(Rows(dots.value()), Picture([](int row, int column) {
+                     return row == column || (row == 15 && column == 0);
+                 }));
+    }
+
+    void formats_data() {
+        QTest::addColumn<QByteArray>("format");
+        for (const char* format : {"PNG", "BMP", "XPM", "XBM", "PBM", "PPM", "JPEG"}) {
+            QTest::newRow(format) << QByteArray(format);
+        }
+    }
+    void formats() {
+        QFETCH(QByteArray, format);
+        // Whole 8 x 8 blocks, so that even JPEG keeps them exactly.
+        QImage image = Filled(16, 16, Qt::white);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                image.setPixel(x, y, qRgb(0, 0, 0));
+                image.setPixel(x + 8, y + 8, qRgb(0, 0, 0));
+            }
+        }
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // The suffix need not match: the readers look at the content.
+        const QString path = dir.filePath(QStringLiteral("picture.img"));
+        QVERIFY(image.save(path, format.constData(), 100));
+
+        const files::Result<xg::Dots> dots = files::ReadImageDots(path);
+        if (!dots.ok()) {
+            QFAIL(qPrintable(files::ErrorText(dots.error(), files::Language::English)));
+        }
+        QCOMPARE(Rows(dots.value()),
+                 Picture([](int row, int column) { return (row < 8) == (column < 8); }));
+    }
+
+    void notImages_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("text") << QByteArray("not a picture\n") << QStringLiteral("text.png");
+        QTest::newRow("empty file") << QByteArray() << QStringLiteral("empty.png");
+        QTest::newRow("a .syx file")
+            << QByteArray::fromHex("F043104C0000F7") << QStringLiteral("display.syx");
+        QByteArray png;
+        {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("whole.png"));
+            QVERIFY(Checkerboard(16).save(path, "PNG"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            png = file.readAll();
+        }
+        QTest::newRow("a PNG cut short") << png.left(png.size() / 2) << QStringLiteral("cut.png");
+    }
+    void notImages() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+        file.close();
+
+        const files::Result<xg::Dots> dots = files::ReadImageDots(path);
+        QVERIFY(!dots.ok());
+        QCOMPARE(dots.error().problem, files::Problem::NotAnImage);
+        QVERIFY(!dots.error().detail.isEmpty());
+    }
+
+    void notFiles() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const files::Result<xg::Dots> folder = files::ReadImageDots(dir.path());
+        QVERIFY(!folder.ok());
+        QCOMPARE(folder.error().problem, files::Problem::IsDirectory);
+
+        const files::Result<xg::Dots> missing =
+            files::ReadImageDots(dir.filePath(QStringLiteral("missing.png")));
+        QVERIFY(!missing.ok());
+        QCOMPARE(missing.error().problem, files::Problem::Unreadable);
+        QVERIFY(!missing.error().detail.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(ImageImportTest)
+#include "test_image_import.moc"

@@ -1,0 +1,191 @@
+// The Standard MIDI File export, read back by an independent reader: the
+// Python "mido" package of the system (Debian's python3-mido).
+
+#include "files/midi_file.h"
+#include "midi/bitmap_message.h"
+#include "support/letters_message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Prints what mido finds in the file as JSON.
+const char* const kReader = R"(
+import json, sys, mido
+f = mido.MidiFile(sys.argv[1])
+tracks = []
+for track in f.tracks:
+    events = []
+    for m in track:
+        e = {"type": m.type, "delta": m.time}
+        if m.type == "sysex":
+            e["data"] = list(m.data)
+        if m.type == "set_tempo":
+            e["tempo"] = m.tempo
+        events.append(e)
+    tracks.append(events)
+print(json.dumps({"format": f.type, "ticks": f.ticks_per_beat, "seconds": f.length,
+                  "tracks": tracks}))
+)";
+
+// The system's Python, which the Debian package installs mido for.
+QString Python() {
+    const QString system = QStringLiteral("/usr/bin/python3");
+    return QFile::exists(system) ? system : QStandardPaths::findExecutable("python3");
+}
+
+QJsonArray DataOf(const xg::Bytes& message) {
+    QJsonArray data;
+    for (std::size_t i = 1; i + 1 < message.size(); ++i) {
+        data.append(int{message[i]});
+    }
+    return data;
+}
+
+// F0 43 10 4C 07 00 00, the 48 data bytes, F7.
+xg::Bytes BitmapMessage(const xg::Bytes& data) {
+    xg::Bytes bytes(56, 0x00);
+    const xg::Bytes header{0xF0, 0x43, 0x10, 0x4C, 0x07, 0x00, 0x00};
+    std::copy(header.begin(), header.end(), bytes.begin());
+    std::copy(data.begin(), data.end(), bytes.begin() + 7);
+    bytes.back() = 0xF7;
+    return bytes;
+}
+
+} // namespace
+
+class MidiFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(!Python().isEmpty(), "python3 is needed (scripts/install-deps.sh)");
+        QProcess probe;
+        probe.start(Python(), {QStringLiteral("-c"), QStringLiteral("import mido")});
+        QVERIFY(probe.waitForFinished(60000));
+        QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0,
+                 "python3-mido is needed (scripts/install-deps.sh)");
+    }
+
+    void exported_data() {
+        QTest::addColumn<xg::Dots>("dots");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<xg::Bytes>("bitmap");
+        QTest::addColumn<xg::Bytes>("letters");
+
+        xg::Bytes topLeft(48, 0x00);
+        topLeft[0] = 0x40;
+        xg::Dots topLeftDots{};
+        topLeftDots[static_cast<std::size_t>(xg::DotNumber(0, 0))] = 1;
+        QTest::newRow("a dot and letters")
+            << topLeftDots << QStringLiteral("HI") << BitmapMessage(topLeft)
+            << testing::LettersMessage({0x48, 0x49});
+
+        QTest::newRow("nothing: 48 zero data bytes, 32 zero places")
+            << xg::Dots{} << QString() << BitmapMessage(xg::Bytes(48, 0x00))
+            << testing::LettersMessage({});
+
+        xg::Dots all{};
+        std::fill(all.begin() + 1, all.end(), std::int16_t{1});
+        xg::Bytes full(32, 0x7F);
+        full.insert(full.end(), 16, 0x60);
+        QTest::newRow("all dots, two lines") << all << QStringLiteral("A\nB") << BitmapMessage(full)
+                                             << testing::LettersMessage({0x41, 0x0D, 0x0A, 0x42});
+    }
+    void exported() {
+        QFETCH(xg::Dots, dots);
+        QFETCH(QString, text);
+        QFETCH(xg::Bytes, bitmap);
+        QFETCH(xg::Bytes, letters);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("display.mid"));
+        QCOMPARE(files::ExportMidiFile(path, dots, text), std::nullopt);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"display.mid"});
+
+        QProcess reader;
+        reader.start(Python(), {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
+        QVERIFY(reader.waitForFinished(60000));
+        QVERIFY2(reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0,
+                 reader.readAllStandardError().constData());
+        QJsonParseError parseError;
+        const QJsonObject file =
+            QJsonDocument::fromJson(reader.readAllStandardOutput(), &parseError).object();
+        QCOMPARE(parseError.error, QJsonParseError::NoError);
+
+        QCOMPARE(file["format"].toInt(), 0);
+        QCOMPARE(file["ticks"].toInt(), 480);
+        // 240 ticks at 120 a minute: an eighth note, a quarter of a second.
+        QCOMPARE(file["seconds"].toDouble(), 0.25);
+        const QJsonArray tracks = file["tracks"].toArray();
+        QCOMPARE(tracks.size(), qsizetype{1});
+        const QJsonArray events = tracks[0].toArray();
+        QCOMPARE(events.size(), qsizetype{4});
+
+        QCOMPARE(events[0]["type"].toString(), QStringLiteral("set_tempo"));
+        QCOMPARE(events[0]["delta"].toInt(), 0);
+        QCOMPARE(events[0]["tempo"].toInt(), 500000);
+
+        QCOMPARE(events[1]["type"].toString(), QStringLiteral("sysex"));
+        QCOMPARE(events[1]["delta"].toInt(), 0);
+        QCOMPARE(events[1]["data"].toArray(), DataOf(bitmap));
+
+        QCOMPARE(events[2]["type"].toString(), QStringLiteral("sysex"));
+        QCOMPARE(events[2]["delta"].toInt(), 240);
+        QCOMPARE(events[2]["data"].toArray(), DataOf(letters));
+
+        QCOMPARE(events[3]["type"].toString(), QStringLiteral("end_of_track"));
+        QCOMPARE(events[3]["delta"].toInt(), 0);
+
+        // Each message is an F0 event: F0, the length of the rest (F7
+        // included), the rest.
+        QFile raw(path);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray bytes = raw.readAll();
+        QVERIFY(bytes.contains(QByteArray::fromHex("00F037431"
+                                                   "04C070000")));
+        QVERIFY(bytes.contains(QByteArray::fromHex("8170F027431"
+                                                   "04C060000")));
+    }
+
+    void exportReplacesAFile() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("old.mid"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QVERIFY(old.write(QByteArray(4000, 'x')) == 4000);
+        old.close();
+        QCOMPARE(files::ExportMidiFile(path, xg::Dots{}, u"X"), std::nullopt);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QVERIFY(old.readAll().startsWith("MThd"));
+        QVERIFY(old.size() < 4000);
+    }
+
+    void exportFails() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::optional<files::FileError> intoFolder =
+            files::ExportMidiFile(dir.path(), xg::Dots{}, u"X");
+        QVERIFY(intoFolder.has_value());
+        QCOMPARE(intoFolder->problem, files::Problem::IsDirectory);
+
+        const std::optional<files::FileError> nowhere = files::ExportMidiFile(
+            dir.filePath(QStringLiteral("missing/display.mid")), xg::Dots{}, u"X");
+        QVERIFY(nowhere.has_value());
+        QCOMPARE(nowhere->problem, files::Problem::CannotWrite);
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(MidiFileTest)
+#include "test_midi_file.moc"

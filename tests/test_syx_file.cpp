@@ -1,0 +1,336 @@
+// System exclusive files: splitting them into messages with strict checks,
+// hostile files, what a file holds for the display, and saving the picture
+// and letters.
+
+#include "files/file_access.h"
+#include "files/syx_file.h"
+#include "midi/bitmap_message.h"
+#include "support/letters_message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray Raw(const xg::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+xg::Bytes Join(std::initializer_list<xg::Bytes> parts) {
+    xg::Bytes all;
+    for (const xg::Bytes& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// The bitmap message written out byte by byte: header, 48 data bytes, F7.
+xg::Bytes BitmapMessage(const xg::Bytes& data) {
+    return Join({{0xF0, 0x43, 0x10, 0x4C, 0x07, 0x00, 0x00}, data, {0xF7}});
+}
+
+// A picture with only the top-left dot (bit 6 of the first data byte).
+xg::Bytes TopLeftBitmap() {
+    xg::Bytes data(48, 0x00);
+    data[0] = 0x40;
+    return BitmapMessage(data);
+}
+
+xg::Dots TopLeftDots() {
+    xg::Dots dots{};
+    dots[static_cast<std::size_t>(xg::DotNumber(0, 0))] = 1;
+    return dots;
+}
+
+xg::Bytes Letters(const char* text) {
+    xg::Bytes bytes;
+    for (const char* c = text; *c != '\0'; ++c) {
+        bytes.push_back(static_cast<std::uint8_t>(*c));
+    }
+    return testing::LettersMessage(bytes);
+}
+
+const xg::Bytes kXgOn{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+
+bool WriteRaw(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadRaw(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SyxFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void split_data() {
+        QTest::addColumn<xg::Bytes>("data");
+        QTest::addColumn<std::vector<xg::Bytes>>("messages");
+
+        QTest::newRow("one message") << kXgOn << std::vector<xg::Bytes>{kXgOn};
+        QTest::newRow("the shortest message")
+            << xg::Bytes{0xF0, 0xF7} << std::vector<xg::Bytes>{{0xF0, 0xF7}};
+        QTest::newRow("three back to back")
+            << Join({kXgOn, TopLeftBitmap(), {0xF0, 0x7F, 0xF7}})
+            << std::vector<xg::Bytes>{kXgOn, TopLeftBitmap(), {0xF0, 0x7F, 0xF7}};
+    }
+    void split() {
+        QFETCH(xg::Bytes, data);
+        QFETCH(std::vector<xg::Bytes>, messages);
+        const files::Result<std::vector<xg::Bytes>> result = files::SplitSysEx(data);
+        QVERIFY(result.ok());
+        QVERIFY(result.value() == messages);
+    }
+
+    // Hostile files, each refused with its reason and the place of the fault.
+    void hostile_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<files::Problem>("problem");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<int>("byte");
+
+        using P = files::Problem;
+        QTest::newRow("empty") << QByteArray() << P::Empty << qint64{-1} << -1;
+        QTest::newRow("only F7") << Raw({0xF7}) << P::NoMessageStart << qint64{0} << 0xF7;
+        QTest::newRow("text") << QByteArray("F0 43 F7") << P::NoMessageStart << qint64{0} << 0x46;
+        QTest::newRow("F0 without F7")
+            << Raw({0xF0, 0x43, 0x10}) << P::UnterminatedMessage << qint64{0} << -1;
+        QTest::newRow("two F0 in a row")
+            << Raw({0xF0, 0xF0, 0x43, 0xF7}) << P::UnterminatedMessage << qint64{0} << -1;
+        QTest::newRow("second message cut by the next F0")
+            << Raw(Join({kXgOn, {0xF0, 0x43, 0xF0, 0xF7}})) << P::UnterminatedMessage << qint64{9}
+            << -1;
+        QTest::newRow("data byte 80")
+            << Raw({0xF0, 0x43, 0x80, 0xF7}) << P::DataByteTooLarge << qint64{2} << 0x80;
+        QTest::newRow("a clock byte inside a message")
+            << Raw(Join({kXgOn, {0xF0, 0x01, 0xF8, 0xF7}})) << P::DataByteTooLarge << qint64{11}
+            << 0xF8;
+        QTest::newRow("a byte after the last F7")
+            << Raw(Join({kXgOn, {0x0A}})) << P::NoMessageStart << qint64{9} << 0x0A;
+        QTest::newRow("a byte between messages")
+            << Raw(Join({kXgOn, {0x00}, kXgOn})) << P::NoMessageStart << qint64{9} << 0x00;
+        QTest::newRow("1 MB and 1 byte")
+            << Raw(Join({{0xF0}, xg::Bytes(1024 * 1024 - 1, 0x00), {0xF7}})) << P::TooLarge
+            << qint64{-1} << -1;
+        xg::Bytes shortBitmap = TopLeftBitmap();
+        shortBitmap.erase(shortBitmap.begin() + 10);
+        QTest::newRow("a bitmap message of 55 bytes")
+            << Raw(shortBitmap) << P::NoDisplayMessage << qint64{-1} << -1;
+        QTest::newRow("only other messages")
+            << Raw(Join({kXgOn, {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}})) << P::NoDisplayMessage
+            << qint64{-1} << -1;
+    }
+    void hostile() {
+        QFETCH(QByteArray, content);
+        QFETCH(files::Problem, problem);
+        QFETCH(qint64, offset);
+        QFETCH(int, byte);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("hostile.syx"));
+        QVERIFY(WriteRaw(path, content));
+
+        const files::Result<files::DisplayContent> result = files::ReadDisplayFile(path);
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().problem, problem);
+        QCOMPARE(result.error().offset, offset);
+        QCOMPARE(result.error().byte, byte);
+        QVERIFY(!files::ErrorText(result.error(), files::Language::English).isEmpty());
+        QVERIFY(!files::ErrorText(result.error(), files::Language::Japanese).isEmpty());
+        QCOMPARE(ReadRaw(path), content);
+    }
+
+    // Exactly 1 MB is still a file to read.
+    void largestFile() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("large.syx"));
+        const xg::Bytes large = Join({{0xF0}, xg::Bytes(1024 * 1024 - 2, 0x00), {0xF7}});
+        QVERIFY(WriteRaw(path, Raw(large)));
+        const files::Result<std::vector<xg::Bytes>> result = files::ReadSyxFile(path);
+        QVERIFY(result.ok());
+        QCOMPARE(result.value().size(), std::size_t{1});
+        QVERIFY(result.value().front() == large);
+    }
+
+    void notAFile() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const files::Result<std::vector<xg::Bytes>> folder = files::ReadSyxFile(dir.path());
+        QVERIFY(!folder.ok());
+        QCOMPARE(folder.error().problem, files::Problem::IsDirectory);
+
+        const files::Result<std::vector<xg::Bytes>> missing =
+            files::ReadSyxFile(dir.filePath(QStringLiteral("missing.syx")));
+        QVERIFY(!missing.ok());
+        QCOMPARE(missing.error().problem, files::Problem::Unreadable);
+        QVERIFY(!missing.error().detail.isEmpty());
+    }
+
+    // A file that opens but fails when read, and (for a user other than
+    // root, whom permissions do not stop) a file without read permission.
+    void unreadable() {
+        if (QFile::exists(QStringLiteral("/proc/self/mem"))) {
+            const files::Result<std::vector<xg::Bytes>> result =
+                files::ReadSyxFile(QStringLiteral("/proc/self/mem"));
+            QVERIFY(!result.ok());
+            QCOMPARE(result.error().problem, files::Problem::Unreadable);
+        }
+        if (geteuid() != 0) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const QString path = dir.filePath(QStringLiteral("locked.syx"));
+            QVERIFY(WriteRaw(path, Raw(kXgOn)));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            const files::Result<std::vector<xg::Bytes>> result = files::ReadSyxFile(path);
+            QVERIFY(!result.ok());
+            QCOMPARE(result.error().problem, files::Problem::Unreadable);
+        }
+    }
+
+    // A file larger than allowed whose size the system does not tell.
+    void endlessFile() {
+        if (!QFile::exists(QStringLiteral("/dev/zero"))) {
+            QSKIP("no /dev/zero here");
+        }
+        const files::Result<std::vector<xg::Bytes>> result =
+            files::ReadSyxFile(QStringLiteral("/dev/zero"));
+        QVERIFY(!result.ok());
+        QCOMPARE(result.error().problem, files::Problem::TooLarge);
+    }
+
+    // Places in the message texts count from 1.
+    void errorTexts() {
+        const files::FileError error = files::FaultAt(files::Problem::DataByteTooLarge, 41, 0x9A);
+        const QString english = files::ErrorText(error, files::Language::English);
+        QVERIFY2(english.contains(QStringLiteral("byte 42")) && english.contains(u"9A"),
+                 qPrintable(english));
+        const QString japanese = files::ErrorText(error, files::Language::Japanese);
+        QVERIFY2(japanese.contains(QStringLiteral("42 バイト目")) && japanese.contains(u"9A"),
+                 qPrintable(japanese));
+        const files::FileError unreadable =
+            files::Failure(files::Problem::Unreadable, QStringLiteral("Permission denied"));
+        QVERIFY(files::ErrorText(unreadable, files::Language::English)
+                    .contains(QStringLiteral("Permission denied")));
+    }
+
+    void displayContent_data() {
+        QTest::addColumn<xg::Bytes>("data");
+        QTest::addColumn<bool>("hasDots");
+        QTest::addColumn<xg::Dots>("dots");
+        QTest::addColumn<bool>("hasLetters");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("others");
+
+        QTest::newRow("picture and letters") << Join({TopLeftBitmap(), Letters("HI")}) << true
+                                             << TopLeftDots() << true << QStringLiteral("HI") << 0;
+        QTest::newRow("the last of each kind wins, others counted")
+            << Join({kXgOn,
+                     Letters("FIRST"),
+                     BitmapMessage(xg::Bytes(48, 0x7F)),
+                     kXgOn,
+                     TopLeftBitmap(),
+                     Letters("A\r\nB"),
+                     {0xF0, 0xF7}})
+            << true << TopLeftDots() << true << QStringLiteral("A\nB") << 3;
+        QTest::newRow("only letters, the empty letter message")
+            << Join({kXgOn, {0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00, 0xF7}}) << false
+            << xg::Dots{} << true << QString() << 1;
+        xg::Bytes longBitmap = TopLeftBitmap();
+        longBitmap.insert(longBitmap.begin() + 10, 0x00);
+        QTest::newRow("only a picture; a 57-byte bitmap is another message")
+            << Join({TopLeftBitmap(), longBitmap}) << true << TopLeftDots() << false << QString()
+            << 1;
+    }
+    void displayContent() {
+        QFETCH(xg::Bytes, data);
+        QFETCH(bool, hasDots);
+        QFETCH(xg::Dots, dots);
+        QFETCH(bool, hasLetters);
+        QFETCH(QString, text);
+        QFETCH(int, others);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("display.syx"));
+        QVERIFY(WriteRaw(path, Raw(data)));
+        const files::Result<files::DisplayContent> result = files::ReadDisplayFile(path);
+        QVERIFY(result.ok());
+        const files::DisplayContent& content = result.value();
+        QCOMPARE(content.dots.has_value(), hasDots);
+        if (hasDots) {
+            QVERIFY(*content.dots == dots);
+        }
+        QCOMPARE(content.letters.has_value(), hasLetters);
+        if (hasLetters) {
+            QCOMPARE(content.letters->text, text);
+        }
+        QCOMPARE(content.otherMessages, others);
+    }
+
+    // Saving writes the bitmap message and then the letter message, byte for
+    // byte, over any file that was there; reading it back gives the same.
+    void save_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<xg::Bytes>("letters");
+        QTest::newRow("letters") << QStringLiteral("Hi\nthere") << Letters("Hi\r\nthere");
+        QTest::newRow("no letters: 32 zero places") << QString() << Letters("");
+    }
+    void save() {
+        QFETCH(QString, text);
+        QFETCH(xg::Bytes, letters);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("picture.syx"));
+        QVERIFY(WriteRaw(path, QByteArray(500, 'x')));
+
+        QCOMPARE(files::WriteDisplayFile(path, TopLeftDots(), text), std::nullopt);
+        const QByteArray written = ReadRaw(path);
+        QCOMPARE(written.size(), qsizetype{96});
+        QCOMPARE(written, Raw(Join({TopLeftBitmap(), letters})));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.syx"});
+
+        const files::Result<files::DisplayContent> back = files::ReadDisplayFile(path);
+        QVERIFY(back.ok());
+        QVERIFY(back.value().dots == TopLeftDots());
+        QVERIFY(back.value().letters.has_value());
+        QCOMPARE(back.value().letters->text, text);
+        QCOMPARE(back.value().otherMessages, 0);
+    }
+
+    void saveFails() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::optional<files::FileError> intoFolder =
+            files::WriteDisplayFile(dir.path(), TopLeftDots(), u"X");
+        QVERIFY(intoFolder.has_value());
+        QCOMPARE(intoFolder->problem, files::Problem::IsDirectory);
+
+        // A folder that is a file: nothing can be made inside it.
+        const QString plain = dir.filePath(QStringLiteral("plain"));
+        QVERIFY(WriteRaw(plain, "keep"));
+        const std::optional<files::FileError> underFile =
+            files::WriteDisplayFile(plain + QStringLiteral("/picture.syx"), TopLeftDots(), u"X");
+        QVERIFY(underFile.has_value());
+        QCOMPARE(underFile->problem, files::Problem::CannotWrite);
+        QVERIFY(!underFile->detail.isEmpty());
+        QCOMPARE(ReadRaw(plain), QByteArray("keep"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{"plain"});
+    }
+};
+
+QTEST_GUILESS_MAIN(SyxFileTest)
+#include "test_syx_file.moc"
