@@ -15,6 +15,9 @@ packages=(
     jackd2
     # tests and screenshots: a headless X server and a screen grabber
     xvfb xauth x11-apps imagemagick
+    # install and package: icons rendered from SVG, the Debian package and
+    # the checks of the desktop entry, the AppStream metainfo and the manual
+    librsvg2-bin gzip dpkg-dev file desktop-file-utils appstream man-db groff-base
 )
 
 missing=()

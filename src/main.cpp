@@ -6,7 +6,16 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char* argv[]) {
+    // Stand-in until the command line proper: answers --version without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Zunovar %d.%d.%d\n", ZUNOVAR_VERSION_MAJOR, ZUNOVAR_VERSION_MINOR,
+                    ZUNOVAR_VERSION_PATCH);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zunovar"));
     // The controls are sized for a Japanese UI face at 9 points.
