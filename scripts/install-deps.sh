@@ -19,6 +19,9 @@ packages=(
     xvfb xauth x11-apps imagemagick
     # tests: an independent reader of the exported MIDI files
     python3-mido
+    # install and package: icons rendered from SVG, the Debian package and
+    # the checks of the desktop entry, the AppStream metainfo and the manual
+    librsvg2-bin gzip dpkg-dev file desktop-file-utils appstream man-db groff-base
 )
 
 missing=()

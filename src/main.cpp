@@ -7,7 +7,16 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char* argv[]) {
+    // Stand-in until the command line proper: answers --version without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s %d.%d.%d\n", program::kName, program::kVersionMajor, program::kVersionMinor,
+                    program::kVersionPatch);
+        return 0;
+    }
     QApplication app(argc, argv);
     const QString name = QString::fromLatin1(program::kName);
     QApplication::setApplicationName(name);
