@@ -21,13 +21,17 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString name = QString::fromLatin1(program::kName);
     QApplication::setApplicationName(name);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(program::kDesktopId));
     // The controls are sized for a Japanese UI face at 9 points.
     QApplication::setFont(ui::JapaneseProportionalGothicFont(9));
     ui::EnterPressesButton::InstallOn(&app);
 
     const auto port = xg::OpenMidiSystem(name);
     xg::Transmitter transmitter(*port);
-    settings::AppSettings settings(ini::AppFolderFrom(QCoreApplication::applicationDirPath()));
+    const QString folder = ini::AppFolderFrom(QCoreApplication::applicationDirPath());
+    settings::AppSettings settings(folder,
+                                   settings::ChooseLocation(settings::FindLocationFacts(folder)),
+                                   settings::FindHelpFile(folder, QStringLiteral("Zunovar.html")));
 
     ui::Form1 form(transmitter, settings);
     form.show();
