@@ -17,9 +17,11 @@ namespace settings {
 class AppSettings;
 }
 namespace xg {
-class DisplayKeepAlive;
 class Transmitter;
-} // namespace xg
+}
+namespace xg {
+class DisplayKeepAlive;
+}
 
 namespace ui {
 
@@ -67,14 +69,16 @@ public:
     QAction* End;                  // "終了 (&Q)", Ctrl+Q: ends the program
     QMenu* Settei;                 // "設定 (&S)"
     QAction* Ongen;                // "音源設定 (&O)": the sound module dialog
-    QAction* Hikei;   // "マスターチューニング設定 (&M)": the tuning unit dialog
+    QAction* Hikei;  // "マスターチューニング設定 (&M)": the tuning unit dialog
+    QMenu* He;       // "ヘルプ"
+    QAction* Help;   // "ヘルプ": opens the help window
+    QAction* HH;     // separator
+    QAction* Vazyon; // "バージョン情報": the About box
+
+    // The menu between "設定" and "ヘルプ".
     QMenu* Hyozi;     // "表示 (&V)"
     QAction* Purebyu; // "ディスプレープレビュー (&P)", checkable: the display preview
     QAction* Tamotu;  // "表示を保つ (&K)", checkable: resends the last display message
-    QMenu* He;        // "ヘルプ"
-    QAction* Help;    // "ヘルプ": opens the help window
-    QAction* HH;      // separator
-    QAction* Vazyon;  // "バージョン情報": the About box
 
     HelpWindow* HelpViewer() const { return help_; }
     DisplayPreview* PreviewWindow() const { return preview_; }
