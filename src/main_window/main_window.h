@@ -17,11 +17,9 @@ namespace settings {
 class AppSettings;
 }
 namespace xg {
-class Transmitter;
-}
-namespace xg {
 class DisplayKeepAlive;
-}
+class Transmitter;
+} // namespace xg
 
 namespace ui {
 
