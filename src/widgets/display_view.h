@@ -19,7 +19,7 @@ class DisplayView : public QWidget {
 
 public:
     // Sizes in dots: the whole drawing is kWidthInDots x kHeightInDots.
-    static constexpr int kWidthInDots = 43;
+    static constexpr int kWidthInDots = 44;
     static constexpr int kHeightInDots = 18;
     // Pixels a dot at 96 dpi: at the least, and at first.
     static constexpr int kSmallestDot = 8;
