@@ -507,6 +507,19 @@ private slots:
         QCOMPARE(FileContent(f.IniPath()), dataIni);
     }
 
+    // Ending the program with the preview open leaves the choice as the
+    // user left it: the preview goes with the main window, not by its close
+    // box.
+    void endingTheProgramKeepsTheChoice() {
+        Fixture f("[Zunovar]\nPreview=1\nKeep=1\n");
+        f.ShowForm();
+        QVERIFY(f.preview->isVisible());
+        QTest::keyClick(f.form.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!f.form->isVisible());
+        f.form.reset();
+        QCOMPARE(FileContent(f.IniPath()), QByteArray("[Zunovar]\nPreview=1\nKeep=1\n"));
+    }
+
     // A choice that cannot be stored still holds until the program ends.
     void unstorableChoicesStillHold() {
         Fixture f({}, true);
