@@ -40,6 +40,34 @@ bool AppSettings::SetTuningUnit(std::int16_t unit) {
     return file_.WriteSetting(kMidiSection, kTuningUnitKey, QString::number(unit)) != 0;
 }
 
+namespace {
+
+const QString kViewSection = QStringLiteral("Zunovar");
+const QString kPreviewKey = QStringLiteral("Preview");
+const QString kKeepKey = QStringLiteral("Keep");
+
+QString Flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+bool AppSettings::PreviewShown() const {
+    return ToInt32(file_.ReadSetting(kViewSection, kPreviewKey)) == 1;
+}
+
+bool AppSettings::SetPreviewShown(bool shown) {
+    return file_.WriteSetting(kViewSection, kPreviewKey, Flag(shown)) != 0;
+}
+
+bool AppSettings::KeepDisplay() const {
+    return ToInt32(file_.ReadSetting(kViewSection, kKeepKey)) == 1;
+}
+
+bool AppSettings::SetKeepDisplay(bool keep) {
+    return file_.WriteSetting(kViewSection, kKeepKey, Flag(keep)) != 0;
+}
+
 QString AppSettings::WriteFailureText() const {
     return QStringLiteral("cannot write the settings file %1; the choice holds until the "
                           "program ends")
