@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QMessageBox>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace testing {
 
@@ -10,5 +13,17 @@ namespace testing {
 // dialog the way a user would (a menu, a button), and `act` works it from
 // inside its event loop. Gives up after a few seconds.
 void WhenModalShown(std::function<void(QWidget* dialog)> act);
+
+// A message box as it was shown.
+struct ShownBox {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+};
+
+// Runs `act` and closes every message box shown meanwhile, as its default
+// button would; each as it was shown, in order. Another modal dialog is
+// left alone.
+std::vector<ShownBox> BoxesShownDuring(const std::function<void()>& act);
 
 } // namespace testing
