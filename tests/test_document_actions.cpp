@@ -291,6 +291,16 @@ On CheckerboardDots() {
     return on;
 }
 
+// Closes a dialog that a failed check left open, so that the test ends.
+struct RejectAtEnd {
+    QWidget* widget;
+    ~RejectAtEnd() {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
+};
+
 enum class Special { None, Folder, Missing, NoPermission, FailsWhenRead };
 
 } // namespace
@@ -887,6 +897,7 @@ private slots:
             QStringLiteral("syx")};
         bool seen = false;
         testing::WhenModalShown([&](QWidget* widget) {
+            const RejectAtEnd guard{widget};
             auto* dialog = qobject_cast<QFileDialog*>(widget);
             QVERIFY(dialog);
             seen = true;
@@ -905,6 +916,7 @@ private slots:
 
         request.mode = ui::FileRequest::Mode::Open;
         testing::WhenModalShown([&](QWidget* widget) {
+            const RejectAtEnd guard{widget};
             auto* dialog = qobject_cast<QFileDialog*>(widget);
             QVERIFY(dialog);
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);

@@ -9,7 +9,7 @@ namespace testing {
 
 void WhenModalShown(std::function<void(QWidget* dialog)> act) {
     auto* timer = new QTimer;
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(30000);
     QObject::connect(timer, &QTimer::timeout, [timer, deadline, act = std::move(act)] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog && !deadline.hasExpired()) {

@@ -11,7 +11,8 @@ namespace testing {
 
 // Acts on the next modal dialog as soon as it is shown: the test opens the
 // dialog the way a user would (a menu, a button), and `act` works it from
-// inside its event loop. Gives up after a few seconds.
+// inside its event loop. Gives up after half a minute (a loaded machine can
+// take seconds to build a file dialog).
 void WhenModalShown(std::function<void(QWidget* dialog)> act);
 
 // A message box as it was shown.
