@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     # build
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools
     librtmidi-dev libasound2-dev libjack-jackd2-dev
     # the MIDI file export

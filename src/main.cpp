@@ -3,6 +3,7 @@
 #include "midi/transmitter.h"
 #include "program_info.h"
 #include "settings/app_settings.h"
+#include "widgets/enter_presses_button.h"
 #include "widgets/fonts.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(name);
     // The controls are sized for a Japanese UI face at 9 points.
     QApplication::setFont(ui::JapaneseProportionalGothicFont(9));
+    ui::EnterPressesButton::InstallOn(&app);
 
     const auto port = xg::OpenMidiSystem(name);
     xg::Transmitter transmitter(*port);
