@@ -359,6 +359,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
         QTest::keyClick(f.form.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
         QCOMPARE(f.requests.size(), std::size_t{1});
+        // Also while a text box has the focus. Under X11 the text boxes take
+        // Ctrl+E for moving to the end of the line; the offscreen platform
+        // binds no menu key, so there this only shows the keys still work.
+        ui::Form1& form = *f.form;
+        const QList<QWidget*> boxes{form.Frame2->Text2, form.Text1,
+                                    form.findChild<QComboBox*>()->lineEdit()};
+        for (QWidget* box : boxes) {
+            box->setFocus();
+            QTest::keyClick(box, static_cast<Qt::Key>(key), Qt::ControlModifier);
+        }
+        QCOMPARE(f.requests.size(), std::size_t{4});
+        QVERIFY(f.LetterText().isEmpty());
+        QVERIFY(form.Text1->toPlainText().isEmpty());
         const ui::FileRequest& request = f.requests.front();
         QCOMPARE(request.mode == ui::FileRequest::Mode::Save, save);
         QCOMPARE(request.caption, caption);
@@ -366,7 +379,7 @@ private slots:
                  qPrintable(request.filters.join(u'|')));
         QCOMPARE(request.filters.last(), QStringLiteral("すべてのファイル (*)"));
         QCOMPARE(request.defaultSuffix, suffix);
-        QCOMPARE(f.parents, QList<QWidget*>({f.form.get()}));
+        QCOMPARE(f.parents, QList<QWidget*>(4, f.form.get()));
         // Cancelled: nothing written, nothing sent.
         QVERIFY(f.port.calls.empty());
         QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList({"Data.ini"}));

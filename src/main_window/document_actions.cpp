@@ -10,11 +10,13 @@
 #include "main_window/display_text_sender.h"
 #include "widgets/letter_box.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
@@ -179,18 +181,19 @@ void DocumentActions::OpenDroppedFile(const QString& path) {
     }
 }
 
-void DocumentActions::AcceptFileDrops() {
+void DocumentActions::WatchWindow(QList<QAction*> menuItems) {
+    menuItems_ = std::move(menuItems);
     window_.setAcceptDrops(true);
     window_.installEventFilter(this);
     for (QWidget* child : window_.findChildren<QWidget*>()) {
-        if (child->acceptDrops()) {
-            child->installEventFilter(this);
-        }
+        child->installEventFilter(this);
     }
 }
 
 bool DocumentActions::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        return IsMenuKey(*static_cast<QKeyEvent*>(event));
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
@@ -213,6 +216,18 @@ bool DocumentActions::eventFilter(QObject* watched, QEvent* event) {
             this, [this, path] { OpenDroppedFile(path); }, Qt::QueuedConnection);
     }
     return true;
+}
+
+// The key of a menu item: kept from the widget with the focus (left not
+// accepted), so that the item's shortcut goes off.
+bool DocumentActions::IsMenuKey(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* item : menuItems_) {
+        if (item->shortcut() == pressed) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace ui

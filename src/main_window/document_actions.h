@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class QAction;
+class QKeyEvent;
 class QWidget;
 
 namespace files {
@@ -72,9 +75,11 @@ public:
     // imported as an image otherwise.
     void OpenDroppedFile(const QString& path);
 
-    // Lets one local file be dropped anywhere on the window, the text boxes
-    // included (which would otherwise take its name as text).
-    void AcceptFileDrops();
+    // Watches the whole window: one local file may be dropped anywhere on
+    // it, the text boxes included (which would otherwise take its name as
+    // text), and the keys of the menu items work them wherever the focus
+    // is (some text boxes take Ctrl+E for moving the cursor).
+    void WatchWindow(QList<QAction*> menuItems);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,12 +88,14 @@ private:
     // The chosen path, empty when cancelled; remembers its folder.
     QString Choose(FileRequest request);
     void Refuse(const QString& what, const QString& path, const files::FileError& error);
+    bool IsMenuKey(const QKeyEvent& key) const;
 
     QWidget& window_;
     BitmapEditor& bitmap_;
     DisplayTextSender& letters_;
     FileChooser chooser_;
     QString folder_;
+    QList<QAction*> menuItems_;
 };
 
 } // namespace ui

@@ -60,7 +60,7 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     documents_ = new DocumentActions(*this, *Frame1, *Frame2);
     BuildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    documents_->AcceptFileDrops();
+    documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
 
     transmitter_.SetEchoSink([this](const QString& text) { Text1->setPlainText(text); });
     transmitter_.SetEventPump([] { QCoreApplication::processEvents(); });
