@@ -95,6 +95,7 @@ void Add(Texts& texts, const QString& group, const QString& where, const QString
 void WalkWidget(QWidget* root, const QString& group, Texts& texts) {
     QList<QWidget*> widgets{root};
     widgets += root->findChildren<QWidget*>();
+    int menus = 0;
     for (QWidget* w : widgets) {
         const QString where = Describe(w);
         const QString own = w->isWindow() && w != root ? where : group;
@@ -129,7 +130,8 @@ void WalkWidget(QWidget* root, const QString& group, Texts& texts) {
         } else if (auto* browser = qobject_cast<QTextEdit*>(w)) {
             Add(texts, QStringLiteral("documents"), where, browser->toPlainText());
         } else if (auto* menu = qobject_cast<QMenu*>(w)) {
-            const QString items = QStringLiteral("menu ") + menu->title();
+            // Each menu's items share the menu's access keys.
+            const QString items = QStringLiteral("menu %1").arg(menus++);
             for (QAction* action : menu->actions()) {
                 Add(texts, items, where + QStringLiteral(" item"), action->text());
                 Add(texts, QStringLiteral("tooltips"), where + QStringLiteral(" item tooltip"),

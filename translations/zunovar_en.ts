@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>そくざに送信</source>
-        <translation>Send at once</translation>
+        <translation>Auto-send</translation>
     </message>
     <message>
         <source>クリア (&amp;C)</source>
@@ -109,7 +109,7 @@
     </message>
     <message>
         <source>そくざに送信</source>
-        <translation>Send at once</translation>
+        <translation>Auto-send</translation>
     </message>
     <message>
         <source>クリア (&amp;K)</source>
@@ -202,7 +202,7 @@
     </message>
     <message>
         <source>そくざに送信</source>
-        <translation>Send at once</translation>
+        <translation>Auto-send</translation>
     </message>
     <message>
         <source>ファイル (&amp;F)</source>
@@ -296,7 +296,7 @@
     </message>
     <message>
         <source>センド</source>
-        <translation>Cents</translation>
+        <translation>Cent</translation>
     </message>
     <message>
         <source>Hz (ヘルツ)</source>
@@ -304,11 +304,11 @@
     </message>
     <message>
         <source>1センドとは半音の100分の1です</source>
-        <translation>A cent is 1/100 of a semitone</translation>
+        <translation>1/100 of a semitone</translation>
     </message>
     <message>
         <source>ヘルツとは1秒間に何回振動するかです。ラの音で決めるのが一般的です</source>
-        <translation>Hertz is vibrations per second. Tuning is usually set by the note A</translation>
+        <translation>Vibrations per second, usually of the note A</translation>
     </message>
     <message>
         <source>OK</source>
@@ -347,7 +347,7 @@
         <source>警告: ...
 <byte value="xd"/>本ソフトウェアを使用しての損害・トラブル等に関しては、一切責任を負いません。</source>
         <translation>Warning: ...
-<byte value="xd"/>The author takes no responsibility whatsoever for any damage or trouble from using this software.</translation>
+<byte value="xd"/>The author takes no responsibility for any damage or trouble from using this software.</translation>
     </message>
 </context>
 <context>
