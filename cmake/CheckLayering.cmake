@@ -5,6 +5,7 @@
 #
 #   main.cpp -> main_window -> dialogs -> widgets
 #   all of them -> files, midi, settings;  files -> midi
+#   main.cpp -> cli -> files, midi, settings (the command line, no widgets)
 #   midi/backend -> midi;  midi and settings depend on no other folder
 #
 # The libraries are linked in the same order, so a back edge that calls a
@@ -13,6 +14,7 @@
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
+set(allowed_cli cli files midi settings)
 set(allowed_main_window main_window dialogs widgets files midi settings)
 set(allowed_dialogs dialogs widgets files midi settings)
 set(allowed_widgets widgets midi)
@@ -20,7 +22,7 @@ set(allowed_files files midi)
 set(allowed_backend midi)
 set(allowed_midi midi)
 set(allowed_settings settings)
-set(folders main_window dialogs widgets files midi settings)
+set(folders cli main_window dialogs widgets files midi settings)
 
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)

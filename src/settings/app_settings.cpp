@@ -23,6 +23,34 @@ bool AppSettings::SetOutputDevice(std::int16_t device) {
     return file_.WriteSetting(kMidiSection, kDeviceKey, QString::number(device)) != 0;
 }
 
+namespace {
+
+// The device's name: in a section of the program's own, as the design's
+// section "MIDI" holds only what the design puts there.
+const QString kDeviceNameSection = QStringLiteral("Zunovar");
+const QString kDeviceNameKey = QStringLiteral("Device");
+
+// What a value line can hold and give back unchanged (ini.h: values are
+// read trimmed and cut to 254 bytes).
+bool FitsOneValue(const QString& value) {
+    constexpr qsizetype kMaxValueBytes = 254;
+    return !value.contains(u'\n') && !value.contains(u'\r') &&
+           value.toUtf8().size() <= kMaxValueBytes;
+}
+
+} // namespace
+
+QString AppSettings::OutputDeviceName() const {
+    return file_.ReadSetting(kDeviceNameSection, kDeviceNameKey);
+}
+
+bool AppSettings::SetOutputDeviceName(const QString& name) {
+    const bool fits = FitsOneValue(name);
+    const bool written =
+        file_.WriteSetting(kDeviceNameSection, kDeviceNameKey, fits ? name : QString()) != 0;
+    return fits && written;
+}
+
 std::int16_t AppSettings::TuningUnit() const {
     return ToInt16(file_.ReadSetting(kMidiSection, kTuningUnitKey)).value_or(0);
 }

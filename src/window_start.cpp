@@ -1,0 +1,26 @@
+#include "window_start.h"
+
+#include "main_window/main_window.h"
+#include "midi/backend/midi_system.h"
+#include "midi/transmitter.h"
+#include "program_info.h"
+#include "program_settings.h"
+#include "widgets/fonts.h"
+
+#include <QApplication>
+
+int StartWindow(int& argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString name = QString::fromLatin1(program::kName);
+    QApplication::setApplicationName(name);
+    // The controls are sized for a Japanese UI face at 9 points.
+    QApplication::setFont(ui::JapaneseProportionalGothicFont(9));
+
+    const auto port = xg::OpenMidiSystem(name);
+    xg::Transmitter transmitter(*port);
+    settings::AppSettings settings = program::ProgramSettings();
+
+    ui::Form1 form(transmitter, settings);
+    form.show();
+    return QApplication::exec();
+}
