@@ -21,7 +21,7 @@ const QString kXgOn = QStringLiteral("xg-on");
 const QString kGmOn = QStringLiteral("gm-on");
 const QString kDevice = QStringLiteral("device");
 
-// The options that act, by name, in the order the help lists them.
+// The options that act, by name.
 const std::map<QString, Step::Kind>& StepOptions() {
     static const std::map<QString, Step::Kind> options{
         {kListDevices, Step::Kind::ListDevices},
@@ -72,8 +72,9 @@ void AddOptions(QCommandLineParser& parser) {
                         "ignoring case, else the one device whose name contains it. Without "
                         "it, the device chosen in the window."),
          QStringLiteral("N|NAME")});
-    // Options that only shape the window would go here and, given alone,
-    // leave the mode at Window.
+    // Options that only shape the window (a language, say) go here too;
+    // given without anything to send or list, they leave the mode at
+    // Window (see ParseArguments).
 }
 
 Arguments UsageError(QString error) {
@@ -139,15 +140,16 @@ DisplayText DisplayTextFromArgument(const QString& argument) {
 
 Arguments ParseArguments(const QStringList& arguments) {
     Arguments result;
-    if (arguments.size() <= 1) {
-        return result; // the window
-    }
     QCommandLineParser parser;
     AddOptions(parser);
     // "-style" is one unknown option, not -s -t -y -l -e.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     if (!parser.parse(arguments)) {
-        return UsageError(parser.errorText());
+        QString error = parser.errorText(); // "Unknown option 'x'."
+        if (error.endsWith(u'.')) {
+            error.chop(1);
+        }
+        return UsageError(error);
     }
     if (parser.isSet(kHelp)) {
         result.mode = Arguments::Mode::Help;
@@ -196,6 +198,11 @@ Arguments ParseArguments(const QStringList& arguments) {
         result.request.device = devices.first();
     }
     if (result.request.steps.empty()) {
+        if (!result.request.device) {
+            // Nothing to send or list: the window starts (with whatever
+            // options that shape it).
+            return result;
+        }
         return UsageError(QStringLiteral("--device needs something to do: --list-devices, "
                                          "--send, --text, --image, --xg-on or --gm-on"));
     }
