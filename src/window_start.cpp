@@ -5,6 +5,7 @@
 #include "midi/transmitter.h"
 #include "program_info.h"
 #include "program_settings.h"
+#include "widgets/enter_presses_button.h"
 #include "widgets/fonts.h"
 
 #include <QApplication>
@@ -13,8 +14,10 @@ int StartWindow(int& argc, char** argv) {
     QApplication app(argc, argv);
     const QString name = QString::fromLatin1(program::kName);
     QApplication::setApplicationName(name);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(program::kDesktopId));
     // The controls are sized for a Japanese UI face at 9 points.
     QApplication::setFont(ui::JapaneseProportionalGothicFont(9));
+    ui::EnterPressesButton::InstallOn(&app);
 
     const auto port = xg::OpenMidiSystem(name);
     xg::Transmitter transmitter(*port);

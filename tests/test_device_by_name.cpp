@@ -109,6 +109,12 @@ private slots:
             diagnostics,
             QStringList{
                 QStringLiteral("the MIDI output device \"%1\" is not connected").arg(chosenName)});
+
+        // The listeners were listening all along: the MIDI Mapper reaches one.
+        transmitter.DeviceId = xg::kMidiMapper;
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QCOMPARE(listener.CollectAndLinger(1, 10s), std::vector<xg::Bytes>{xg::XgSystemOn()});
+        QVERIFY(newcomer.CollectAndLinger(0, 100ms).empty());
     }
 };
 

@@ -166,7 +166,7 @@ void Form1::Load() {
 }
 
 QString Form1::HelpFilePath() const {
-    return settings_.AppFolder() + QStringLiteral("Zunovar.html");
+    return settings_.HelpFile();
 }
 
 xg::SendResult Form1::SendMessage(xg::Bytes bytes) {

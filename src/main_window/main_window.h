@@ -47,7 +47,8 @@ public:
     xg::Transmitter& Transmitter() { return transmitter_; }
     settings::AppSettings& Settings() { return settings_; }
 
-    // The help document in the program's folder.
+    // The help document: beside the program, or where an installed
+    // program keeps it.
     QString HelpFilePath() const;
 
     // Controls, named as the handlers and tests know them.

@@ -13,7 +13,12 @@ constexpr std::int16_t kMidiMapper = -1;
 
 } // namespace
 
-AppSettings::AppSettings(QString appFolder) : file_(std::move(appFolder)) {}
+AppSettings::AppSettings(QString appFolder)
+    : file_(appFolder), helpFile_(appFolder + QStringLiteral("Zunovar.html")) {}
+
+AppSettings::AppSettings(QString appFolder, const Location& location, QString helpFile)
+    : file_(std::move(appFolder), location.readFile, location.writeFile),
+      helpFile_(std::move(helpFile)) {}
 
 std::int16_t AppSettings::OutputDevice() const {
     return ToInt16(file_.ReadSetting(kMidiSection, kDeviceKey)).value_or(kMidiMapper);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ini.h"
+#include "settings/location.h"
 
 #include <QString>
 
@@ -13,11 +14,17 @@ namespace settings {
 // write replaces the file as a whole and says whether it worked.
 class AppSettings {
 public:
-    // `appFolder` ends with a separator (see ini::AppFolderFrom()).
+    // Data.ini and the help document in `appFolder`, which ends with a
+    // separator (see ini::AppFolderFrom()).
     explicit AppSettings(QString appFolder);
+    // Data.ini where `location` says, the help document `helpFile`.
+    AppSettings(QString appFolder, const Location& location, QString helpFile);
 
     QString AppFolder() const { return file_.AppFolder(); }
+    // The file that writes go to.
     QString FilePath() const { return file_.FilePath(); }
+    // The help document.
+    QString HelpFile() const { return helpFile_; }
 
     // The output device: -1 the MIDI Mapper, 0 and up a numbered device.
     // A value that is missing or not a number in range reads as -1.
@@ -46,6 +53,7 @@ public:
 
 private:
     ini::Settings file_;
+    QString helpFile_;
 };
 
 } // namespace settings

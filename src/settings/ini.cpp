@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -186,18 +187,28 @@ QString AppFolderFrom(const QString& folder) {
     return result;
 }
 
-Settings::Settings(QString appFolder) : appFolder_(std::move(appFolder)) {}
+Settings::Settings(QString appFolder)
+    : appFolder_(std::move(appFolder)), readFile_(appFolder_ + QStringLiteral("Data.ini")),
+      writeFile_(readFile_) {}
+
+Settings::Settings(QString appFolder, QString readFile, QString writeFile)
+    : appFolder_(std::move(appFolder)), readFile_(std::move(readFile)),
+      writeFile_(std::move(writeFile)), makeFolder_(true) {}
 
 QString Settings::AppFolder() const {
     return appFolder_;
 }
 
 QString Settings::FilePath() const {
-    return appFolder_ + QStringLiteral("Data.ini");
+    return writeFile_;
+}
+
+QString Settings::ReadFilePath() const {
+    return QFile::exists(writeFile_) ? writeFile_ : readFile_;
 }
 
 QString Settings::ReadSetting(const QString& section, const QString& key) const {
-    QFile file(FilePath());
+    QFile file(ReadFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(ReadProfileString(file.readAll(), section.toUtf8(), key.toUtf8()));
@@ -205,7 +216,9 @@ QString Settings::ReadSetting(const QString& section, const QString& key) const 
 
 int Settings::WriteSetting(const QString& section, const QString& key, const QString& value) {
     QByteArray content;
-    QFile current(FilePath());
+    // The first write to a file of the user's own starts from the values
+    // read so far (an installed default), so none of them is lost.
+    QFile current(ReadFilePath());
     if (current.exists()) {
         // Never replace a file whose content we could not read completely.
         if (!current.open(QIODevice::ReadOnly))
@@ -219,9 +232,14 @@ int Settings::WriteSetting(const QString& section, const QString& key, const QSt
     const QByteArray updated =
         WriteProfileString(content, section.toUtf8(), key.toUtf8(), value.toUtf8());
 
+    if (makeFolder_ && !QDir().mkpath(QFileInfo(FilePath()).absolutePath()))
+        return 0;
     // QSaveFile writes to a temporary file beside Data.ini and renames it over
-    // the old one only once everything has been written.
+    // the old one only once everything has been written. Where no file can
+    // be made beside it (a writable Data.ini in a folder that is not), it
+    // writes the file in place instead of not at all.
     QSaveFile file(FilePath());
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return 0;
     if (file.write(updated) != updated.size()) {

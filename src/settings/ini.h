@@ -28,11 +28,19 @@ QString AppFolderFrom(const QString& folder);
 // write replaces it as a whole, so an interrupted write never leaves it cut.
 class Settings {
 public:
-    // `appFolder` ends with a separator, see AppFolderFrom().
+    // `appFolder` ends with a separator, see AppFolderFrom(); Data.ini there
+    // is read and written.
     explicit Settings(QString appFolder);
+    // Reads `writeFile` once it exists, `readFile` until then (a default
+    // that the first write copies); writes go to `writeFile`, whose folder
+    // is made when missing.
+    Settings(QString appFolder, QString readFile, QString writeFile);
 
     QString AppFolder() const;
+    // The file that writes go to.
     QString FilePath() const;
+    // The file that reads come from now.
+    QString ReadFilePath() const;
 
     // Empty text when the file, section or key is missing.
     QString ReadSetting(const QString& section, const QString& key) const;
@@ -43,6 +51,9 @@ public:
 
 private:
     QString appFolder_;
+    QString readFile_;
+    QString writeFile_;
+    bool makeFolder_ = false;
 };
 
 } // namespace ini

@@ -9,7 +9,8 @@ class QPushButton;
 namespace ui {
 
 // A dialog that only its buttons close: no button is the default, so
-// neither Enter nor Esc means anything to the dialog as a whole.
+// neither Enter nor Esc means anything to the dialog as a whole (Enter on a
+// focused button still presses it, see EnterPressesButton).
 class ButtonOnlyDialog : public QDialog {
     Q_OBJECT
 
