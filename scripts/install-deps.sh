@@ -15,8 +15,9 @@ packages=(
     # run: a Japanese font family with a monospaced face, the JACK server
     fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
     jackd2
-    # tests and screenshots: a headless X server and a screen grabber
-    xvfb xauth x11-apps imagemagick
+    # tests and screenshots: a headless X server, a screen grabber, and
+    # xdotool to work the program in it (scripts/screenshot-preview)
+    xvfb xauth x11-apps imagemagick xdotool
     # tests: an independent reader of the exported MIDI files
     python3-mido
     # install and package: icons rendered from SVG, the Debian package and

@@ -99,6 +99,39 @@ private slots:
         }
     }
 
+    // One data bit, written out by hand, lights exactly one dot: the four
+    // corners and the dots either side of each strip boundary.
+    void bitmapEdgeCells_data() {
+        QTest::addColumn<int>("dataIndex");
+        QTest::addColumn<int>("bit");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("top left") << 0 << 6 << 0 << 0;
+        QTest::newRow("top right") << 32 << 5 << 0 << 15;
+        QTest::newRow("bottom left") << 15 << 6 << 15 << 0;
+        QTest::newRow("bottom right") << 47 << 5 << 15 << 15;
+        QTest::newRow("column 6, last of the first strip") << 0 << 0 << 0 << 6;
+        QTest::newRow("column 7, first of the second strip") << 16 << 6 << 0 << 7;
+        QTest::newRow("column 13, last of the second strip") << 31 << 0 << 15 << 13;
+        QTest::newRow("column 14, first of the third strip") << 47 << 6 << 15 << 14;
+    }
+    void bitmapEdgeCells() {
+        QFETCH(int, dataIndex);
+        QFETCH(int, bit);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        xg::Bytes data(48, 0x00);
+        data[static_cast<std::size_t>(dataIndex)] = static_cast<std::uint8_t>(1 << bit);
+        const std::optional<xg::Dots> dots = xg::DecodeBitmapMessage(BitmapFromData(data));
+        QVERIFY(dots.has_value());
+        for (int r = 0; r < 16; ++r) {
+            for (int c = 0; c < 16; ++c) {
+                QCOMPARE((*dots)[static_cast<std::size_t>(xg::DotNumber(r, c))],
+                         static_cast<std::int16_t>(r == row && c == column ? 1 : 0));
+            }
+        }
+    }
+
     // The unused low bits of the third strip carry no dot.
     void bitmapUnusedBitsIgnored() {
         xg::Bytes data(48, 0x00);
@@ -233,6 +266,12 @@ private slots:
         xg::Bytes high = good;
         high[8] = 0xA0;
         QTest::newRow("data byte A0") << high;
+        xg::Bytes highPadding = good;
+        highPadding[38] = 0xFF;
+        QTest::newRow("data byte FF in the 00 padding") << highPadding;
+        xg::Bytes yenHigh = good;
+        yenHigh[7] = 0xDC; // 5C with the top bit set
+        QTest::newRow("data byte DC") << yenHigh;
         QTest::newRow("the bitmap message") << xg::BitmapPacket(xg::PackedDots{});
     }
     void notLetters() {

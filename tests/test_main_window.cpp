@@ -168,7 +168,7 @@ private slots:
         for (QAction* action : form.menuBar()->actions()) {
             menus << action->text();
         }
-        QCOMPARE(menus, QStringList({"ファイル (&F)", "設定 (&S)", "ヘルプ"}));
+        QCOMPARE(menus, QStringList({"ファイル (&F)", "設定 (&S)", "表示 (&V)", "ヘルプ"}));
         QCOMPARE(form.End->text(), QStringLiteral("終了 (&Q)"));
         QCOMPARE(form.End->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         QCOMPARE(form.Ongen->text(), QStringLiteral("音源設定 (&O)"));
@@ -177,6 +177,7 @@ private slots:
         QVERIFY(form.HH->isSeparator());
         QCOMPARE(form.Vazyon->text(), QStringLiteral("バージョン情報"));
         QCOMPARE(form.He->actions(), QList<QAction*>({form.Help, form.HH, form.Vazyon}));
+        QCOMPARE(form.Hyozi->actions(), QList<QAction*>({form.Purebyu, form.Tamotu}));
     }
 
     void systemOnButtonsSendAndEcho() {

@@ -2,7 +2,9 @@
 
 #include "program_info.h"
 
+#include "diagnostic.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/display_preview.h"
 #include "dialogs/help_window.h"
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
@@ -11,6 +13,7 @@
 #include "main_window/display_text_sender.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
+#include "midi/display_keep_alive.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -59,8 +62,22 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     BuildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    // The display preview and the keep-alive follow every message that went
+    // out, by whatever road; a resend goes out like any other send, but
+    // never while a modal dialog is open.
+    preview_ = new DisplayPreview(this);
+    connect(preview_, &DisplayPreview::Closed, this, &Form1::PreviewClosed);
+    keepAlive_ = new xg::DisplayKeepAlive(
+        [this](xg::ByteView bytes) { return transmitter_.SendBytes(bytes); },
+        [] { return QApplication::activeModalWidget() == nullptr; }, this);
+    connect(keepAlive_, &xg::DisplayKeepAlive::StoppedByFailure, this, &Form1::KeepAliveStopped);
+
     transmitter_.SetEchoSink([this](const QString& text) { Text1->setPlainText(text); });
     transmitter_.SetEventPump([] { QCoreApplication::processEvents(); });
+    transmitter_.SetSentSink([this](xg::ByteView bytes) {
+        preview_->ShowSent(bytes);
+        keepAlive_->Observe(bytes);
+    });
 
     Load();
 }
@@ -68,6 +85,7 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
 Form1::~Form1() {
     transmitter_.SetEchoSink({});
     transmitter_.SetEventPump({});
+    transmitter_.SetSentSink({});
 }
 
 void Form1::BuildControls() {
@@ -139,6 +157,14 @@ void Form1::BuildMenus() {
     Hikei = Settei->addAction(QStringLiteral("マスターチューニング設定 (&M)"));
     connect(Hikei, &QAction::triggered, this, &Form1::Hikei_Click);
 
+    Hyozi = menuBar()->addMenu(QStringLiteral("表示 (&V)"));
+    Purebyu = Hyozi->addAction(QStringLiteral("ディスプレープレビュー (&P)"));
+    Purebyu->setCheckable(true);
+    connect(Purebyu, &QAction::triggered, this, &Form1::Purebyu_Click);
+    Tamotu = Hyozi->addAction(QStringLiteral("表示を保つ (&K)"));
+    Tamotu->setCheckable(true);
+    connect(Tamotu, &QAction::triggered, this, &Form1::Tamotu_Click);
+
     He = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     Help = He->addAction(QStringLiteral("ヘルプ"));
     connect(Help, &QAction::triggered, this, &Form1::Help_Click);
@@ -163,6 +189,11 @@ void Form1::Load() {
     Master->SetHeadings();
     Sequencer->Playing = 0;
     Controls->FillControllerList();
+    // The 表示 menu as the user left it; the preview opens with the window.
+    Purebyu->setChecked(settings_.PreviewShown());
+    Tamotu->setChecked(settings_.KeepDisplay());
+    preview_->SetKeptUp(Tamotu->isChecked());
+    keepAlive_->SetEnabled(Tamotu->isChecked());
 }
 
 QString Form1::HelpFilePath() const {
@@ -226,6 +257,46 @@ void Form1::Help_Click() {
     help_->ShowHelp();
 }
 
+void Form1::Purebyu_Click(bool checked) {
+    if (checked) {
+        preview_->ShowPreview();
+    } else {
+        preview_->hide();
+    }
+    StorePreviewShown();
+}
+
+void Form1::PreviewClosed() {
+    Purebyu->setChecked(false);
+    StorePreviewShown();
+}
+
+// Ticking it sends the last display message again at once (when one went
+// out), so that a picture the module has dropped comes back.
+void Form1::Tamotu_Click(bool checked) {
+    StoreKeepDisplay();
+    preview_->SetKeptUp(checked);
+    keepAlive_->SetEnabled(checked);
+}
+
+// Only the item changes; Data.ini keeps the user's choice.
+void Form1::KeepAliveStopped() {
+    Tamotu->setChecked(false);
+    preview_->SetKeptUp(false);
+}
+
+void Form1::StorePreviewShown() {
+    if (!settings_.SetPreviewShown(Purebyu->isChecked())) {
+        program::WriteDiagnostic(settings_.WriteFailureText());
+    }
+}
+
+void Form1::StoreKeepDisplay() {
+    if (!settings_.SetKeepDisplay(Tamotu->isChecked())) {
+        program::WriteDiagnostic(settings_.WriteFailureText());
+    }
+}
+
 void Form1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
@@ -234,6 +305,9 @@ void Form1::showEvent(QShowEvent* event) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());
+        }
+        if (Purebyu->isChecked()) {
+            preview_->ShowPreview();
         }
     }
 }

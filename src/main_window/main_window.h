@@ -17,8 +17,9 @@ namespace settings {
 class AppSettings;
 }
 namespace xg {
+class DisplayKeepAlive;
 class Transmitter;
-}
+} // namespace xg
 
 namespace ui {
 
@@ -28,6 +29,7 @@ class VolumeTuningPanel;
 class DisplayTextSender;
 class SequencerTransport;
 class HelpWindow;
+class DisplayPreview;
 class TabContainer;
 
 // The main window: the three tabs, the System On buttons and the echo box,
@@ -72,7 +74,14 @@ public:
     QAction* HH;     // separator
     QAction* Vazyon; // "バージョン情報": the About box
 
+    // The menu between "設定" and "ヘルプ".
+    QMenu* Hyozi;     // "表示 (&V)"
+    QAction* Purebyu; // "ディスプレープレビュー (&P)", checkable: the display preview
+    QAction* Tamotu;  // "表示を保つ (&K)", checkable: resends the last display message
+
     HelpWindow* HelpViewer() const { return help_; }
+    DisplayPreview* PreviewWindow() const { return preview_; }
+    xg::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,10 +105,20 @@ private:
     void Hikei_Click();
     void Vazyon_Click();
     void Help_Click();
+    void Purebyu_Click(bool checked);
+    void Tamotu_Click(bool checked);
+    // The user closed the preview window.
+    void PreviewClosed();
+    // A resend failed and switched keeping the display up off.
+    void KeepAliveStopped();
+    void StorePreviewShown();
+    void StoreKeepDisplay();
 
     xg::Transmitter& transmitter_;
     settings::AppSettings& settings_;
     HelpWindow* help_ = nullptr;
+    DisplayPreview* preview_ = nullptr;
+    xg::DisplayKeepAlive* keepAlive_ = nullptr;
     bool shownOnce_ = false;
 };
 

@@ -9,6 +9,8 @@ namespace {
 const QString kMidiSection = QStringLiteral("MIDI");
 const QString kDeviceKey = QStringLiteral("Devs");
 const QString kTuningUnitKey = QStringLiteral("Mtun");
+// The program's own keys, apart from the design's section "MIDI".
+const QString kZunovarSection = QStringLiteral("Zunovar");
 constexpr std::int16_t kMidiMapper = -1;
 
 } // namespace
@@ -30,9 +32,6 @@ bool AppSettings::SetOutputDevice(std::int16_t device) {
 
 namespace {
 
-// The device's name: in a section of the program's own, as the design's
-// section "MIDI" holds only what the design puts there.
-const QString kDeviceNameSection = QStringLiteral("Zunovar");
 const QString kDeviceNameKey = QStringLiteral("Device");
 
 // What a value line can hold and give back unchanged (ini.h: values are
@@ -46,13 +45,13 @@ bool FitsOneValue(const QString& value) {
 } // namespace
 
 QString AppSettings::OutputDeviceName() const {
-    return file_.ReadSetting(kDeviceNameSection, kDeviceNameKey);
+    return file_.ReadSetting(kZunovarSection, kDeviceNameKey);
 }
 
 bool AppSettings::SetOutputDeviceName(const QString& name) {
     const bool fits = FitsOneValue(name);
     const bool written =
-        file_.WriteSetting(kDeviceNameSection, kDeviceNameKey, fits ? name : QString()) != 0;
+        file_.WriteSetting(kZunovarSection, kDeviceNameKey, fits ? name : QString()) != 0;
     return fits && written;
 }
 
@@ -66,6 +65,33 @@ bool AppSettings::TuningUnitStoredAsHertz() const {
 
 bool AppSettings::SetTuningUnit(std::int16_t unit) {
     return file_.WriteSetting(kMidiSection, kTuningUnitKey, QString::number(unit)) != 0;
+}
+
+namespace {
+
+const QString kPreviewKey = QStringLiteral("Preview");
+const QString kKeepKey = QStringLiteral("Keep");
+
+QString Flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+bool AppSettings::PreviewShown() const {
+    return ToInt32(file_.ReadSetting(kZunovarSection, kPreviewKey)) == 1;
+}
+
+bool AppSettings::SetPreviewShown(bool shown) {
+    return file_.WriteSetting(kZunovarSection, kPreviewKey, Flag(shown)) != 0;
+}
+
+bool AppSettings::KeepDisplay() const {
+    return ToInt32(file_.ReadSetting(kZunovarSection, kKeepKey)) == 1;
+}
+
+bool AppSettings::SetKeepDisplay(bool keep) {
+    return file_.WriteSetting(kZunovarSection, kKeepKey, Flag(keep)) != 0;
 }
 
 QString AppSettings::WriteFailureText() const {

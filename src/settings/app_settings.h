@@ -48,6 +48,15 @@ public:
     bool TuningUnitStoredAsHertz() const;
     [[nodiscard]] bool SetTuningUnit(std::int16_t unit);
 
+    // The "表示" menu's two items, section "Zunovar": whether the display
+    // preview is shown ("Preview") and whether the last display message is
+    // kept up on the module ("Keep"). Stored as 0 or 1; only a value that
+    // reads as 1 is on, anything else (missing, not a number, 2) is off.
+    bool PreviewShown() const;
+    [[nodiscard]] bool SetPreviewShown(bool shown);
+    bool KeepDisplay() const;
+    [[nodiscard]] bool SetKeepDisplay(bool keep);
+
     // One line for standard error after a write failed.
     QString WriteFailureText() const;
 

@@ -1,0 +1,120 @@
+#include "dialogs/display_preview.h"
+
+#include "midi/display_decoding.h"
+#include "widgets/display_view.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ui {
+
+DisplayPreview::DisplayPreview(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowDoesNotAcceptFocus), view_(new DisplayView(this)) {
+    setWindowTitle(QStringLiteral("ディスプレープレビュー"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    view_->setObjectName(QStringLiteral("displayView"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    resize(view_->sizeHint());
+
+    for (QTimer* timer : {&bitmapFade_, &lettersFade_}) {
+        timer->setSingleShot(true);
+        timer->setInterval(kFadeDelay);
+    }
+    connect(&bitmapFade_, &QTimer::timeout, this, [this] { Fade(Area::Bitmap); });
+    connect(&lettersFade_, &QTimer::timeout, this, [this] { Fade(Area::Letters); });
+}
+
+void DisplayPreview::SetFadeDelay(std::chrono::milliseconds delay) {
+    bitmapFade_.setInterval(delay);
+    lettersFade_.setInterval(delay);
+}
+
+void DisplayPreview::ShowSent(xg::ByteView sent) {
+    if (const std::optional<xg::Dots> dots = xg::DecodeBitmapMessage(sent)) {
+        view_->SetDots(*dots);
+        lastArea_ = Area::Bitmap;
+        bitmapFade_.start();
+    } else if (const std::optional<xg::DecodedLetters> letters =
+                   xg::DecodeDisplayLettersMessage(sent)) {
+        view_->SetCells(letters->cells);
+        lastArea_ = Area::Letters;
+        lettersFade_.start();
+    }
+}
+
+void DisplayPreview::SetKeptUp(bool kept) {
+    keptUp_ = kept;
+    // No longer held: an area whose time ran out while it was held fades now.
+    if (!kept) {
+        if (!bitmapFade_.isActive()) {
+            Fade(Area::Bitmap);
+        }
+        if (!lettersFade_.isActive()) {
+            Fade(Area::Letters);
+        }
+    }
+}
+
+void DisplayPreview::Fade(Area area) {
+    if (HeldUp(area)) {
+        return;
+    }
+    if (area == Area::Bitmap) {
+        view_->SetBitmapFaded(true);
+    } else if (area == Area::Letters) {
+        view_->SetLettersFaded(true);
+    }
+}
+
+void DisplayPreview::ShowPreview() {
+    if (geometry_.isEmpty()) {
+        // First showing: to the right of the owner, its tops level, kept on
+        // the owner's screen.
+        if (const QWidget* owner = parentWidget()) {
+            const QRect frame = owner->frameGeometry();
+            QPoint place(frame.right() + 8, frame.top());
+            if (const QScreen* screen = owner->screen()) {
+                const QRect room = screen->availableGeometry();
+                place.setX(std::clamp(place.x(), room.left(),
+                                      std::max(room.left(), room.right() - width())));
+                place.setY(std::clamp(place.y(), room.top(),
+                                      std::max(room.top(), room.bottom() - height())));
+            }
+            move(place);
+        }
+    } else {
+        restoreGeometry(geometry_);
+    }
+    show();
+}
+
+void DisplayPreview::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit Closed();
+}
+
+// Nothing here takes input. Where the window system activates a window on
+// showing it all the same (not every one honours the request not to), the
+// owner gets the activation back, and with it its focus widget.
+void DisplayPreview::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (QWidget* owner = parentWidget(); owner && owner->isVisible()) {
+            owner->activateWindow();
+        }
+    }
+}
+
+void DisplayPreview::hideEvent(QHideEvent* event) {
+    geometry_ = saveGeometry();
+    QWidget::hideEvent(event);
+}
+
+} // namespace ui

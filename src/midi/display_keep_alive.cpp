@@ -1,0 +1,81 @@
+#include "midi/display_keep_alive.h"
+
+#include "diagnostic.h"
+#include "midi/display_decoding.h"
+
+namespace xg {
+
+bool IsDisplayMessage(ByteView message) {
+    return DecodeBitmapMessage(message).has_value() ||
+           DecodeDisplayLettersMessage(message).has_value();
+}
+
+DisplayKeepAlive::DisplayKeepAlive(SendFunction send, Permission mayResend, QObject* parent)
+    : QObject(parent), send_(std::move(send)), mayResend_(std::move(mayResend)),
+      diagnostic_(program::WriteDiagnostic) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(kInterval);
+    connect(&timer_, &QTimer::timeout, this, &DisplayKeepAlive::Resend);
+}
+
+void DisplayKeepAlive::SetInterval(std::chrono::milliseconds interval) {
+    timer_.setInterval(interval);
+}
+
+std::chrono::milliseconds DisplayKeepAlive::Interval() const {
+    return timer_.intervalAsDuration();
+}
+
+void DisplayKeepAlive::Observe(ByteView sent) {
+    if (!IsDisplayMessage(sent)) {
+        return;
+    }
+    last_.assign(sent.begin(), sent.end());
+    if (enabled_) {
+        // The module has just been refreshed: the next resend is due an
+        // interval from now.
+        timer_.start();
+    }
+}
+
+void DisplayKeepAlive::SetEnabled(bool on) {
+    if (on == enabled_) {
+        return;
+    }
+    enabled_ = on;
+    if (!on) {
+        timer_.stop();
+        return;
+    }
+    timer_.start();
+    Resend();
+}
+
+void DisplayKeepAlive::Resend() {
+    // A resend still under way (its device open, window events running) is
+    // not joined by another one.
+    if (!enabled_ || last_.empty() || resending_) {
+        return;
+    }
+    if (mayResend_ && !mayResend_()) {
+        return;
+    }
+    resending_ = true;
+    // A copy: the send reports back through Observe, which replaces last_.
+    const Bytes message = last_;
+    const SendResult result = send_(message);
+    resending_ = false;
+    // Switched off by the user while the send ran: nothing more to do.
+    if (result != SendResult::Failed || !enabled_) {
+        return;
+    }
+    enabled_ = false;
+    timer_.stop();
+    if (diagnostic_) {
+        diagnostic_(QStringLiteral("keeping the display up is switched off: the last display "
+                                   "message could not be sent again"));
+    }
+    emit StoppedByFailure();
+}
+
+} // namespace xg

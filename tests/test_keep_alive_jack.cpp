@@ -1,0 +1,208 @@
+// Keeping the display up, end to end: the main window sends through a real
+// JACK server (its own, dummy driver) to a receiver on the MIDI Mapper
+// port, and the receiver counts what arrives.
+
+#include "main_window/bitmap_editor.h"
+#include "main_window/display_text_sender.h"
+#include "main_window/main_window.h"
+#include "midi/backend/jack_output.h"
+#include "midi/bitmap_message.h"
+#include "midi/display_keep_alive.h"
+#include "midi/display_letters.h"
+#include "midi/echo_text.h"
+#include "midi/system_on.h"
+#include "midi/transmitter.h"
+#include "settings/app_settings.h"
+#include "settings/ini.h"
+#include "support/jack_server.h"
+#include "widgets/letter_box.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace std::chrono_literals;
+using testing::JackReceiver;
+using testing::JackServer;
+
+namespace {
+
+QByteArray UniqueClientName(const char* stem) {
+    static int counter = 0;
+    return QByteArray(stem) + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
+           QByteArray::number(counter++);
+}
+
+// A server of its own, a receiver on the output's MIDI Mapper port, and a
+// main window that sends there (Devs=-1) with the real resend interval.
+struct Setup {
+    QString Start() {
+        if (QString error = server.Start(); !error.isEmpty()) {
+            return error;
+        }
+        receiver = std::make_unique<JackReceiver>(UniqueClientName("module"));
+        QString error;
+        output = xg::JackOutput::Connect(QString::fromUtf8(UniqueClientName("zunovar")), &error);
+        if (!receiver->IsOpen() || !output) {
+            return QStringLiteral("cannot set up the clients: ") + error;
+        }
+        if (!receiver->ConnectFrom(output->MapperName())) {
+            return QStringLiteral("cannot connect the receiver");
+        }
+        QFile file(dir.filePath(QStringLiteral("Data.ini")));
+        if (!file.open(QIODevice::WriteOnly) || file.write("[MIDI]\nDevs=-1\nMtun=0\n") < 0) {
+            return QStringLiteral("cannot write Data.ini");
+        }
+        file.close();
+        transmitter = std::make_unique<xg::Transmitter>(*output);
+        transmitter->SetDiagnosticSink([this](const QString& line) { diagnostics << line; });
+        appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
+        form = std::make_unique<ui::Form1>(*transmitter, *appSettings);
+        form->KeepAlive().SetDiagnosticSink([this](const QString& line) { stops << line; });
+        form->show();
+        return {};
+    }
+
+    // Lets the program run for a while and returns what arrived since the
+    // last call.
+    std::vector<xg::Bytes> Arrivals(std::chrono::milliseconds period) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < period.count()) {
+            QTest::qWait(20);
+        }
+        // Whatever was sent in the period has a few cycles to arrive.
+        QTest::qWait(100);
+        const std::vector<xg::Bytes> all = receiver->Collect(0, 0ms);
+        const auto from = static_cast<std::ptrdiff_t>(seen);
+        seen = all.size();
+        return {all.begin() + from, all.end()};
+    }
+
+    // Members in this order: the window goes first, the server last.
+    JackServer server;
+    std::unique_ptr<JackReceiver> receiver;
+    std::unique_ptr<xg::JackOutput> output;
+    QTemporaryDir dir;
+    QStringList diagnostics;
+    QStringList stops;
+    std::unique_ptr<xg::Transmitter> transmitter;
+    std::unique_ptr<settings::AppSettings> appSettings;
+    std::unique_ptr<ui::Form1> form;
+    std::size_t seen = 0;
+};
+
+xg::Dots Picture() {
+    xg::Dots dots{};
+    for (int i = 0; i < 16; ++i) {
+        dots[static_cast<std::size_t>(xg::DotNumber(i, i))] = 1;
+        dots[static_cast<std::size_t>(xg::DotNumber(i, 15 - i))] = 1;
+    }
+    return dots;
+}
+
+std::size_t CountOf(const std::vector<xg::Bytes>& arrivals, const xg::Bytes& message) {
+    return static_cast<std::size_t>(std::count(arrivals.begin(), arrivals.end(), message));
+}
+
+QString Described(const std::vector<xg::Bytes>& arrivals) {
+    QStringList lines;
+    for (const xg::Bytes& bytes : arrivals) {
+        lines << xg::EchoText(bytes);
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class KeepAliveJackTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Off, nothing comes again; on, the picture comes every 2.5 seconds;
+    // a System On in between does not replace it; off again, it stops.
+    void resendsOverJack() {
+        Setup s;
+        const QString error = s.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        ui::Form1& form = *s.form;
+        QCOMPARE(xg::DisplayKeepAlive::kInterval, 2500ms);
+
+        const xg::Bytes picture = xg::BitmapPacket(xg::PackDots(Picture()));
+        form.Frame1->Dots = Picture();
+        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
+        std::vector<xg::Bytes> got = s.Arrivals(6s);
+        QCOMPARE(got, std::vector<xg::Bytes>{picture});
+
+        form.Tamotu->trigger();
+        got = s.Arrivals(8s);
+        QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
+        QCOMPARE(CountOf(got, picture), got.size());
+        QCOMPARE(form.Text1->toPlainText(), xg::EchoText(picture));
+
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        got = s.Arrivals(6s);
+        QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
+        QCOMPARE(got.front(), xg::XgSystemOn());
+        QCOMPARE(CountOf(got, picture), got.size() - 1);
+        QCOMPARE(form.MsgBuf, xg::XgSystemOn());
+
+        // The letters went out last: they are kept up from now on.
+        const xg::Bytes letters = xg::DisplayLetters(u"Zunovar\\JACK");
+        form.Frame2->Text2->setPlainText(QStringLiteral("Zunovar\\JACK"));
+        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        got = s.Arrivals(6s);
+        QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
+        QCOMPARE(CountOf(got, letters), got.size());
+
+        form.Tamotu->trigger();
+        got = s.Arrivals(4s);
+        QVERIFY2(got.empty(), qPrintable(Described(got)));
+        QVERIFY(s.diagnostics.isEmpty());
+        QVERIFY(s.stops.isEmpty());
+    }
+
+    // The server goes away while the display is kept up: the next resend
+    // fails, the item unticks itself, and the program goes on.
+    void serverStoppedUnticksTheItem() {
+        Setup s;
+        const QString error = s.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        ui::Form1& form = *s.form;
+        form.Purebyu->trigger();
+
+        form.Frame2->Text2->setPlainText(QStringLiteral("bye"));
+        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        form.Tamotu->trigger();
+        QVERIFY(!s.Arrivals(3s).empty());
+
+        // The receiver leaves first: a client cannot be closed cleanly once
+        // its server is gone.
+        s.receiver.reset();
+        s.server.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.Tamotu->isChecked(), 20000);
+        QVERIFY(!form.KeepAlive().IsEnabled());
+        QCOMPARE(s.stops.size(), 1);
+        QVERIFY(!s.diagnostics.isEmpty());
+        // Stored as the user left it.
+        QCOMPARE(s.appSettings->KeepDisplay(), true);
+
+        // Nothing more is tried, and the window still works.
+        const qsizetype failures = s.diagnostics.size();
+        QTest::qWait(3000);
+        QCOMPARE(s.diagnostics.size(), failures);
+        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QCOMPARE(s.diagnostics.size(), failures + 1);
+        QVERIFY(form.Purebyu->isChecked());
+    }
+};
+
+QTEST_MAIN(KeepAliveJackTest)
+#include "test_keep_alive_jack.moc"

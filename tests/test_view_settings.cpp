@@ -1,0 +1,124 @@
+// The 表示 menu's two settings in Data.ini: section "Zunovar", keys
+// "Preview" and "Keep", read as on only when they hold 1, written as 0 or
+// 1 beside whatever else the file holds.
+
+#include "settings/app_settings.h"
+#include "settings/ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+bool WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray FileContent(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+class ViewSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void read_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<bool>("keep");
+
+        QTest::newRow("no file") << QByteArray() << false << false;
+        QTest::newRow("only the MIDI section")
+            << QByteArray("[MIDI]\nDevs=-1\nMtun=0\n") << false << false;
+        QTest::newRow("both on") << QByteArray("[Zunovar]\nPreview=1\nKeep=1\n") << true << true;
+        QTest::newRow("both off") << QByteArray("[Zunovar]\nPreview=0\nKeep=0\n") << false << false;
+        QTest::newRow("one of each, CR LF, other case")
+            << QByteArray("[MIDI]\r\nDevs=0\r\n[zunovar]\r\nKEEP = 1 \r\npreview=0\r\n") << false
+            << true;
+        QTest::newRow("2 is not on")
+            << QByteArray("[Zunovar]\nPreview=2\nKeep=2\n") << false << false;
+        QTest::newRow("-1 is not on")
+            << QByteArray("[Zunovar]\nPreview=-1\nKeep=-1\n") << false << false;
+        QTest::newRow("words are not numbers")
+            << QByteArray("[Zunovar]\nPreview=yes\nKeep=true\n") << false << false;
+        QTest::newRow("empty values")
+            << QByteArray("[Zunovar]\nPreview=\nKeep=\n") << false << false;
+        QTest::newRow("keys in another section")
+            << QByteArray("[MIDI]\nPreview=1\nKeep=1\n") << false << false;
+        QTest::newRow("beside another key of the section")
+            << QByteArray("[Zunovar]\nDevice=Synth A\nPreview=1\n") << true << false;
+    }
+    void read() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, preview);
+        QFETCH(bool, keep);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        if (!content.isNull()) {
+            QVERIFY(WriteFile(dir.filePath(QStringLiteral("Data.ini")), content));
+        }
+        const settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
+        QCOMPARE(settings.PreviewShown(), preview);
+        QCOMPARE(settings.KeepDisplay(), keep);
+        // Reading never makes or changes the file.
+        const QString path = dir.filePath(QStringLiteral("Data.ini"));
+        QCOMPARE(QFile::exists(path), !content.isNull());
+        if (!content.isNull()) {
+            QCOMPARE(FileContent(path), content);
+        }
+    }
+
+    // Each write changes its own key and nothing else in the file.
+    void write() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Data.ini"));
+        QVERIFY(WriteFile(path, "[MIDI]\nDevs=1\nMtun=1\n"));
+        settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
+
+        QVERIFY(settings.SetPreviewShown(true));
+        QCOMPARE(FileContent(path), QByteArray("[MIDI]\nDevs=1\nMtun=1\n[Zunovar]\nPreview=1\n"));
+        QVERIFY(settings.SetKeepDisplay(true));
+        QVERIFY(settings.PreviewShown());
+        QVERIFY(settings.KeepDisplay());
+        QVERIFY(settings.SetPreviewShown(false));
+        QCOMPARE(FileContent(path),
+                 QByteArray("[MIDI]\nDevs=1\nMtun=1\n[Zunovar]\nPreview=0\nKeep=1\n"));
+        QVERIFY(!settings.PreviewShown());
+        QVERIFY(settings.KeepDisplay());
+        QVERIFY(settings.SetKeepDisplay(false));
+        QVERIFY(!settings.KeepDisplay());
+        QCOMPARE(settings.OutputDevice(), std::int16_t{1});
+        QCOMPARE(settings.TuningUnit(), std::int16_t{1});
+
+        // A bad value is replaced in place.
+        QVERIFY(WriteFile(path, "[Zunovar]\r\nKeep=maybe\r\n[MIDI]\r\nDevs=0\r\n"));
+        QVERIFY(settings.SetKeepDisplay(true));
+        QCOMPARE(FileContent(path), QByteArray("[Zunovar]\r\nKeep=1\r\n[MIDI]\r\nDevs=0\r\n"));
+    }
+
+    // Tests run as root: the folder is made unusable by its shape.
+    void failedWriteChangesNothing() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Data.ini")));
+        settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
+        QVERIFY(!settings.SetPreviewShown(true));
+        QVERIFY(!settings.SetKeepDisplay(true));
+        QVERIFY(!settings.PreviewShown());
+        QVERIFY(!settings.KeepDisplay());
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Data.ini"))).isDir());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Data.ini")});
+        QVERIFY(settings.WriteFailureText().contains(settings.FilePath()));
+    }
+};
+
+QTEST_GUILESS_MAIN(ViewSettingsTest)
+#include "test_view_settings.moc"
