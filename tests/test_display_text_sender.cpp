@@ -220,6 +220,45 @@ private slots:
         }
     }
 
+    // Letters put in whole (from a file): kept to what the box holds, and
+    // sent once when ticked, even when the box held them already.
+    void setLetters_data() {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<QString>("after");
+        const QString x40 = Repeated(u'x', 40);
+        QTest::newRow("new letters")
+            << true << QStringLiteral("Old") << QStringLiteral("A\nB") << QStringLiteral("A\nB");
+        QTest::newRow("the same letters")
+            << true << QStringLiteral("Same") << QStringLiteral("Same") << QStringLiteral("Same");
+        QTest::newRow("no letters") << true << QStringLiteral("Old") << QString() << QString();
+        QTest::newRow("not ticked")
+            << false << QStringLiteral("Old") << QStringLiteral("New") << QStringLiteral("New");
+        QTest::newRow("what the display cannot take stays out")
+            << true << QString() << QStringLiteral("字A\tB\r") + x40
+            << QStringLiteral("AB") + Repeated(u'x', 30);
+        QTest::newRow("a line break that does not fit")
+            << true << QString() << Repeated(u'y', 31) + QStringLiteral("\nz")
+            << Repeated(u'y', 31);
+    }
+    void setLetters() {
+        QFETCH(bool, ticked);
+        QFETCH(QString, before);
+        QFETCH(QString, letters);
+        QFETCH(QString, after);
+        Fixture f;
+        f.sender.Text2->setPlainText(before);
+        f.sender.Check2->setChecked(ticked);
+        f.sender.SetLetters(letters);
+        QCOMPARE(f.sender.Text2->toPlainText(), after);
+        QCOMPARE(f.port.Sent(), ticked ? std::vector<xg::Bytes>{xg::DisplayLetters(after)}
+                                       : std::vector<xg::Bytes>{});
+        // Later changes send as before, once each.
+        f.sender.Text2->setPlainText(QStringLiteral("Next"));
+        QCOMPARE(f.port.Sent().size(), std::size_t{ticked ? 2u : 0u});
+    }
+
     void sendButtonAlwaysSends() {
         Fixture f;
         ui::DisplayTextSender& s = f.sender;

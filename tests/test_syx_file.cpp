@@ -330,6 +330,47 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList{"plain"});
     }
+
+    // A file given without saying what it is: a .syx by its name or its
+    // first byte, an image to try otherwise. Nothing is checked beyond that.
+    void takenAsSyxFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // null: a folder of that name
+        QTest::addColumn<bool>("syx");
+
+        const QByteArray png("\x89PNG\r\n\x1a\n", 8);
+        QTest::newRow(".syx, damaged") << QStringLiteral("a.syx") << Raw({0xF7}) << true;
+        QTest::newRow(".SYX") << QStringLiteral("A.SYX") << Raw(kXgOn) << true;
+        QTest::newRow("empty .syx") << QStringLiteral("e.syx") << QByteArray("") << true;
+        QTest::newRow("F0 first, another name") << QStringLiteral("dump.bin") << Raw(kXgOn) << true;
+        QTest::newRow("F0 alone, no suffix") << QStringLiteral("dump") << Raw({0xF0}) << true;
+        QTest::newRow("an image") << QStringLiteral("picture.png") << png << false;
+        QTest::newRow("an image named .syx.png")
+            << QStringLiteral("picture.syx.png") << png << false;
+        QTest::newRow("empty, no suffix") << QStringLiteral("empty") << QByteArray("") << false;
+        QTest::newRow("F7 first") << QStringLiteral("f7.bin") << Raw({0xF7, 0xF0}) << false;
+        QTest::newRow("a folder") << QStringLiteral("folder") << QByteArray() << false;
+    }
+    void takenAsSyxFile() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, syx);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(name);
+        if (content.isNull()) {
+            QVERIFY(QDir(dir.path()).mkdir(name));
+        } else {
+            QVERIFY(WriteRaw(path, content));
+        }
+        QCOMPARE(files::TakenAsSyxFile(path), syx);
+    }
+
+    void missingFileIsNoSyxFileUnlessNamedSo() {
+        QTemporaryDir dir;
+        QVERIFY(!files::TakenAsSyxFile(dir.filePath(QStringLiteral("gone"))));
+        QVERIFY(files::TakenAsSyxFile(dir.filePath(QStringLiteral("gone.syx"))));
+    }
 };
 
 QTEST_GUILESS_MAIN(SyxFileTest)

@@ -4,6 +4,8 @@
 #include "midi/display_letters.h"
 #include "midi/sysex.h"
 
+#include <QFile>
+
 namespace files {
 
 Result<std::vector<xg::Bytes>> SplitSysEx(xg::ByteView data) {
@@ -43,6 +45,16 @@ Result<std::vector<xg::Bytes>> ReadSyxFile(const QString& path) {
     const QByteArray& bytes = content.value();
     return SplitSysEx(xg::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                    static_cast<std::size_t>(bytes.size())));
+}
+
+bool TakenAsSyxFile(const QString& path) {
+    if (path.endsWith(QStringLiteral(".syx"), Qt::CaseInsensitive)) {
+        return true;
+    }
+    QFile file(path);
+    char first = 0;
+    return file.open(QIODevice::ReadOnly) && file.getChar(&first) &&
+           static_cast<std::uint8_t>(first) == xg::kSysEx;
 }
 
 Result<DisplayContent> DisplayContentOf(const std::vector<xg::Bytes>& messages) {

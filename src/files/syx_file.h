@@ -34,6 +34,12 @@ struct DisplayContent {
     int otherMessages = 0;
 };
 
+// Whether a file given without saying what it is (dropped on the window)
+// is to be read as a system exclusive file rather than as an image: its
+// name ends in .syx, in any case, or its first byte is F0. No image format
+// starts with F0, and a damaged .syx file is still told about as one.
+bool TakenAsSyxFile(const QString& path);
+
 // NoDisplayMessage when there is neither a bitmap nor a letter message.
 Result<DisplayContent> DisplayContentOf(const std::vector<xg::Bytes>& messages);
 

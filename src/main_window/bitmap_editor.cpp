@@ -87,6 +87,16 @@ void BitmapEditor::Picture1_MouseMove(int cell, Qt::MouseButtons buttons) {
     LastCell = static_cast<std::int16_t>(cell);
 }
 
+void BitmapEditor::SetPicture(const xg::Dots& dots) {
+    for (int cell = 1; cell <= DotGrid::kCells; ++cell) {
+        const auto index = static_cast<std::size_t>(cell);
+        const Paint& paint = dots[index] != 0 ? kLeftPaint : kRightPaint;
+        Dots[index] = paint.value;
+        Picture1->SetColour(cell, paint.colour);
+    }
+    SendIfAtOnce();
+}
+
 void BitmapEditor::Command2_Click() {
     for (int cell = 1; cell <= DotGrid::kCells; ++cell) {
         Picture1->SetColour(cell, DotGrid::CellColour::Background);

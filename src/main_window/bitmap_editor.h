@@ -26,6 +26,10 @@ class BitmapEditor : public QGroupBox {
 public:
     BitmapEditor(xg::Transmitter& transmitter, QWidget* parent);
 
+    // Puts a whole picture in place, each cell coloured as painting it
+    // would (black on, white off), and sends it once when Check1 is ticked.
+    void SetPicture(const xg::Dots& dots);
+
     // The dots shown by the cells, 1 to 256: 1 on, 0 off.
     xg::Dots Dots{};
     // The cell last handled by a movement during a drag; 0 for none yet.

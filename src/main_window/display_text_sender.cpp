@@ -21,6 +21,25 @@ constexpr TwipsPlace kText3{240, 1320, 2415, 1335};
 constexpr TwipsPlace kCommand5{480, 2760, 1095, 375};
 constexpr TwipsPlace kCommand4{1680, 2760, 975, 375};
 
+// What the letter box would hold of the text: display characters and line
+// breaks up to the display's places.
+QString Fitting(QStringView text) {
+    QString kept;
+    int room = xg::kDisplayPlaces;
+    for (const QChar c : text) {
+        if (c != u'\n' && !xg::IsDisplayCharacter(c)) {
+            continue;
+        }
+        const int places = xg::DisplayLength(QStringView(&c, 1));
+        if (places > room) {
+            break;
+        }
+        kept += c;
+        room -= places;
+    }
+    return kept;
+}
+
 } // namespace
 
 DisplayTextSender::DisplayTextSender(MessageSender& sender, QWidget* parent)
@@ -61,6 +80,16 @@ void DisplayTextSender::SetGuide() {
     Text3->setPlainText(xg::DisplayLettersGuide());
 }
 
+void DisplayTextSender::SetLetters(const QString& text) {
+    settingLetters_ = true;
+    Text2->setPlainText(Fitting(text));
+    settingLetters_ = false;
+    lastText_ = Text2->toPlainText();
+    if (Check2->isChecked()) {
+        SendLetters();
+    }
+}
+
 void DisplayTextSender::SendLetters() {
     sender_.SendMessage(xg::DisplayLetters(Text2->toPlainText()));
 }
@@ -75,7 +104,7 @@ void DisplayTextSender::Text2_Change() {
         return;
     }
     lastText_ = std::move(text);
-    if (Check2->isChecked()) {
+    if (Check2->isChecked() && !settingLetters_) {
         SendLetters();
     }
 }

@@ -26,6 +26,11 @@ public:
     // Fills the guide box with the characters the display takes.
     void SetGuide();
 
+    // Replaces the letters (display characters and line breaks that fit,
+    // as the letter box holds them) and sends them once when Check2 is
+    // ticked, even when they are the letters already there.
+    void SetLetters(const QString& text);
+
     // Controls, named as the handlers and tests know them.
     QCheckBox* Check2;     // "そくざに送信": send on every change of the text
     LetterBox* Text2;      // the letters for the display
@@ -45,6 +50,8 @@ private:
     // change when its text stays the same (emptied while empty, an input
     // method composing).
     QString lastText_;
+    // While SetLetters fills the box, which sends by itself.
+    bool settingLetters_ = false;
 };
 
 } // namespace ui

@@ -11,6 +11,7 @@
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
+#include "main_window/document_actions.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
 #include "midi/display_keep_alive.h"
@@ -59,8 +60,10 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     BuildControls();
+    documents_ = new DocumentActions(*this, *Frame1, *Frame2);
     BuildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
 
     // The display preview and the keep-alive follow every message that went
     // out, by whatever road; a resend goes out like any other send, but
@@ -147,6 +150,19 @@ void Form1::BuildOtherTab() {
 
 void Form1::BuildMenus() {
     Fairu = menuBar()->addMenu(QStringLiteral("ファイル (&F)"));
+    Hiraku = Fairu->addAction(QStringLiteral("開く (&O)..."));
+    Hiraku->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(Hiraku, &QAction::triggered, documents_, &DocumentActions::Open);
+    Hozon = Fairu->addAction(QStringLiteral("名前を付けて保存 (&A)..."));
+    Hozon->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(Hozon, &QAction::triggered, documents_, &DocumentActions::SaveAs);
+    Kakidasu = Fairu->addAction(QStringLiteral("MIDIファイルに書き出す (&E)..."));
+    Kakidasu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(Kakidasu, &QAction::triggered, documents_, &DocumentActions::ExportMidi);
+    Gazou = Fairu->addAction(QStringLiteral("画像を読み込む (&I)..."));
+    Gazou->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(Gazou, &QAction::triggered, documents_, &DocumentActions::ImportImage);
+    FF = Fairu->addSeparator();
     End = Fairu->addAction(QStringLiteral("終了 (&Q)"));
     End->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(End, &QAction::triggered, this, &Form1::End_Click);

@@ -25,6 +25,7 @@ namespace ui {
 
 class BitmapEditor;
 class ControlChangePanel;
+class DocumentActions;
 class VolumeTuningPanel;
 class DisplayTextSender;
 class SequencerTransport;
@@ -65,6 +66,11 @@ public:
     QPushButton* Command3;         // sends General MIDI System On
     QPlainTextEdit* Text1;         // echo of the last message sent
     QMenu* Fairu;                  // "ファイル (&F)"
+    QAction* Hiraku;               // "開く (&O)...", Ctrl+O: opens a .syx file
+    QAction* Hozon;                // "名前を付けて保存 (&A)...", Ctrl+S: saves a .syx file
+    QAction* Kakidasu;             // "MIDIファイルに書き出す (&E)...", Ctrl+E: a .mid file
+    QAction* Gazou;                // "画像を読み込む (&I)...", Ctrl+I: reads an image
+    QAction* FF;                   // separator
     QAction* End;                  // "終了 (&Q)", Ctrl+Q: ends the program
     QMenu* Settei;                 // "設定 (&S)"
     QAction* Ongen;                // "音源設定 (&O)": the sound module dialog
@@ -82,6 +88,8 @@ public:
     HelpWindow* HelpViewer() const { return help_; }
     DisplayPreview* PreviewWindow() const { return preview_; }
     xg::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
+    // What the File menu's items and dropped files do.
+    DocumentActions& Documents() const { return *documents_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -119,6 +127,7 @@ private:
     HelpWindow* help_ = nullptr;
     DisplayPreview* preview_ = nullptr;
     xg::DisplayKeepAlive* keepAlive_ = nullptr;
+    DocumentActions* documents_ = nullptr;
     bool shownOnce_ = false;
 };
 

@@ -1,0 +1,233 @@
+#include "main_window/document_actions.h"
+
+#include "program_info.h"
+
+#include "files/file_error.h"
+#include "files/image_import.h"
+#include "files/midi_file.h"
+#include "files/syx_file.h"
+#include "main_window/bitmap_editor.h"
+#include "main_window/display_text_sender.h"
+#include "widgets/letter_box.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+
+#include <set>
+
+namespace ui {
+
+namespace {
+
+const QString kAllFiles = QStringLiteral("すべてのファイル (*)");
+const QString kSyxFiles = QStringLiteral("SysEx ファイル (*.syx)");
+
+QString BoxTitle() {
+    return QString::fromLatin1(program::kName);
+}
+
+// One filter for every format Qt's image readers take.
+QString ImageFilter() {
+    std::set<QString> patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        patterns.insert(QStringLiteral("*.") + QString::fromLatin1(format).toLower());
+    }
+    QStringList list(patterns.begin(), patterns.end());
+    return QStringLiteral("画像ファイル (%1)").arg(list.join(u' '));
+}
+
+// The one local file a drag carries; empty for anything else (text, a web
+// address, several files).
+QString DraggedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) {
+        return {};
+    }
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
+        return {};
+    }
+    return urls.front().toLocalFile();
+}
+
+} // namespace
+
+QString ChooseWithFileDialog(QWidget* parent, const FileRequest& request) {
+    const bool save = request.mode == FileRequest::Mode::Save;
+    QFileDialog dialog(parent, request.caption, request.folder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(request.filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+DocumentActions::DocumentActions(QWidget& window, BitmapEditor& bitmap, DisplayTextSender& letters)
+    : QObject(&window), window_(window), bitmap_(bitmap), letters_(letters),
+      chooser_(ChooseWithFileDialog), folder_(QDir::homePath()) {}
+
+QString DocumentActions::Choose(FileRequest request) {
+    request.folder = folder_;
+    const QString path = chooser_(&window_, request);
+    if (!path.isEmpty()) {
+        folder_ = QFileInfo(path).absolutePath();
+    }
+    return path;
+}
+
+void DocumentActions::Refuse(const QString& what, const QString& path,
+                             const files::FileError& error) {
+    QMessageBox::warning(&window_, BoxTitle(),
+                         what.arg(QDir::toNativeSeparators(path)) + u'\n' +
+                             files::ErrorText(error, files::Language::Japanese));
+}
+
+void DocumentActions::Open() {
+    const QString path =
+        Choose({FileRequest::Mode::Open, QStringLiteral("開く"), {}, {kSyxFiles, kAllFiles}, {}});
+    if (!path.isEmpty()) {
+        OpenSyxFile(path);
+    }
+}
+
+void DocumentActions::SaveAs() {
+    const QString path = Choose({FileRequest::Mode::Save,
+                                 QStringLiteral("名前を付けて保存"),
+                                 {},
+                                 {kSyxFiles, kAllFiles},
+                                 QStringLiteral("syx")});
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto error =
+            files::WriteDisplayFile(path, bitmap_.Dots, letters_.Text2->toPlainText())) {
+        Refuse(QStringLiteral("「%1」に保存できません。"), path, *error);
+    }
+}
+
+void DocumentActions::ExportMidi() {
+    const QString path = Choose({FileRequest::Mode::Save,
+                                 QStringLiteral("MIDIファイルに書き出す"),
+                                 {},
+                                 {QStringLiteral("MIDI ファイル (*.mid *.midi)"), kAllFiles},
+                                 QStringLiteral("mid")});
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto error =
+            files::ExportMidiFile(path, bitmap_.Dots, letters_.Text2->toPlainText())) {
+        Refuse(QStringLiteral("「%1」に書き出せません。"), path, *error);
+    }
+}
+
+void DocumentActions::ImportImage() {
+    const QString path = Choose({FileRequest::Mode::Open,
+                                 QStringLiteral("画像を読み込む"),
+                                 {},
+                                 {ImageFilter(), kAllFiles},
+                                 {}});
+    if (!path.isEmpty()) {
+        ImportImageFile(path);
+    }
+}
+
+void DocumentActions::OpenSyxFile(const QString& path) {
+    const files::Result<files::DisplayContent> result = files::ReadDisplayFile(path);
+    if (!result.ok()) {
+        Refuse(QStringLiteral("「%1」を開けません。"), path, result.error());
+        return;
+    }
+    const files::DisplayContent& content = result.value();
+    if (content.dots) {
+        bitmap_.SetPicture(*content.dots);
+    }
+    if (content.letters) {
+        letters_.SetLetters(content.letters->text);
+    }
+    if (content.otherMessages > 0) {
+        QMessageBox::information(
+            &window_, BoxTitle(),
+            QStringLiteral("「%1」のディスプレー表示以外のメッセージ %2 個は読み飛ばしました。")
+                .arg(QDir::toNativeSeparators(path))
+                .arg(content.otherMessages));
+    }
+}
+
+void DocumentActions::ImportImageFile(const QString& path) {
+    const files::Result<xg::Dots> result = files::ReadImageDots(path);
+    if (!result.ok()) {
+        Refuse(QStringLiteral("「%1」を読み込めません。"), path, result.error());
+        return;
+    }
+    bitmap_.SetPicture(result.value());
+}
+
+void DocumentActions::OpenDroppedFile(const QString& path) {
+    if (files::TakenAsSyxFile(path)) {
+        OpenSyxFile(path);
+    } else {
+        ImportImageFile(path);
+    }
+}
+
+void DocumentActions::WatchWindow(QList<QAction*> menuItems) {
+    menuItems_ = std::move(menuItems);
+    window_.setAcceptDrops(true);
+    window_.installEventFilter(this);
+    for (QWidget* child : window_.findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
+}
+
+bool DocumentActions::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        return IsMenuKey(*static_cast<QKeyEvent*>(event));
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        break;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString path = DraggedFile(drop->mimeData());
+    if (path.isEmpty()) {
+        // Text for a text box goes its own way.
+        return QObject::eventFilter(watched, event);
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop) {
+        // After the drag has ended, so that a message box does not hold
+        // up the program the file came from.
+        QMetaObject::invokeMethod(
+            this, [this, path] { OpenDroppedFile(path); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+// The key of a menu item: kept from the widget with the focus (left not
+// accepted), so that the item's shortcut goes off.
+bool DocumentActions::IsMenuKey(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* item : menuItems_) {
+        if (item->shortcut() == pressed) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,119 @@
+// A picture and letters through a .syx file and back, end to end: the main
+// window sends through a real JACK server, and what arrives after opening
+// the saved file is what arrived before saving it.
+
+#include "main_window/bitmap_editor.h"
+#include "main_window/display_text_sender.h"
+#include "main_window/document_actions.h"
+#include "main_window/main_window.h"
+#include "midi/backend/jack_output.h"
+#include "midi/transmitter.h"
+#include "settings/app_settings.h"
+#include "settings/ini.h"
+#include "support/jack_server.h"
+#include "widgets/dot_grid.h"
+#include "widgets/letter_box.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using testing::JackReceiver;
+using testing::JackServer;
+
+namespace {
+
+QByteArray UniqueClientName(const char* stem) {
+    static int counter = 0;
+    return QByteArray(stem) + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
+           QByteArray::number(counter++);
+}
+
+} // namespace
+
+class DisplayFileJackTest : public QObject {
+    Q_OBJECT
+
+    JackServer server_;
+
+private slots:
+    void initTestCase() {
+        const QString error = server_.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    void cleanupTestCase() { server_.Stop(); }
+
+    void paintSaveClearOpenSend() {
+        JackReceiver receiver(UniqueClientName("module"));
+        QVERIFY(receiver.IsOpen());
+        QString error;
+        auto output = xg::JackOutput::Connect(UniqueClientName("zunovar"), &error);
+        QVERIFY2(output, qPrintable(error));
+        QVERIFY(receiver.ConnectFrom(output->MapperName()));
+
+        // The MIDI Mapper as the device, from Data.ini.
+        QTemporaryDir dir;
+        {
+            QFile ini(dir.filePath(QStringLiteral("Data.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[MIDI]\nDevs=-1\nMtun=0\n");
+        }
+        settings::AppSettings appSettings(ini::AppFolderFrom(dir.path()));
+        xg::Transmitter transmitter(*output);
+        ui::Form1 form(transmitter, appSettings);
+        const QString path = dir.filePath(QStringLiteral("picture.syx"));
+        form.Documents().SetFileChooser([&path](QWidget*, const ui::FileRequest&) { return path; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        for (const auto& [row, column] : {std::pair{0, 0}, {4, 6}, {4, 7}, {11, 13}, {15, 14}}) {
+            const QPoint at = form.Frame1->Picture1->CellRect(xg::DotNumber(row, column)).center();
+            QTest::mouseClick(form.Frame1->Picture1, Qt::LeftButton, {}, at);
+        }
+        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Intro"));
+        QTest::keyClick(form.Frame2->Text2, Qt::Key_Return);
+        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("~ 1/4 ~"));
+        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        const std::vector<xg::Bytes> before = receiver.Collect(2, 10s);
+        QCOMPARE(before.size(), std::size_t{2});
+        QCOMPARE(before[0].size(), std::size_t{56});
+        QCOMPARE(before[1].size(), std::size_t{40});
+
+        form.Hozon->trigger();
+        QVERIFY(QFile::exists(path));
+        QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
+        QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
+        form.Hiraku->trigger();
+        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        std::vector<xg::Bytes> all = receiver.CollectAndLinger(4, 10s);
+        QCOMPARE(all.size(), std::size_t{4}); // clearing with nothing ticked sent nothing
+        QCOMPARE(all[2], before[0]);
+        QCOMPARE(all[3], before[1]);
+
+        // Sending at once: clearing sends the empty picture and the empty
+        // letters; opening sends the picture and the letters once each.
+        form.Frame1->Check1->setChecked(true);
+        form.Frame2->Check2->setChecked(true);
+        QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
+        QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
+        all = receiver.CollectAndLinger(7, 10s);
+        QCOMPARE(all.size(), std::size_t{7});
+        form.Hiraku->trigger();
+        all = receiver.CollectAndLinger(9, 10s);
+        QCOMPARE(all.size(), std::size_t{9});
+        QCOMPARE(all[7], before[0]);
+        QCOMPARE(all[8], before[1]);
+        QCOMPARE(receiver.LostEvents(), std::uint32_t{0});
+    }
+};
+
+QTEST_MAIN(DisplayFileJackTest)
+#include "test_display_file_jack.moc"

@@ -1,0 +1,944 @@
+// The File menu of the main window and files dropped on it: the items and
+// their keys, a picture and letters through a .syx file and back, hostile
+// files that change nothing, sending at once after opening, image import,
+// MIDI export, drops, and the folder the dialogs start in.
+
+#include "files/file_error.h"
+#include "files/midi_file.h"
+#include "files/syx_file.h"
+#include "main_window/bitmap_editor.h"
+#include "main_window/display_text_sender.h"
+#include "main_window/document_actions.h"
+#include "main_window/main_window.h"
+#include "midi/transmitter.h"
+#include "settings/app_settings.h"
+#include "settings/ini.h"
+#include "support/letters_message.h"
+#include "support/modal.h"
+#include "support/recording_port.h"
+#include "widgets/dot_grid.h"
+#include "widgets/letter_box.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+#include <unistd.h>
+
+using Colour = ui::DotGrid::CellColour;
+using testing::BoxesShownDuring;
+using testing::RecordingPort;
+using testing::ShownBox;
+
+namespace {
+
+QByteArray Raw(const xg::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+xg::Bytes Join(std::initializer_list<xg::Bytes> parts) {
+    xg::Bytes all;
+    for (const xg::Bytes& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// A bitmap message written out byte by byte, with one data byte set: the
+// strip's rows are bytes 1-16, 17-32, 33-48, its left column bit 6.
+xg::Bytes BitmapWithByte(int index, std::uint8_t value) {
+    xg::Bytes message{0xF0, 0x43, 0x10, 0x4C, 0x07, 0x00, 0x00};
+    xg::Bytes data(48, 0x00);
+    data[static_cast<std::size_t>(index)] = value;
+    message.insert(message.end(), data.begin(), data.end());
+    message.push_back(0xF7);
+    return message;
+}
+// Only the top-left dot.
+xg::Bytes TopLeftBitmap() {
+    return BitmapWithByte(0, 0x40);
+}
+// Only the bottom-right dot: row 15 of the third strip, its right column.
+xg::Bytes BottomRightBitmap() {
+    return BitmapWithByte(47, 0x20);
+}
+
+xg::Bytes Letters(const char* text) {
+    xg::Bytes bytes;
+    for (const char* c = text; *c != '\0'; ++c) {
+        bytes.push_back(static_cast<std::uint8_t>(*c));
+    }
+    return testing::LettersMessage(bytes);
+}
+
+const xg::Bytes kXgOn{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+const xg::Bytes kGmOn{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+
+// The dots that are on, by number.
+using On = std::vector<int>;
+
+On OnAt(std::initializer_list<std::pair<int, int>> places) {
+    On on;
+    for (const auto& [row, column] : places) {
+        on.push_back(xg::DotNumber(row, column));
+    }
+    std::sort(on.begin(), on.end());
+    return on;
+}
+
+bool WriteRaw(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadRaw(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Everything of the window a file could change.
+struct State {
+    xg::Dots dots{};
+    std::vector<Colour> colours;
+    QString letters;
+    QString echo;
+    xg::Bytes msgBuf;
+    std::size_t calls = 0;
+
+    bool operator==(const State&) const = default;
+};
+
+// The main window over a recording port, shown, with a file chooser that
+// gives the paths queued in `answers` (cancelling once none is left) and
+// keeps every request.
+struct Fixture {
+    Fixture() {
+        QFile file(dir.filePath(QStringLiteral("Data.ini")));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("[MIDI]\nDevs=0\nMtun=0\n");
+        }
+        file.close();
+        appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
+        form = std::make_unique<ui::Form1>(transmitter, *appSettings);
+        form->Documents().SetFileChooser([this](QWidget* parent, const ui::FileRequest& request) {
+            parents << parent;
+            requests.push_back(request);
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+        form->show();
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        const QString path = Path(name);
+        return WriteRaw(path, bytes) ? path : QString();
+    }
+
+    // Works an item of the File menu with the chooser giving `path`, and
+    // returns the message boxes it showed.
+    std::vector<ShownBox> Use(QAction* item, const QString& path) {
+        answers << path;
+        return BoxesShownDuring([item] { item->trigger(); });
+    }
+
+    void Paint(int cell, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint at = form->Frame1->Picture1->CellRect(cell).center();
+        QTest::mousePress(form->Frame1->Picture1, button, {}, at);
+        QTest::mouseRelease(form->Frame1->Picture1, button, {}, at);
+    }
+
+    On DotsOn() const {
+        On on;
+        for (int cell = 1; cell <= 256; ++cell) {
+            if (form->Frame1->Dots[static_cast<std::size_t>(cell)] != 0) {
+                on.push_back(cell);
+            }
+        }
+        return on;
+    }
+
+    // Every cell shows its dot as painting would: black on, white off.
+    bool CellsShowTheDots() const {
+        for (int cell = 1; cell <= 256; ++cell) {
+            const bool dot = form->Frame1->Dots[static_cast<std::size_t>(cell)] != 0;
+            if (form->Frame1->Picture1->Colour(cell) != (dot ? Colour::Black : Colour::White)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QString LetterText() const { return form->Frame2->Text2->toPlainText(); }
+
+    State Snapshot() const {
+        State state;
+        state.dots = form->Frame1->Dots;
+        for (int cell = 1; cell <= 256; ++cell) {
+            state.colours.push_back(form->Frame1->Picture1->Colour(cell));
+        }
+        state.letters = LetterText();
+        state.echo = form->Text1->toPlainText();
+        state.msgBuf = form->MsgBuf;
+        state.calls = port.calls.size();
+        return state;
+    }
+
+    // A picture, letters and an echo that a refused file must leave alone,
+    // with both frames sending at once.
+    void MakeSomething() {
+        Paint(xg::DotNumber(3, 4));
+        Paint(xg::DotNumber(9, 14));
+        QTest::keyClicks(form->Frame2->Text2, QStringLiteral("Keep"));
+        QTest::mouseClick(form->Frame2->Command4, Qt::LeftButton);
+        form->Frame1->Check1->setChecked(true);
+        form->Frame2->Check2->setChecked(true);
+    }
+
+    QTemporaryDir dir;
+    RecordingPort port;
+    xg::Transmitter transmitter{port};
+    std::unique_ptr<settings::AppSettings> appSettings;
+    std::unique_ptr<ui::Form1> form;
+    QStringList answers;
+    std::vector<ui::FileRequest> requests;
+    QList<QWidget*> parents;
+};
+
+// Drags the data onto a widget as the window system hands it over: to the
+// widget itself when it takes drops, else to its nearest parent that does.
+// Whether the drop was taken.
+bool DropOn(QWidget* widget, const QMimeData& data) {
+    QWidget* target = widget;
+    while (target && !target->acceptDrops()) {
+        target = target->parentWidget();
+    }
+    if (!target) {
+        return false;
+    }
+    const QPoint at = widget->mapTo(target, widget->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return false;
+    }
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    move.ignore();
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted()) {
+        return false;
+    }
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+std::unique_ptr<QMimeData> FilesData(const QStringList& paths) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls << QUrl::fromLocalFile(path);
+    }
+    data->setUrls(urls);
+    // File managers give the names as text too.
+    data->setText(paths.join(u'\n'));
+    return data;
+}
+
+// A 16 x 16 checkerboard, the top-left pixel black.
+QImage Checkerboard() {
+    QImage image(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            image.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    return image;
+}
+
+On CheckerboardDots() {
+    On on;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            if ((row + column) % 2 == 0) {
+                on.push_back(xg::DotNumber(row, column));
+            }
+        }
+    }
+    std::sort(on.begin(), on.end());
+    return on;
+}
+
+// Closes a dialog that a failed check left open, so that the test ends.
+struct RejectAtEnd {
+    QWidget* widget;
+    ~RejectAtEnd() {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
+            dialog->reject();
+        }
+    }
+};
+
+enum class Special { None, Folder, Missing, NoPermission, FailsWhenRead };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Special)
+Q_DECLARE_METATYPE(On)
+Q_DECLARE_METATYPE(std::vector<xg::Bytes>)
+
+class DocumentActionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileMenuHoldsTheFourItemsAboveEnd() {
+        Fixture f;
+        const ui::Form1& form = *f.form;
+        QCOMPARE(form.Fairu->actions(), QList<QAction*>({form.Hiraku, form.Hozon, form.Kakidasu,
+                                                         form.Gazou, form.FF, form.End}));
+        QCOMPARE(form.Hiraku->text(), QStringLiteral("開く (&O)..."));
+        QCOMPARE(form.Hozon->text(), QStringLiteral("名前を付けて保存 (&A)..."));
+        QCOMPARE(form.Kakidasu->text(), QStringLiteral("MIDIファイルに書き出す (&E)..."));
+        QCOMPARE(form.Gazou->text(), QStringLiteral("画像を読み込む (&I)..."));
+        QVERIFY(form.FF->isSeparator());
+        QCOMPARE(form.End->text(), QStringLiteral("終了 (&Q)"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Zunovar"));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+    }
+
+    // Each key asks for its kind of file, in front of the window.
+    void keysAskForTheirFiles_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("firstFilter");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("Ctrl+O") << int{Qt::Key_O} << false << QStringLiteral("開く")
+                                << QStringLiteral("SysEx ファイル (*.syx)") << QString();
+        QTest::newRow("Ctrl+S") << int{Qt::Key_S} << true << QStringLiteral("名前を付けて保存")
+                                << QStringLiteral("SysEx ファイル (*.syx)")
+                                << QStringLiteral("syx");
+        QTest::newRow("Ctrl+E") << int{Qt::Key_E} << true
+                                << QStringLiteral("MIDIファイルに書き出す")
+                                << QStringLiteral("MIDI ファイル (*.mid *.midi)")
+                                << QStringLiteral("mid");
+        QTest::newRow("Ctrl+I") << int{Qt::Key_I} << false << QStringLiteral("画像を読み込む")
+                                << QStringLiteral("画像ファイル (") << QString();
+    }
+    void keysAskForTheirFiles() {
+        QFETCH(int, key);
+        QFETCH(bool, save);
+        QFETCH(QString, caption);
+        QFETCH(QString, firstFilter);
+        QFETCH(QString, suffix);
+
+        Fixture f;
+        f.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QTest::keyClick(f.form.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+        QCOMPARE(f.requests.size(), std::size_t{1});
+        // Also while a text box has the focus. Under X11 the text boxes take
+        // Ctrl+E for moving to the end of the line; the offscreen platform
+        // binds no menu key, so there this only shows the keys still work.
+        ui::Form1& form = *f.form;
+        const QList<QWidget*> boxes{form.Frame2->Text2, form.Text1,
+                                    form.findChild<QComboBox*>()->lineEdit()};
+        for (QWidget* box : boxes) {
+            box->setFocus();
+            QTest::keyClick(box, static_cast<Qt::Key>(key), Qt::ControlModifier);
+        }
+        QCOMPARE(f.requests.size(), std::size_t{4});
+        QVERIFY(f.LetterText().isEmpty());
+        QVERIFY(form.Text1->toPlainText().isEmpty());
+        const ui::FileRequest& request = f.requests.front();
+        QCOMPARE(request.mode == ui::FileRequest::Mode::Save, save);
+        QCOMPARE(request.caption, caption);
+        QVERIFY2(request.filters.value(0).startsWith(firstFilter),
+                 qPrintable(request.filters.join(u'|')));
+        QCOMPARE(request.filters.last(), QStringLiteral("すべてのファイル (*)"));
+        QCOMPARE(request.defaultSuffix, suffix);
+        QCOMPARE(f.parents, QList<QWidget*>(4, f.form.get()));
+        // Cancelled: nothing written, nothing sent.
+        QVERIFY(f.port.calls.empty());
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList({"Data.ini"}));
+    }
+
+    void imageFilterNamesTheCommonFormats() {
+        Fixture f;
+        f.form->Gazou->trigger();
+        QCOMPARE(f.requests.size(), std::size_t{1});
+        const QString filter = f.requests.front().filters.front();
+        for (const char* pattern :
+             {"*.png", "*.bmp", "*.gif", "*.jpg", "*.xpm", "*.xbm", "*.pbm"}) {
+            QVERIFY2(filter.contains(QLatin1String(pattern)), qPrintable(filter));
+        }
+    }
+
+    // Paint, save, clear, open, send: the same bytes as before saving.
+    void roundTripThroughAFile() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        f.Paint(xg::DotNumber(0, 0));
+        f.Paint(xg::DotNumber(5, 7));
+        f.Paint(xg::DotNumber(15, 15));
+        f.Paint(xg::DotNumber(8, 13));
+        f.Paint(xg::DotNumber(8, 13), Qt::RightButton);
+        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Hi"));
+        QTest::keyClick(form.Frame2->Text2, Qt::Key_Return);
+        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("there"));
+        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        const std::vector<xg::Bytes> before = f.port.Sent();
+        QCOMPARE(before.size(), std::size_t{2});
+        QCOMPARE(before[0].size(), std::size_t{56});
+        QCOMPARE(before[1], Letters("Hi\r\nthere"));
+
+        const QString path = f.Path(QStringLiteral("picture.syx"));
+        QVERIFY(f.Use(form.Hozon, path).empty());
+        QCOMPARE(ReadRaw(path), Raw(Join({before[0], before[1]})));
+
+        QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
+        QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
+        QVERIFY(f.DotsOn().empty());
+        QVERIFY(f.LetterText().isEmpty());
+
+        QVERIFY(f.Use(form.Hiraku, path).empty());
+        QCOMPARE(f.DotsOn(), OnAt({{0, 0}, {5, 7}, {15, 15}}));
+        QVERIFY(f.CellsShowTheDots());
+        QCOMPARE(f.LetterText(), QStringLiteral("Hi\nthere"));
+        QCOMPARE(f.port.Sent().size(), std::size_t{2}); // nothing ticked: nothing sent
+
+        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        const std::vector<xg::Bytes> after = f.port.Sent();
+        QCOMPARE(after.size(), std::size_t{4});
+        QCOMPARE(after[2], before[0]);
+        QCOMPARE(after[3], before[1]);
+    }
+
+    // An empty letter box is saved as its 40-byte message with no letters.
+    void savingAnEmptyPicture() {
+        Fixture f;
+        const QString path = f.Path(QStringLiteral("empty.syx"));
+        QVERIFY(f.Use(f.form->Hozon, path).empty());
+        QCOMPARE(ReadRaw(path), Raw(Join({BitmapWithByte(0, 0x00), Letters("")})));
+    }
+
+    // The MIDI file holds what the window shows: the same file the export
+    // makes of the same picture and letters.
+    void exportTakesThePictureAndLetters() {
+        Fixture f;
+        f.Paint(xg::DotNumber(2, 2));
+        QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Song"));
+        const QString path = f.Path(QStringLiteral("song.mid"));
+        QVERIFY(f.Use(f.form->Kakidasu, path).empty());
+        const QString reference = f.Path(QStringLiteral("reference.mid"));
+        xg::Dots dots{};
+        dots[static_cast<std::size_t>(xg::DotNumber(2, 2))] = 1;
+        QVERIFY(!files::ExportMidiFile(reference, dots, u"Song"));
+        QVERIFY(ReadRaw(path).startsWith("MThd"));
+        QCOMPARE(ReadRaw(path), ReadRaw(reference));
+        QVERIFY(f.port.calls.empty());
+    }
+
+    // A file that cannot be written: a message box naming it, the old file
+    // (if any) and the window as they were.
+    void writingFailures_data() {
+        QTest::addColumn<bool>("midi");
+        QTest::newRow("save") << false;
+        QTest::newRow("export") << true;
+    }
+    void writingFailures() {
+        QFETCH(bool, midi);
+        Fixture f;
+        f.MakeSomething();
+        const State before = f.Snapshot();
+        const QString path = f.Path(QStringLiteral("no such folder/out.syx"));
+        const std::vector<ShownBox> boxes = f.Use(midi ? f.form->Kakidasu : f.form->Hozon, path);
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes[0].title, QStringLiteral("Zunovar"));
+        const QString what = midi ? QStringLiteral("」に書き出せません。\n")
+                                  : QStringLiteral("」に保存できません。\n");
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("「") + Native(path) + what),
+                 qPrintable(boxes[0].text));
+        QVERIFY2(boxes[0].text.contains(QStringLiteral("書き込めません")),
+                 qPrintable(boxes[0].text));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(f.Snapshot() == before);
+    }
+
+    // Hostile files: each refused with its reason in a box that names the
+    // file; the window keeps its picture, letters and echo and sends
+    // nothing, though both frames send at once.
+    void hostileFilesChangeNothing_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Special>("special");
+        QTest::addColumn<files::Problem>("problem");
+
+        using P = files::Problem;
+        const Special none = Special::None;
+        QTest::newRow("empty") << QByteArray() << none << P::Empty;
+        QTest::newRow("only F7") << Raw({0xF7}) << none << P::NoMessageStart;
+        QTest::newRow("F0 without F7") << Raw({0xF0, 0x43, 0x10}) << none << P::UnterminatedMessage;
+        QTest::newRow("two F0 in a row")
+            << Raw({0xF0, 0xF0, 0x43, 0xF7}) << none << P::UnterminatedMessage;
+        QTest::newRow("data byte 80 in a bitmap")
+            << Raw(BitmapWithByte(5, 0x80)) << none << P::DataByteTooLarge;
+        QTest::newRow("1 MB and 1 byte")
+            << Raw(Join({{0xF0}, xg::Bytes(1024 * 1024 - 1, 0x00), {0xF7}})) << none << P::TooLarge;
+        xg::Bytes shortBitmap = TopLeftBitmap();
+        shortBitmap.erase(shortBitmap.begin() + 10);
+        QTest::newRow("a bitmap message of 55 bytes")
+            << Raw(Join({shortBitmap, kXgOn})) << none << P::NoDisplayMessage;
+        QTest::newRow("a valid bitmap, then garbage")
+            << Raw(Join({TopLeftBitmap(), {0x00}})) << none << P::NoMessageStart;
+        QTest::newRow("a folder") << QByteArray() << Special::Folder << P::IsDirectory;
+        QTest::newRow("a file gone") << QByteArray() << Special::Missing << P::Unreadable;
+        QTest::newRow("no read permission")
+            << Raw(TopLeftBitmap()) << Special::NoPermission << P::Unreadable;
+        QTest::newRow("a file that fails when read")
+            << QByteArray() << Special::FailsWhenRead << P::Unreadable;
+    }
+    void hostileFilesChangeNothing() {
+        QFETCH(QByteArray, content);
+        QFETCH(Special, special);
+        QFETCH(files::Problem, problem);
+        if (special == Special::NoPermission && geteuid() == 0) {
+            QSKIP("permissions do not stop root");
+        }
+
+        Fixture f;
+        QString path = f.Path(QStringLiteral("hostile.syx"));
+        switch (special) {
+        case Special::None:
+            QVERIFY(WriteRaw(path, content));
+            break;
+        case Special::Folder:
+            QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("hostile.syx")));
+            break;
+        case Special::Missing:
+            break;
+        case Special::NoPermission:
+            QVERIFY(WriteRaw(path, content));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            break;
+        case Special::FailsWhenRead:
+            path = QStringLiteral("/proc/self/mem");
+            if (!QFile::exists(path)) {
+                QSKIP("no /proc/self/mem here");
+            }
+            break;
+        }
+        f.MakeSomething();
+        const State before = f.Snapshot();
+
+        const files::Result<files::DisplayContent> expected = files::ReadDisplayFile(path);
+        QVERIFY(!expected.ok());
+        QCOMPARE(expected.error().problem, problem);
+
+        const std::vector<ShownBox> boxes = f.Use(f.form->Hiraku, path);
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes[0].title, QStringLiteral("Zunovar"));
+        QCOMPARE(boxes[0].text, QStringLiteral("「") + Native(path) +
+                                    QStringLiteral("」を開けません。\n") +
+                                    files::ErrorText(expected.error(), files::Language::Japanese));
+        QVERIFY(f.Snapshot() == before);
+    }
+
+    // Only the kinds the file holds are replaced, the last of each wins,
+    // and the other messages are counted in one line.
+    void openingReplacesWhatTheFileHolds_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<On>("dots");
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<int>("skipped");
+
+        const On kept = OnAt({{3, 4}, {9, 14}});
+        QTest::newRow("picture only")
+            << Raw(TopLeftBitmap()) << OnAt({{0, 0}}) << QStringLiteral("Keep") << 0;
+        QTest::newRow("letters only")
+            << Raw(Letters("New\r\nline")) << kept << QStringLiteral("New\nline") << 0;
+        QTest::newRow("empty letters") << Raw(Letters("")) << kept << QString() << 0;
+        QTest::newRow("last of each among others")
+            << Raw(Join({kXgOn, TopLeftBitmap(), Letters("First"), BottomRightBitmap(), kGmOn,
+                         Letters("Last")}))
+            << OnAt({{15, 15}}) << QStringLiteral("Last") << 2;
+        QTest::newRow("one other")
+            << Raw(Join({Letters("A"), kXgOn})) << kept << QStringLiteral("A") << 1;
+    }
+    void openingReplacesWhatTheFileHolds() {
+        QFETCH(QByteArray, content);
+        QFETCH(On, dots);
+        QFETCH(QString, letters);
+        QFETCH(int, skipped);
+
+        Fixture f;
+        f.Paint(xg::DotNumber(3, 4));
+        f.Paint(xg::DotNumber(9, 14));
+        QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Keep"));
+        const QString path = f.Write(QStringLiteral("display.syx"), content);
+        const std::vector<ShownBox> boxes = f.Use(f.form->Hiraku, path);
+
+        QCOMPARE(f.DotsOn(), dots);
+        QCOMPARE(f.LetterText(), letters);
+        QVERIFY(f.port.calls.empty());
+        if (skipped == 0) {
+            QCOMPARE(boxes.size(), std::size_t{0});
+        } else {
+            QCOMPARE(boxes.size(), std::size_t{1});
+            QCOMPARE(boxes[0].icon, QMessageBox::Information);
+            QCOMPARE(boxes[0].text, QStringLiteral("「%1」のディスプレー表示以外のメッセージ %2 "
+                                                   "個は読み飛ばしました。")
+                                        .arg(Native(path))
+                                        .arg(skipped));
+        }
+    }
+
+    // With "そくざに送信" ticked, what was opened goes out once, the
+    // picture first, whether or not it differs from what was there.
+    void openedPictureAndLettersSentOnceWhenAtOnce_data() {
+        QTest::addColumn<bool>("pictureAtOnce");
+        QTest::addColumn<bool>("lettersAtOnce");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<std::vector<xg::Bytes>>("sent");
+
+        const QByteArray both = Raw(Join({TopLeftBitmap(), Letters("Hello"), kXgOn}));
+        QTest::newRow("neither") << false << false << both << std::vector<xg::Bytes>{};
+        QTest::newRow("picture") << true << false << both
+                                 << std::vector<xg::Bytes>{TopLeftBitmap()};
+        QTest::newRow("letters") << false << true << both
+                                 << std::vector<xg::Bytes>{Letters("Hello")};
+        QTest::newRow("both") << true << true << both
+                              << std::vector<xg::Bytes>{TopLeftBitmap(), Letters("Hello")};
+        QTest::newRow("both ticked, letters in the file")
+            << true << true << Raw(Letters("Hello")) << std::vector<xg::Bytes>{Letters("Hello")};
+        QTest::newRow("both ticked, a picture in the file")
+            << true << true << Raw(TopLeftBitmap()) << std::vector<xg::Bytes>{TopLeftBitmap()};
+        QTest::newRow("the letters already there")
+            << false << true << Raw(Letters("Same")) << std::vector<xg::Bytes>{Letters("Same")};
+        QTest::newRow("a line break") << false << true << Raw(Letters("Two\r\nlines"))
+                                      << std::vector<xg::Bytes>{Letters("Two\r\nlines")};
+    }
+    void openedPictureAndLettersSentOnceWhenAtOnce() {
+        QFETCH(bool, pictureAtOnce);
+        QFETCH(bool, lettersAtOnce);
+        QFETCH(QByteArray, content);
+        QFETCH(std::vector<xg::Bytes>, sent);
+
+        Fixture f;
+        f.form->Frame2->Text2->setPlainText(QStringLiteral("Same"));
+        f.form->Frame1->Check1->setChecked(pictureAtOnce);
+        f.form->Frame2->Check2->setChecked(lettersAtOnce);
+        const QString path = f.Write(QStringLiteral("display.syx"), content);
+        f.Use(f.form->Hiraku, path);
+        QCOMPARE(f.port.Sent(), sent);
+        if (!sent.empty()) {
+            QCOMPARE(f.form->Text1->toPlainText().right(9),
+                     QStringLiteral("  (%1バイト)").arg(sent.back().size()));
+        }
+        // Typing afterwards sends as before, once a change.
+        const std::size_t count = f.port.Sent().size();
+        QTest::keyClick(f.form->Frame2->Text2, Qt::Key_Z);
+        QCOMPARE(f.port.Sent().size(), count + (lettersAtOnce ? 1 : 0));
+    }
+
+    // Images made here, each with the exact picture it gives; what is not
+    // an image is refused and changes nothing.
+    void importImage_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QImage>("image");
+        QTest::addColumn<On>("dots");
+
+        QTest::newRow("checkerboard")
+            << QStringLiteral("board.png") << Checkerboard() << CheckerboardDots();
+        QImage white(16, 16, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QTest::newRow("all white") << QStringLiteral("white.bmp") << white << On{};
+        QImage bar(32, 8, QImage::Format_RGB32);
+        bar.fill(Qt::black);
+        On barDots;
+        for (int row = 6; row < 10; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                barDots.push_back(xg::DotNumber(row, column));
+            }
+        }
+        std::sort(barDots.begin(), barDots.end());
+        QTest::newRow("32 x 8 bar") << QStringLiteral("bar.png") << bar << barDots;
+        QImage clear(16, 16, QImage::Format_ARGB32);
+        clear.fill(Qt::transparent);
+        QTest::newRow("transparent") << QStringLiteral("clear.png") << clear << On{};
+    }
+    void importImage() {
+        QFETCH(QString, name);
+        QFETCH(QImage, image);
+        QFETCH(On, dots);
+
+        Fixture f;
+        f.Paint(xg::DotNumber(0, 1));
+        QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Keep"));
+        const QString path = f.Path(name);
+        QVERIFY(image.save(path));
+        QVERIFY(f.Use(f.form->Gazou, path).empty());
+        QCOMPARE(f.DotsOn(), dots);
+        QVERIFY(f.CellsShowTheDots());
+        QCOMPARE(f.LetterText(), QStringLiteral("Keep"));
+        QVERIFY(f.port.calls.empty());
+
+        // Sending at once: the new picture goes out once, the letters not.
+        f.form->Frame1->Check1->setChecked(true);
+        f.form->Frame2->Check2->setChecked(true);
+        QVERIFY(f.Use(f.form->Gazou, path).empty());
+        QCOMPARE(f.port.Sent().size(), std::size_t{1});
+        QCOMPARE(f.port.Sent().front().size(), std::size_t{56});
+        // The picture that went out is the one now shown.
+        QTest::mouseClick(f.form->Frame1->Bitmap, Qt::LeftButton);
+        QCOMPARE(f.port.Sent().size(), std::size_t{2});
+        QCOMPARE(f.port.Sent()[0], f.port.Sent()[1]);
+    }
+
+    void importRefusesWhatIsNoImage_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Special>("special");
+        QTest::addColumn<files::Problem>("problem");
+        QTest::newRow("text named .png")
+            << QByteArray("not a picture") << Special::None << files::Problem::NotAnImage;
+        QTest::newRow("a cut PNG") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10) << Special::None
+                                   << files::Problem::NotAnImage;
+        QTest::newRow("a folder") << QByteArray() << Special::Folder << files::Problem::IsDirectory;
+        QTest::newRow("a file gone")
+            << QByteArray() << Special::Missing << files::Problem::Unreadable;
+    }
+    void importRefusesWhatIsNoImage() {
+        QFETCH(QByteArray, content);
+        QFETCH(Special, special);
+        QFETCH(files::Problem, problem);
+
+        Fixture f;
+        const QString path = f.Path(QStringLiteral("picture.png"));
+        if (special == Special::None) {
+            QVERIFY(WriteRaw(path, content));
+        } else if (special == Special::Folder) {
+            QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("picture.png")));
+        }
+        f.MakeSomething();
+        const State before = f.Snapshot();
+        const std::vector<ShownBox> boxes = f.Use(f.form->Gazou, path);
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+        const QString start =
+            QStringLiteral("「") + Native(path) + QStringLiteral("」を読み込めません。\n");
+        QVERIFY2(boxes[0].text.startsWith(start), qPrintable(boxes[0].text));
+        files::FileError error;
+        error.problem = problem;
+        // The reader's own words differ from file to file; the sentence
+        // around them is ours.
+        const QString sentence = files::ErrorText(error, files::Language::Japanese);
+        QVERIFY2(boxes[0].text.contains(sentence.left(sentence.indexOf(u'('))),
+                 qPrintable(boxes[0].text));
+        QVERIFY(f.Snapshot() == before);
+    }
+
+    // A file dropped anywhere on the window, text boxes included: a .syx
+    // (by its name or its first byte) is opened, anything else imported.
+    void droppedFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<On>("dots");
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<QString>("refusal"); // the start of the box's text after the name
+
+        QByteArray board;
+        {
+            QBuffer buffer(&board);
+            buffer.open(QIODevice::WriteOnly);
+            Checkerboard().save(&buffer, "PNG");
+        }
+        const QByteArray both = Raw(Join({TopLeftBitmap(), Letters("Dropped")}));
+        const On kept = OnAt({{3, 4}, {9, 14}});
+        QTest::newRow(".syx on the grid")
+            << QStringLiteral("a.syx") << both << QStringLiteral("grid") << OnAt({{0, 0}})
+            << QStringLiteral("Dropped") << QString();
+        QTest::newRow(".SYX on the letter box")
+            << QStringLiteral("A.SYX") << both << QStringLiteral("letters") << OnAt({{0, 0}})
+            << QStringLiteral("Dropped") << QString();
+        QTest::newRow("F0 first, any name, on the echo box")
+            << QStringLiteral("display.bin") << both << QStringLiteral("echo") << OnAt({{0, 0}})
+            << QStringLiteral("Dropped") << QString();
+        QTest::newRow("image on the letter box")
+            << QStringLiteral("board.png") << board << QStringLiteral("letters")
+            << CheckerboardDots() << QStringLiteral("Keep") << QString();
+        QTest::newRow("image without its suffix on the controller list")
+            << QStringLiteral("board") << board << QStringLiteral("controllers")
+            << CheckerboardDots() << QStringLiteral("Keep") << QString();
+        QTest::newRow("a damaged .syx is told as one")
+            << QStringLiteral("bad.syx") << Raw({0xF7}) << QStringLiteral("window") << kept
+            << QStringLiteral("Keep") << QStringLiteral("」を開けません。\nSysEx ファイルでは");
+        QTest::newRow("neither") << QStringLiteral("notes.txt") << QByteArray("hello")
+                                 << QStringLiteral("window") << kept << QStringLiteral("Keep")
+                                 << QStringLiteral("」を読み込めません。\n");
+    }
+    void droppedFiles() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, where);
+        QFETCH(On, dots);
+        QFETCH(QString, letters);
+        QFETCH(QString, refusal);
+
+        Fixture f;
+        ui::Form1& form = *f.form;
+        f.Paint(xg::DotNumber(3, 4));
+        f.Paint(xg::DotNumber(9, 14));
+        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Keep"));
+        const State before = f.Snapshot();
+        const QString path = f.Write(name, content);
+        QVERIFY(!path.isEmpty());
+
+        QWidget* target = where == u"grid"      ? form.Frame1->Picture1
+                          : where == u"letters" ? form.Frame2->Text2->viewport()
+                          : where == u"echo"    ? form.Text1->viewport()
+                          : where == u"controllers"
+                              ? static_cast<QWidget*>(form.findChild<QComboBox*>()->lineEdit())
+                              : form.centralWidget();
+        QVERIFY(target);
+        const auto data = FilesData({path});
+        std::vector<ShownBox> boxes = BoxesShownDuring([&] {
+            QVERIFY(DropOn(target, *data));
+            // The file is taken once the drag is over.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        });
+        QCOMPARE(f.DotsOn(), dots);
+        QCOMPARE(f.LetterText(), letters);
+        QCOMPARE(form.Text1->toPlainText(), before.echo);
+        QVERIFY(f.port.calls.empty());
+        if (refusal.isEmpty()) {
+            QVERIFY(f.CellsShowTheDots());
+            QCOMPARE(boxes.size(), std::size_t{0});
+        } else {
+            QVERIFY(f.Snapshot() == before);
+            QCOMPARE(boxes.size(), std::size_t{1});
+            QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+            QVERIFY2(boxes[0].text.startsWith(QStringLiteral("「") + Native(path) + refusal),
+                     qPrintable(boxes[0].text));
+        }
+        // A drop is no use of a file dialog.
+        QVERIFY(f.requests.empty());
+    }
+
+    // Only one local file is taken; text still goes into the text boxes.
+    void otherDragsAreNotTaken() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        const QString a = f.Write(QStringLiteral("a.syx"), Raw(TopLeftBitmap()));
+        const QString b = f.Write(QStringLiteral("b.syx"), Raw(BottomRightBitmap()));
+        QVERIFY(!DropOn(form.centralWidget(), *FilesData({a, b})));
+        QMimeData web;
+        web.setUrls({QUrl(QStringLiteral("https://example.com/a.syx"))});
+        QVERIFY(!DropOn(form.centralWidget(), web));
+        QMimeData text;
+        text.setText(QStringLiteral("abc"));
+        QVERIFY(!DropOn(form.centralWidget(), text));
+        QVERIFY(DropOn(form.Frame2->Text2->viewport(), text));
+        QCoreApplication::processEvents();
+        QVERIFY(f.DotsOn().empty());
+        QCOMPARE(f.LetterText(), QStringLiteral("abc"));
+    }
+
+    // The dialogs start in the folder of the file last chosen in any of
+    // them; a cancel or a drop leaves it.
+    void dialogsRememberTheFolder() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        QCOMPARE(f.form->Documents().Folder(), QDir::homePath());
+        form.Hiraku->trigger(); // cancelled
+        QCOMPARE(f.requests.back().folder, QDir::homePath());
+
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("songs")));
+        const QString songs = f.Path(QStringLiteral("songs"));
+        f.Use(form.Hozon, songs + QStringLiteral("/one.syx"));
+        form.Kakidasu->trigger();
+        QCOMPARE(f.requests.back().folder, songs);
+        form.Gazou->trigger();
+        QCOMPARE(f.requests.back().folder, songs);
+
+        const QString other = f.Write(QStringLiteral("two.syx"), Raw(TopLeftBitmap()));
+        QVERIFY(DropOn(form.centralWidget(), *FilesData({other})));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.DotsOn(), OnAt({{0, 0}}));
+        f.Use(form.Hiraku, other);
+        form.Hozon->trigger();
+        QCOMPARE(f.requests.back().folder, f.dir.path());
+    }
+
+    // The program's own chooser is a modal file dialog set as asked, and a
+    // name typed without a suffix gets the default one.
+    void fileDialogAsAsked() {
+        QTemporaryDir dir;
+        QWidget owner;
+        owner.show();
+        ui::FileRequest request{
+            ui::FileRequest::Mode::Save,
+            QStringLiteral("名前を付けて保存"),
+            dir.path(),
+            {QStringLiteral("SysEx ファイル (*.syx)"), QStringLiteral("すべてのファイル (*)")},
+            QStringLiteral("syx")};
+        bool seen = false;
+        testing::WhenModalShown([&](QWidget* widget) {
+            const RejectAtEnd guard{widget};
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            seen = true;
+            QCOMPARE(dialog->windowTitle(), request.caption);
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(dialog->nameFilters(), request.filters);
+            QCOMPARE(dialog->selectedNameFilter(), request.filters.front());
+            QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+            dialog->selectFile(QStringLiteral("picture"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const QString chosen = ui::ChooseWithFileDialog(&owner, request);
+        QVERIFY(seen);
+        QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("picture.syx"));
+        QCOMPARE(QFileInfo(chosen).dir().canonicalPath(), QDir(dir.path()).canonicalPath());
+
+        request.mode = ui::FileRequest::Mode::Open;
+        testing::WhenModalShown([&](QWidget* widget) {
+            const RejectAtEnd guard{widget};
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptOpen);
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+            dialog->reject();
+        });
+        QVERIFY(ui::ChooseWithFileDialog(&owner, request).isEmpty());
+    }
+};
+
+QTEST_MAIN(DocumentActionsTest)
+#include "test_document_actions.moc"
