@@ -5,6 +5,7 @@
 #
 #   main.cpp -> main_window -> dialogs -> widgets
 #   all of them -> files, i18n, midi, settings;  files -> midi, i18n
+#   main.cpp -> cli -> files, i18n, midi, settings (the command line, no widgets)
 #   i18n -> settings;  midi/backend -> midi;  midi and settings depend on no
 #   other folder
 #
@@ -14,6 +15,7 @@
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
+set(allowed_cli cli files i18n midi settings)
 set(allowed_main_window main_window dialogs widgets files i18n midi settings)
 set(allowed_dialogs dialogs widgets files i18n midi settings)
 set(allowed_widgets widgets midi)
@@ -22,7 +24,7 @@ set(allowed_i18n i18n settings)
 set(allowed_backend midi)
 set(allowed_midi midi)
 set(allowed_settings settings)
-set(folders main_window dialogs widgets files i18n midi settings)
+set(folders cli main_window dialogs widgets files i18n midi settings)
 
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)

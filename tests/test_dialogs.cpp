@@ -6,6 +6,7 @@
 #include "dialogs/tuning_unit_dialog.h"
 #include "main_window/main_window.h"
 #include "main_window/volume_tuning_panel.h"
+#include "midi/device_names.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
@@ -40,7 +41,7 @@ struct Fixture {
         {
             QFile file(dir.filePath(QStringLiteral("Data.ini")));
             if (file.open(QIODevice::WriteOnly)) {
-                file.write("[MIDI]\nDevs=1\nMtun=" + mtun + "\n");
+                file.write("[MIDI]\nDevs=1\nMtun=" + mtun + "\n[Zunovar]\nDevice=Synth B\n");
             }
         }
         settings = std::make_unique<ini::Settings>(ini::AppFolderFrom(dir.path()));
@@ -68,6 +69,9 @@ struct Fixture {
 
     QString StoredDevs() const {
         return settings->ReadSetting(QStringLiteral("MIDI"), QStringLiteral("Devs"));
+    }
+    QString StoredDeviceName() const {
+        return settings->ReadSetting(QStringLiteral("Zunovar"), QStringLiteral("Device"));
     }
 
     // Opens the sound module dialog from its menu and works it with `act`.
@@ -133,27 +137,34 @@ private slots:
         QVERIFY(f.port.calls.empty());
     }
 
+    // OK stores the number as "Devs" and the name beside it (none for the
+    // mapper), and the device is followed by its name from then on.
     void okStoresTheChoice_data() {
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("device");
-        QTest::newRow("nothing chosen") << -1 << "-1" << -1;
-        QTest::newRow("the mapper") << 0 << "-1" << -1;
-        QTest::newRow("fourth entry") << 3 << "2" << 2;
+        QTest::addColumn<QString>("name");
+        QTest::newRow("nothing chosen") << -1 << "-1" << -1 << "";
+        QTest::newRow("the mapper") << 0 << "-1" << -1 << "";
+        QTest::newRow("second entry") << 1 << "0" << 0 << "Synth A";
+        QTest::newRow("fourth entry") << 3 << "2" << 2 << "Synth C";
     }
     void okStoresTheChoice() {
         QFETCH(int, entry);
         QFETCH(QString, stored);
         QFETCH(int, device);
+        QFETCH(QString, name);
         Fixture f;
-        QCOMPARE(int{f.transmitter.DeviceId}, 1);
+        QCOMPARE(f.transmitter.DeviceId, xg::DeviceChoice::Named("Synth B", 1));
         f.WithForm2([&](ui::Form2& dialog) {
             dialog.Combo1->setCurrentIndex(entry);
             QTest::mouseClick(dialog.Command1, Qt::LeftButton);
             QVERIFY(!dialog.isVisible());
         });
         QCOMPARE(f.StoredDevs(), stored);
-        QCOMPARE(int{f.transmitter.DeviceId}, device);
+        QCOMPARE(f.StoredDeviceName(), name);
+        QCOMPARE(int{f.transmitter.DeviceId.Number()}, device);
+        QCOMPARE(f.transmitter.DeviceId.Name(), name);
         QVERIFY(f.port.calls.empty());
 
         // Opened again, the list shows nothing chosen.
@@ -186,6 +197,38 @@ private slots:
         QCOMPARE(f.port.Trace(), onAndOff + onAndOff + onAndOff);
     }
 
+    // The list shows the names as the MIDI system gives them, numbers and
+    // all; what is stored, and followed, is the name without the numbers.
+    void storedNameLeavesOutTheSystemsNumbers() {
+        Fixture f;
+        f.port.names = {"Synth A 128:0", "Synth B 129:0"};
+        f.port.stableName = xg::WithoutAlsaNumbers;
+        f.WithForm2([&](ui::Form2& dialog) {
+            QCOMPARE(dialog.Combo1->itemText(2), QStringLiteral("Synth B 129:0"));
+            dialog.Combo1->setCurrentIndex(2);
+            QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        });
+        QCOMPARE(f.StoredDevs(), QStringLiteral("1"));
+        QCOMPARE(f.StoredDeviceName(), QStringLiteral("Synth B"));
+
+        // Another device comes in before it: messages still go to Synth B.
+        f.port.names = {"Synth A 128:0", "Keys 20:0", "Synth B 130:0"};
+        QTest::mouseClick(f.form->Command1, Qt::LeftButton); // XG System On
+        QCOMPARE(f.port.Trace().first(), QStringLiteral("open 2"));
+    }
+
+    // The test button, too, sends to the device of the entry's name.
+    void testNoteGoesToTheEntrysDeviceByName() {
+        Fixture f;
+        f.WithForm2([&](ui::Form2& dialog) {
+            dialog.Combo1->setCurrentIndex(3); // Synth C, device 2
+            f.port.names = {"Synth C", "Synth A", "Synth B"};
+            MouseOnTestButton(dialog, Qt::LeftButton);
+        });
+        QCOMPARE(f.port.Trace().first(), QStringLiteral("open 0"));
+        QCOMPARE(f.transmitter.DeviceId, xg::DeviceChoice::Named("Synth C", 2));
+    }
+
     void cancelAfterATestKeepsTheTriedDeviceButNotTheFile() {
         Fixture f;
         f.WithForm2([&](ui::Form2& dialog) {
@@ -194,8 +237,9 @@ private slots:
             QTest::mouseClick(dialog.Command2, Qt::LeftButton);
             QVERIFY(!dialog.isVisible());
         });
-        QCOMPARE(int{f.transmitter.DeviceId}, 2);
+        QCOMPARE(int{f.transmitter.DeviceId.Number()}, 2);
         QCOMPARE(f.StoredDevs(), QStringLiteral("1"));
+        QCOMPARE(f.StoredDeviceName(), QStringLiteral("Synth B"));
     }
 
     void tuningUnitDialogOpensWithTheStoredUnit_data() {

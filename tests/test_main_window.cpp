@@ -269,25 +269,37 @@ private slots:
         QTest::addColumn<QByteArray>("dataIni");
         QTest::addColumn<int>("hzMode");
         QTest::addColumn<int>("deviceId");
-        QTest::newRow("cents, device 0") << QByteArray("[MIDI]\nDevs=0\nMtun=0\n") << 0 << 0;
-        QTest::newRow("hertz, device 1") << QByteArray("[MIDI]\nDevs=1\nMtun=1\n") << 1 << 1;
-        QTest::newRow("any other unit number") << QByteArray("[MIDI]\nDevs=2\nMtun=2\n") << 2 << 2;
-        QTest::newRow("mapper") << QByteArray("[MIDI]\nDevs=-1\nMtun=0\n") << 0 << -1;
+        QTest::addColumn<QString>("deviceName"); // the device followed by its name
+        QTest::newRow("cents, device 0") << QByteArray("[MIDI]\nDevs=0\nMtun=0\n") << 0 << 0 << "";
+        QTest::newRow("hertz, device 1") << QByteArray("[MIDI]\nDevs=1\nMtun=1\n") << 1 << 1 << "";
+        QTest::newRow("any other unit number")
+            << QByteArray("[MIDI]\nDevs=2\nMtun=2\n") << 2 << 2 << "";
+        QTest::newRow("mapper") << QByteArray("[MIDI]\nDevs=-1\nMtun=0\n") << 0 << -1 << "";
         QTest::newRow("halves to even")
-            << QByteArray("[midi]\r\ndevs = 2.5\r\nMTUN=1.5\r\n") << 2 << 2;
-        QTest::newRow("fraction") << QByteArray("[MIDI]\nDevs=0.7\nMtun=-0.5\n") << 0 << 1;
-        QTest::newRow("missing file") << QByteArray() << 0 << -1;
-        QTest::newRow("missing keys") << QByteArray("[MIDI]\n") << 0 << -1;
-        QTest::newRow("garbage") << QByteArray("[MIDI]\nDevs=abc\nMtun=x1\n") << 0 << -1;
-        QTest::newRow("out of range") << QByteArray("[MIDI]\nDevs=40000\nMtun=-32769\n") << 0 << -1;
+            << QByteArray("[midi]\r\ndevs = 2.5\r\nMTUN=1.5\r\n") << 2 << 2 << "";
+        QTest::newRow("fraction") << QByteArray("[MIDI]\nDevs=0.7\nMtun=-0.5\n") << 0 << 1 << "";
+        QTest::newRow("missing file") << QByteArray() << 0 << -1 << "";
+        QTest::newRow("missing keys") << QByteArray("[MIDI]\n") << 0 << -1 << "";
+        QTest::newRow("garbage") << QByteArray("[MIDI]\nDevs=abc\nMtun=x1\n") << 0 << -1 << "";
+        QTest::newRow("out of range")
+            << QByteArray("[MIDI]\nDevs=40000\nMtun=-32769\n") << 0 << -1 << "";
+        QTest::newRow("by name") << QByteArray(
+                                        "[MIDI]\nDevs=1\nMtun=0\n[Zunovar]\nDevice=Synth B\n")
+                                 << 0 << 1 << "Synth B";
+        QTest::newRow("empty name: the number alone")
+            << QByteArray("[MIDI]\nDevs=1\nMtun=0\n[Zunovar]\nDevice=\n") << 0 << 1 << "";
+        QTest::newRow("the mapper, whatever the name")
+            << QByteArray("[MIDI]\nDevs=-1\nMtun=0\n[Zunovar]\nDevice=Synth B\n") << 0 << -1 << "";
     }
     void startUpReadsTheSettings() {
         QFETCH(QByteArray, dataIni);
         QFETCH(int, hzMode);
         QFETCH(int, deviceId);
+        QFETCH(QString, deviceName);
         Fixture f(dataIni);
         QCOMPARE(int{f.form->HzMode}, hzMode);
-        QCOMPARE(int{f.transmitter.DeviceId}, deviceId);
+        QCOMPARE(int{f.transmitter.DeviceId.Number()}, deviceId);
+        QCOMPARE(f.transmitter.DeviceId.Name(), deviceName);
         QVERIFY(f.port.calls.empty());
         QVERIFY(f.form->Text1->toPlainText().isEmpty());
         // Start-up never writes the file.

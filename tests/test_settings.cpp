@@ -1,3 +1,4 @@
+#include "settings/app_settings.h"
 #include "settings/ini.h"
 
 #include <QDir>
@@ -37,6 +38,8 @@ private slots:
     void failedWriteChangesNothing();
     void appFolderFrom_data();
     void appFolderFrom();
+    void deviceNameBesideDevs_data();
+    void deviceNameBesideDevs();
 };
 
 void TestSettings::readProfileString_data() {
@@ -285,6 +288,43 @@ void TestSettings::appFolderFrom() {
     QFETCH(QString, expected);
 
     QCOMPARE(ini::AppFolderFrom(folder), expected);
+}
+
+void TestSettings::deviceNameBesideDevs_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("kept"); // stored as it is; else stored empty
+    QTest::newRow("ALSA port") << "Midi Through:Midi Through Port-0" << true;
+    QTest::newRow("JACK port with odd characters") << "a2j:Synth [20] (playback): in;=#" << true;
+    QTest::newRow("not ASCII") << QString::fromUtf8("シンセ:入力") << true;
+    QTest::newRow("empty: the MIDI Mapper") << "" << true;
+    QTest::newRow("254 bytes") << QString(254, u'x') << true;
+    QTest::newRow("255 bytes") << QString(255, u'x') << false;
+    QTest::newRow("127 characters of two bytes each") << QString(127, QChar(0x00E9)) << true;
+    QTest::newRow("128 characters of two bytes each") << QString(128, QChar(0x00E9)) << false;
+    QTest::newRow("a line break") << "Synth\nB" << false;
+    QTest::newRow("a carriage return") << "Synth\rB" << false;
+}
+
+// The chosen device's name goes to section "Zunovar" beside "Devs" and
+// reads back exactly; a name the file cannot give back whole is not stored
+// at all, so that no cut name ever stands for a device.
+void TestSettings::deviceNameBesideDevs() {
+    QFETCH(QString, name);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Data.ini"));
+    QVERIFY(WriteFile(path, "[MIDI]\nDevs=2\nMtun=1\n[Zunovar]\nDevice=Old Synth\n"));
+    settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
+    QCOMPARE(settings.OutputDeviceName(), QStringLiteral("Old Synth"));
+
+    QCOMPARE(settings.SetOutputDeviceName(name), kept);
+
+    QCOMPARE(settings.OutputDeviceName(), kept ? name : QString());
+    QCOMPARE(settings.OutputDevice(), std::int16_t{2});
+    QCOMPARE(settings.TuningUnit(), std::int16_t{1});
+    const QByteArray stored = kept ? name.toUtf8() : QByteArray();
+    QCOMPARE(FileContent(path), "[MIDI]\nDevs=2\nMtun=1\n[Zunovar]\nDevice=" + stored + '\n');
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

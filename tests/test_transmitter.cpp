@@ -1,6 +1,7 @@
 // The transmitter: echo text, the device sequence against a recording
 // port, failed opens and sends asked for while another is under way.
 
+#include "midi/device_names.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
@@ -178,6 +179,98 @@ private slots:
         transmitter.SendBytes(xg::Bytes{0xFC});
         QCOMPARE(seen, owner);
         QCOMPARE(port.Trace(), QStringList({"open 0", "send FC", "close"}));
+    }
+
+    // A device chosen by name is looked up for every send among the devices
+    // listed at that moment, with the names the port keeps (here without
+    // ALSA's numbers), and opened under its number of that moment.
+    void namedDeviceFollowsItsName() {
+        RecordingPort port;
+        port.names = {"Synth A 128:0", "Synth B 129:0"};
+        port.stableName = xg::WithoutAlsaNumbers;
+        xg::Transmitter transmitter(port);
+        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
+
+        QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Sent);
+        // Another device comes in before it, with numbers of its own.
+        port.names = {"Synth A 128:0", "USB Keys 20:0", "Synth B 131:0"};
+        QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFC}), xg::SendResult::Sent);
+
+        QCOMPARE(port.Trace(),
+                 QStringList({"open 1", "send FA", "close", "open 2", "send FC", "close"}));
+        // The choice itself stays as it was made.
+        QCOMPARE(transmitter.DeviceId, xg::DeviceChoice::Named("Synth B", 1));
+    }
+
+    // Gone: nothing goes to any device (not to the one that now has its
+    // number), the echo keeps its text, and one line says which device.
+    void namedDeviceGoneSendsNothing() {
+        RecordingPort port;
+        port.names = {"Synth A", "Piano"};
+        xg::Transmitter transmitter(port);
+        QString echo = QStringLiteral("earlier");
+        QStringList diagnostics;
+        int delivered = 0;
+        transmitter.SetEchoSink([&](const QString& text) { echo = text; });
+        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        transmitter.SetSentSink([&](xg::ByteView) { ++delivered; });
+        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
+
+        QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
+
+        QVERIFY(port.calls.empty());
+        QCOMPARE(echo, QStringLiteral("earlier"));
+        QCOMPARE(delivered, 0);
+        QCOMPARE(diagnostics, QStringList({"the MIDI output device \"Synth B\" is not connected"}));
+
+        // Back again, under another number: found and sent.
+        port.names = {"Synth A", "Piano", "Synth B"};
+        QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFC}), xg::SendResult::Sent);
+        QCOMPARE(port.Trace(), QStringList({"open 2", "send FC", "close"}));
+        QCOMPARE(echo, QStringLiteral("FC   (1バイト)"));
+    }
+
+    // A send queued during the pause looks its device up when it runs, not
+    // when it was asked for, and keeps the choice in force when it was.
+    void queuedSendLooksUpWhenItRuns() {
+        RecordingPort port;
+        port.names = {"Synth A", "Synth B"};
+        xg::Transmitter transmitter(port);
+        QStringList diagnostics;
+        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
+        int depth = 0;
+        transmitter.SetEventPump([&] {
+            if (depth++ == 0) {
+                QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFB}), xg::SendResult::Queued);
+                transmitter.DeviceId = xg::DeviceChoice::Named("Piano", 0);
+                QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFC}), xg::SendResult::Queued);
+                port.names = {"Piano", "Synth A", "Synth B"};
+            }
+        });
+
+        transmitter.SendBytes(xg::Bytes{0xFA});
+
+        QCOMPARE(port.Trace(), QStringList({"open 1", "send FA", "close", "open 2", "send FB",
+                                            "close", "open 0", "send FC", "close"}));
+        QVERIFY(diagnostics.isEmpty());
+    }
+
+    // Failures of a named device name it beside its number.
+    void failedOpenOfANamedDeviceNamesIt() {
+        RecordingPort port;
+        port.failing = {1};
+        xg::Transmitter transmitter(port);
+        QStringList diagnostics;
+        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 0);
+
+        QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Failed);
+
+        QCOMPARE(port.Trace(), QStringList({"open 1"}));
+        QCOMPARE(diagnostics.size(), 1);
+        QVERIFY2(diagnostics.first().contains(QStringLiteral("device 1 (\"Synth B\")")),
+                 qPrintable(diagnostics.first()));
     }
 
     void emptyBufferIsNotSent() {

@@ -51,9 +51,13 @@ Form2::Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     Combo1->setFocus();
 }
 
-xg::DeviceNumber Form2::ChosenDevice() const {
+xg::DeviceChoice Form2::ChosenDevice() const {
     const int index = Combo1->currentIndex();
-    return index < 0 ? xg::kMidiMapper : static_cast<xg::DeviceNumber>(index - 1);
+    if (index <= 0) {
+        return xg::kMidiMapper;
+    }
+    return xg::DeviceChoice::Named(transmitter_.Port().StableName(Combo1->itemText(index)),
+                                   static_cast<xg::DeviceNumber>(index - 1));
 }
 
 void Form2::SendTestNote(std::uint8_t velocity) {
@@ -71,9 +75,13 @@ void Form2::Command3_MouseUp() {
 }
 
 void Form2::Command1_Click() {
-    const xg::DeviceNumber device = ChosenDevice();
-    // The choice holds for this run even when it cannot be stored.
-    if (!settings_.SetOutputDevice(device)) {
+    const xg::DeviceChoice device = ChosenDevice();
+    // The choice holds for this run even when it cannot be stored. The
+    // name goes first: should the number then fail, the name still finds
+    // the right device at the next start; should the name fail, nothing
+    // of the old choice is half replaced.
+    if (!settings_.SetOutputDeviceName(device.Name()) ||
+        !settings_.SetOutputDevice(device.Number())) {
         program::WriteDiagnostic(settings_.WriteFailureText());
     }
     transmitter_.DeviceId = device;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/output_port.h"
+#include "midi/device_choice.h"
 #include "widgets/button_only_dialog.h"
 #include "widgets/mouse_only_button.h"
 
@@ -23,7 +23,9 @@ class Form2 : public ButtonOnlyDialog {
 
 public:
     // The list shows the transmitter's devices as they are now; OK makes
-    // the chosen one the transmitter's device and stores it in `settings`.
+    // the chosen one the transmitter's device and stores it in `settings`,
+    // by number ("Devs") and by name, so that it is found again after the
+    // numbering has changed.
     Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent);
 
     QLabel* Label1;            // "音源 ："
@@ -33,8 +35,9 @@ public:
     QPushButton* Command2;     // cancel
 
 private:
-    // The device the list names: -1 when nothing or the mapper is chosen.
-    xg::DeviceNumber ChosenDevice() const;
+    // The device the list names, by its name and its number now: the MIDI
+    // Mapper when nothing or the mapper is chosen.
+    xg::DeviceChoice ChosenDevice() const;
     void Command3_MouseDown();
     void Command3_MouseUp();
     void Command1_Click();

@@ -191,8 +191,10 @@ void Form1::BuildMenus() {
 
 void Form1::Load() {
     // A setting that is missing or holds no usable number leaves the
-    // MIDI Mapper as the device and cents as the tuning unit.
-    const std::int16_t device = settings_.OutputDevice();
+    // MIDI Mapper as the device and cents as the tuning unit. A device
+    // stored by name is followed by its name.
+    const xg::DeviceChoice device =
+        xg::DeviceChoice::Stored(settings_.OutputDevice(), settings_.OutputDeviceName());
     SetTuningUnit(settings_.TuningUnit());
     Master->ApplyTuningUnit();
     Master->MTun1_Change();

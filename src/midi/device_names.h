@@ -17,4 +17,14 @@ QString GetDeviceName(OutputPort& port, DeviceNumber device);
 // Mapper, entry k device k - 1, all read at one moment.
 QStringList DeviceList(OutputPort& port);
 
+// The stable names (OutputPort::StableName) of devices 0 to n - 1, all
+// read at one moment.
+QStringList StableDeviceNames(OutputPort& port);
+
+// An ALSA sequencer port as RtMidi lists it, "client:port 128:0", less the
+// client and port numbers at its end, which the sequencer hands out anew
+// whenever a client comes: "client:port". Blanks left at either end go too.
+// A name without such numbers stays as it is.
+QString WithoutAlsaNumbers(const QString& listed);
+
 } // namespace xg

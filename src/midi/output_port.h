@@ -38,6 +38,10 @@ public:
     virtual QStringList DeviceNames() = 0;
     // The display name of the program's own MIDI Mapper port (device -1).
     virtual QString MapperName() const = 0;
+    // The name by which a listed device stays known while the numbering
+    // changes: its listed name less whatever numbers the MIDI system gives
+    // it and may give differently tomorrow. By default the listed name.
+    virtual QString StableName(const QString& listed) const { return listed; }
 
     // Opens the device for one message. On failure returns false and
     // LastError() tells why.
@@ -48,6 +52,11 @@ public:
     virtual void Close() = 0;
 
     virtual QString LastError() const = 0;
+
+    // Waits until everything sent so far has left the program for its
+    // receivers, so that ending the program cuts nothing off. True when it
+    // has; a port whose Send already waits for that has nothing to do.
+    virtual bool Drain() { return true; }
 };
 
 } // namespace xg

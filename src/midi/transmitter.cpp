@@ -1,15 +1,19 @@
 #include "midi/transmitter.h"
 
 #include "diagnostic.h"
+#include "midi/device_names.h"
 #include "midi/echo_text.h"
 
 namespace xg {
 
 namespace {
 
-QString DeviceLabel(DeviceNumber device) {
-    return device == kMidiMapper ? QStringLiteral("-1 (%1)").arg(QLatin1String(kMapperPortName))
-                                 : QString::number(device);
+QString DeviceLabel(DeviceNumber device, const QString& name) {
+    if (device == kMidiMapper) {
+        return QStringLiteral("-1 (%1)").arg(QLatin1String(kMapperPortName));
+    }
+    return name.isEmpty() ? QString::number(device)
+                          : QStringLiteral("%1 (\"%2\")").arg(QString::number(device), name);
 }
 
 } // namespace
@@ -43,10 +47,19 @@ SendResult Transmitter::SendBytes(ByteView buffer) {
     return sent ? SendResult::Sent : SendResult::Failed;
 }
 
-bool Transmitter::RunDeviceSequence(const Bytes& bytes, DeviceNumber device) {
+bool Transmitter::RunDeviceSequence(const Bytes& bytes, const DeviceChoice& choice) {
+    // A named device is found by its name in the list of this moment, or
+    // not at all: never another device in its place.
+    const std::optional<DeviceNumber> found =
+        choice.IsNamed() ? ResolveDevice(choice, StableDeviceNames(port_)) : choice.Number();
+    if (!found) {
+        Report(QStringLiteral("the MIDI output device \"%1\" is not connected").arg(choice.Name()));
+        return false;
+    }
+    const DeviceNumber device = *found;
     if (!port_.Open(device)) {
         Report(QStringLiteral("cannot open MIDI output device %1: %2")
-                   .arg(DeviceLabel(device), port_.LastError()));
+                   .arg(DeviceLabel(device, choice.Name()), port_.LastError()));
         return false;
     }
     const bool sent = port_.Send(bytes);
@@ -61,7 +74,7 @@ bool Transmitter::RunDeviceSequence(const Bytes& bytes, DeviceNumber device) {
     if (!sent) {
         // The echo keeps its text: it only ever shows what went out.
         Report(QStringLiteral("cannot send to MIDI output device %1: %2")
-                   .arg(DeviceLabel(device), error));
+                   .arg(DeviceLabel(device, choice.Name()), error));
         return false;
     }
     if (echo_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/bytes.h"
+#include "midi/device_choice.h"
 #include "midi/output_port.h"
 
 #include <QString>
@@ -14,10 +15,12 @@ namespace xg {
 //
 // Each send opens the device named by DeviceId, sends the whole buffer,
 // lets pending window events run once, closes the device and then writes
-// the echo. A send asked for while another is inside that sequence (from
-// a handler that ran during the pause) is queued with a copy of its bytes
-// and the DeviceId in force at that moment, and runs, with its own echo,
-// right after the running send has closed its device.
+// the echo. A device chosen by name is looked up among the devices listed
+// at that moment; when none has the name, nothing is sent to any device.
+// A send asked for while another is inside that sequence (from a handler
+// that ran during the pause) is queued with a copy of its bytes and the
+// DeviceId in force at that moment, and runs, with its own echo, right
+// after the running send has closed its device.
 // What became of one call of SendBytes.
 enum class SendResult {
     Sent,   // handed on whole and echoed
@@ -36,14 +39,15 @@ public:
     Transmitter(const Transmitter&) = delete;
     Transmitter& operator=(const Transmitter&) = delete;
 
-    // The output device of every send: -1 the MIDI Mapper, 0 and up the
-    // numbered devices.
-    DeviceNumber DeviceId = 0;
+    // The output device of every send: a number (-1 the MIDI Mapper, 0 and
+    // up the numbered devices) or a device known by its name.
+    DeviceChoice DeviceId = 0;
 
     // Sends the buffer (at least one byte) and echoes it. Returns when the
     // device is closed again and the echo written, or at once when queued.
-    // A send that fails (the device does not open or does not take the
-    // bytes) leaves the echo as it was and reports one diagnostic line.
+    // A send that fails (a named device is not connected, the device does
+    // not open or does not take the bytes) leaves the echo as it was and
+    // reports one diagnostic line.
     SendResult SendBytes(ByteView buffer);
 
     // Receives the echo text of every send that opened its device.
@@ -61,10 +65,10 @@ public:
 private:
     struct Pending {
         Bytes bytes;
-        DeviceNumber device;
+        DeviceChoice device;
     };
 
-    bool RunDeviceSequence(const Bytes& bytes, DeviceNumber device);
+    bool RunDeviceSequence(const Bytes& bytes, const DeviceChoice& device);
     void Report(const QString& what) const;
 
     OutputPort& port_;

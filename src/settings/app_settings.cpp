@@ -9,6 +9,8 @@ namespace {
 const QString kMidiSection = QStringLiteral("MIDI");
 const QString kDeviceKey = QStringLiteral("Devs");
 const QString kTuningUnitKey = QStringLiteral("Mtun");
+// The program's own keys, apart from the design's section "MIDI".
+const QString kZunovarSection = QStringLiteral("Zunovar");
 constexpr std::int16_t kMidiMapper = -1;
 
 } // namespace
@@ -28,6 +30,31 @@ bool AppSettings::SetOutputDevice(std::int16_t device) {
     return file_.WriteSetting(kMidiSection, kDeviceKey, QString::number(device)) != 0;
 }
 
+namespace {
+
+const QString kDeviceNameKey = QStringLiteral("Device");
+
+// What a value line can hold and give back unchanged (ini.h: values are
+// read trimmed and cut to 254 bytes).
+bool FitsOneValue(const QString& value) {
+    constexpr qsizetype kMaxValueBytes = 254;
+    return !value.contains(u'\n') && !value.contains(u'\r') &&
+           value.toUtf8().size() <= kMaxValueBytes;
+}
+
+} // namespace
+
+QString AppSettings::OutputDeviceName() const {
+    return file_.ReadSetting(kZunovarSection, kDeviceNameKey);
+}
+
+bool AppSettings::SetOutputDeviceName(const QString& name) {
+    const bool fits = FitsOneValue(name);
+    const bool written =
+        file_.WriteSetting(kZunovarSection, kDeviceNameKey, fits ? name : QString()) != 0;
+    return fits && written;
+}
+
 std::int16_t AppSettings::TuningUnit() const {
     return ToInt16(file_.ReadSetting(kMidiSection, kTuningUnitKey)).value_or(0);
 }
@@ -42,7 +69,6 @@ bool AppSettings::SetTuningUnit(std::int16_t unit) {
 
 namespace {
 
-const QString kViewSection = QStringLiteral("Zunovar");
 const QString kPreviewKey = QStringLiteral("Preview");
 const QString kKeepKey = QStringLiteral("Keep");
 
@@ -53,19 +79,19 @@ QString Flag(bool on) {
 } // namespace
 
 bool AppSettings::PreviewShown() const {
-    return ToInt32(file_.ReadSetting(kViewSection, kPreviewKey)) == 1;
+    return ToInt32(file_.ReadSetting(kZunovarSection, kPreviewKey)) == 1;
 }
 
 bool AppSettings::SetPreviewShown(bool shown) {
-    return file_.WriteSetting(kViewSection, kPreviewKey, Flag(shown)) != 0;
+    return file_.WriteSetting(kZunovarSection, kPreviewKey, Flag(shown)) != 0;
 }
 
 bool AppSettings::KeepDisplay() const {
-    return ToInt32(file_.ReadSetting(kViewSection, kKeepKey)) == 1;
+    return ToInt32(file_.ReadSetting(kZunovarSection, kKeepKey)) == 1;
 }
 
 bool AppSettings::SetKeepDisplay(bool keep) {
-    return file_.WriteSetting(kViewSection, kKeepKey, Flag(keep)) != 0;
+    return file_.WriteSetting(kZunovarSection, kKeepKey, Flag(keep)) != 0;
 }
 
 QString AppSettings::WriteFailureText() const {

@@ -31,6 +31,15 @@ public:
     std::int16_t OutputDevice() const;
     [[nodiscard]] bool SetOutputDevice(std::int16_t device);
 
+    // The chosen output device's name, without the numbers the MIDI system
+    // gives it, so that the device is found again when the numbering has
+    // changed; empty for the MIDI Mapper and in a file that has none.
+    QString OutputDeviceName() const;
+    // Stores the name beside "Devs". A name the file cannot hold as it is
+    // (a line break, more than 254 bytes) is stored as empty, so that
+    // "Devs" alone decides, and reported as a failure.
+    [[nodiscard]] bool SetOutputDeviceName(const QString& name);
+
     // How master tuning is shown: 0 in cents, anything else in hertz. A
     // value that is missing or not a number in range reads as 0.
     std::int16_t TuningUnit() const;

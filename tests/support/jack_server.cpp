@@ -137,8 +137,20 @@ QString JackReceiver::PortName() const {
 }
 
 bool JackReceiver::ConnectFrom(const QString& sourcePort) {
-    return client_ &&
-           jack_connect(client_, sourcePort.toUtf8().constData(), jack_port_name(port_)) == 0;
+    const QByteArray source = sourcePort.toUtf8();
+    if (!client_ || jack_connect(client_, source.constData(), jack_port_name(port_)) != 0) {
+        return false;
+    }
+    // The server takes a new connection into the running graph only at the
+    // start of a later cycle; asking about it reads that graph.
+    const QDeadlineTimer deadline(10000);
+    while (!jack_port_connected_to(port_, source.constData())) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 std::vector<xg::Bytes> JackReceiver::Collect(std::size_t count,

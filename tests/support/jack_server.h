@@ -49,7 +49,9 @@ public:
     bool IsOpen() const { return client_ != nullptr; }
     // "client:in"
     QString PortName() const;
-    // Connects a port of another client to this receiver's input.
+    // Connects a port of another client to this receiver's input, and
+    // waits until the connection is in the graph the server runs, so that
+    // what the source sends next arrives.
     bool ConnectFrom(const QString& sourcePort);
 
     // Waits until `count` events have arrived in all (or the time is up)

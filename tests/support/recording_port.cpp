@@ -31,6 +31,15 @@ void RecordingPort::Close() {
     calls.push_back({Call::Kind::Close, 0, {}});
 }
 
+bool RecordingPort::Drain() {
+    calls.push_back({Call::Kind::Drain, 0, {}});
+    if (drainFails) {
+        error_ = QStringLiteral("time-out");
+        return false;
+    }
+    return true;
+}
+
 std::vector<xg::Bytes> RecordingPort::Sent() const {
     std::vector<xg::Bytes> sent;
     for (const Call& call : calls) {
@@ -58,6 +67,9 @@ QStringList RecordingPort::Trace() const {
         }
         case Call::Kind::Close:
             trace << QStringLiteral("close");
+            break;
+        case Call::Kind::Drain:
+            trace << QStringLiteral("drain");
             break;
         }
     }

@@ -16,7 +16,7 @@ namespace testing {
 class RecordingPort final : public xg::OutputPort {
 public:
     struct Call {
-        enum class Kind { Open, Send, Close } kind;
+        enum class Kind { Open, Send, Close, Drain } kind;
         xg::DeviceNumber device; // for Open
         xg::Bytes bytes;         // for Send
     };
@@ -29,19 +29,28 @@ public:
     bool sendFails = false;
     // Runs inside Send, after the bytes have been recorded.
     std::function<void()> onSend;
+    // How a listed name becomes a stable one; unset, it stays as it is.
+    std::function<QString(const QString&)> stableName;
+    // While set, Drain is recorded but reports a time-out.
+    bool drainFails = false;
 
     std::vector<Call> calls;
 
     QStringList DeviceNames() override { return names; }
     QString MapperName() const override { return mapper; }
+    QString StableName(const QString& listed) const override {
+        return stableName ? stableName(listed) : listed;
+    }
     bool Open(xg::DeviceNumber device) override;
     bool Send(xg::ByteView bytes) override;
     void Close() override;
+    bool Drain() override;
     QString LastError() const override { return error_; }
 
     // The bytes of every Send, in order.
     std::vector<xg::Bytes> Sent() const;
-    // "open 0", "send F0 ... F7", "close": the calls as text, for compact checks.
+    // "open 0", "send F0 ... F7", "close", "drain": the calls as text, for
+    // compact checks.
     QStringList Trace() const;
 
 private:

@@ -1,5 +1,7 @@
 #include "midi/backend/alsa_output.h"
 
+#include "midi/device_names.h"
+
 #include <alsa/asoundlib.h>
 #include <rtmidi/RtMidi.h>
 
@@ -84,6 +86,10 @@ QStringList AlsaOutput::DeviceNames() {
 
 QString AlsaOutput::MapperName() const {
     return MapperPortFullName(clientName_);
+}
+
+QString AlsaOutput::StableName(const QString& listed) const {
+    return WithoutAlsaNumbers(listed);
 }
 
 bool AlsaOutput::Open(DeviceNumber device) {

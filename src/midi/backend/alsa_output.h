@@ -24,6 +24,8 @@ public:
 
     QStringList DeviceNames() override;
     QString MapperName() const override;
+    // Less the client:port numbers after the name (WithoutAlsaNumbers).
+    QString StableName(const QString& listed) const override;
     bool Open(DeviceNumber device) override;
     bool Send(ByteView bytes) override;
     void Close() override;

@@ -44,7 +44,7 @@ public:
 
     // Waits until everything sent so far has been handed to the server and
     // the cycles that carried it have ended. False on a time-out.
-    bool Drain();
+    bool Drain() override;
 
     // True once the server has shut this client down.
     bool ServerGone() const { return dead_; }

@@ -26,6 +26,9 @@ public:
     QString MapperName() const override {
         return chosen_ ? chosen_->MapperName() : MapperPortFullName(clientName_);
     }
+    QString StableName(const QString& listed) const override {
+        return chosen_ ? chosen_->StableName(listed) : listed;
+    }
     bool Open(DeviceNumber device) override {
         if (!chosen_) {
             chosen_ = Choose(clientName_);
@@ -38,6 +41,7 @@ public:
             chosen_->Close();
         }
     }
+    bool Drain() override { return !chosen_ || chosen_->Drain(); }
     QString LastError() const override {
         return chosen_ ? chosen_->LastError()
                        : QStringLiteral("no MIDI system (neither the ALSA sequencer nor a JACK "

@@ -1,0 +1,237 @@
+#include "cli/arguments.h"
+
+#include "midi/display_letters.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <map>
+
+namespace cli {
+
+namespace {
+
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
+const QString kListDevices = QStringLiteral("list-devices");
+const QString kSend = QStringLiteral("send");
+const QString kText = QStringLiteral("text");
+const QString kImage = QStringLiteral("image");
+const QString kXgOn = QStringLiteral("xg-on");
+const QString kGmOn = QStringLiteral("gm-on");
+const QString kDevice = QStringLiteral("device");
+const QString kLang = QStringLiteral("lang");
+
+// The options that act, by name.
+const std::map<QString, Step::Kind>& StepOptions() {
+    static const std::map<QString, Step::Kind> options{
+        {kListDevices, Step::Kind::ListDevices},
+        {kSend, Step::Kind::SendFile},
+        {kText, Step::Kind::Text},
+        {kImage, Step::Kind::Image},
+        {kXgOn, Step::Kind::XgSystemOn},
+        {kGmOn, Step::Kind::GmSystemOn},
+    };
+    return options;
+}
+
+void AddOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Sends hand-made MIDI messages to an XG sound module.\n"
+                       "Without options it opens its window. With the options below it runs\n"
+                       "without a window: it does what they say in the order given, prints the\n"
+                       "echo of every message sent, and exits with 0 when everything went out,\n"
+                       "1 on a failure (nothing is sent when a file or the device is wrong), and\n"
+                       "2 on a usage error."));
+    parser.addOption({{QStringLiteral("h"), kHelp}, QStringLiteral("Shows this help.")});
+    parser.addOption({kVersion, QStringLiteral("Shows the name and version.")});
+    parser.addOption(
+        {kListDevices,
+         QStringLiteral("Lists the devices, one a line: -1 and the MIDI Mapper, then 0, 1, ... "
+                        "and each device's name, as the sound module dialog lists them.")});
+    parser.addOption(
+        {kSend,
+         QStringLiteral("Sends every message of a .syx file, in order. A file that is not a "
+                        "clean .syx file sends nothing."),
+         QStringLiteral("file")});
+    parser.addOption({kText,
+                      QStringLiteral("Sends the display letters: up to 32 places of printable "
+                                     "ASCII, \\n for a line break (it takes two places), \\\\ "
+                                     "for a backslash."),
+                      QStringLiteral("text")});
+    parser.addOption(
+        {kImage,
+         QStringLiteral("Sends an image (PNG, BMP, GIF, JPEG, ...) as the display's 16 x 16 "
+                        "picture, converted as the window's image import does."),
+         QStringLiteral("file")});
+    parser.addOption({kXgOn, QStringLiteral("Sends XG System On.")});
+    parser.addOption({kGmOn, QStringLiteral("Sends GM System On.")});
+    parser.addOption(
+        {kDevice,
+         QStringLiteral("The device for this run: a number as --list-devices shows (-1 the "
+                        "MIDI Mapper), or a name without the system's numbers, matched exactly "
+                        "ignoring case, else the one device whose name contains it. Without "
+                        "it, the device chosen in the window."),
+         QStringLiteral("N|NAME")});
+    // Options that only shape the window: given without anything to send
+    // or list, they leave the mode at Window (see ParseArguments).
+    parser.addOption({kLang,
+                      QStringLiteral("The window's language: ja (Japanese) or en (English). "
+                                     "Without it, the user's preferred languages choose: "
+                                     "Japanese when Japanese is preferred or none is set, "
+                                     "English otherwise."),
+                      QStringLiteral("ja|en")});
+}
+
+Arguments UsageError(QString error) {
+    Arguments result;
+    result.mode = Arguments::Mode::UsageError;
+    result.error = std::move(error);
+    return result;
+}
+
+// "é" (U+00E9) for a character that shows, U+0009 for one that does not.
+QString CharacterName(char32_t c) {
+    const QString code =
+        QStringLiteral("U+") +
+        QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    if (QChar::isPrint(c) && !QChar::isSpace(c)) {
+        return QStringLiteral("\"%1\" (%2)").arg(QString::fromUcs4(&c, 1), code);
+    }
+    return code;
+}
+
+} // namespace
+
+DisplayText DisplayTextFromArgument(const QString& argument) {
+    DisplayText result;
+    const qsizetype size = argument.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = argument.at(i);
+        const QChar next = i + 1 < size ? argument.at(i + 1) : QChar();
+        if (c == u'\\' && (next == u'n' || next == u'\\')) {
+            result.letters += next == u'n' ? u'\n' : u'\\';
+            ++i;
+        } else if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
+                   c == QChar::ParagraphSeparator) {
+            // Every kind of line end is one line break, as in the window.
+            if (c == u'\r' && next == u'\n') {
+                ++i;
+            }
+            result.letters += u'\n';
+        } else if (xg::IsDisplayCharacter(c)) {
+            result.letters += c;
+        } else {
+            char32_t code = c.unicode();
+            if (c.isHighSurrogate() && next.isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(c, next);
+            }
+            result.letters.clear();
+            result.error = QStringLiteral("--text: %1 cannot go to the display, which shows "
+                                          "printable ASCII only (and \\n for a line break)")
+                               .arg(CharacterName(code));
+            return result;
+        }
+    }
+    const int places = xg::DisplayLength(result.letters);
+    if (places > xg::kDisplayPlaces) {
+        result.letters.clear();
+        result.error = QStringLiteral("--text: the text takes %1 places; the display has %2 "
+                                      "(a line break takes two)")
+                           .arg(places)
+                           .arg(xg::kDisplayPlaces);
+    }
+    return result;
+}
+
+Arguments ParseArguments(const QStringList& arguments) {
+    Arguments result;
+    QCommandLineParser parser;
+    AddOptions(parser);
+    // "-style" is one unknown option, not -s -t -y -l -e.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!parser.parse(arguments)) {
+        QString error = parser.errorText(); // "Unknown option 'x'."
+        if (error.endsWith(u'.')) {
+            error.chop(1);
+        }
+        return UsageError(error);
+    }
+    if (parser.isSet(kHelp)) {
+        result.mode = Arguments::Mode::Help;
+        return result;
+    }
+    if (parser.isSet(kVersion)) {
+        result.mode = Arguments::Mode::Version;
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return UsageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    }
+
+    // optionNames() has every option as often and in the order it was
+    // given; values() has the values of one option in the same order.
+    std::map<QString, qsizetype> valuesUsed;
+    for (const QString& name : parser.optionNames()) {
+        const auto kind = StepOptions().find(name);
+        if (kind == StepOptions().end()) {
+            continue; // --device, --lang
+        }
+        Step step{kind->second, {}};
+        if (kind->second == Step::Kind::SendFile || kind->second == Step::Kind::Text ||
+            kind->second == Step::Kind::Image) {
+            step.value = parser.values(name).at(valuesUsed[name]++);
+        }
+        if (step.kind == Step::Kind::Text) {
+            DisplayText text = DisplayTextFromArgument(step.value);
+            if (!text.error.isEmpty()) {
+                return UsageError(text.error);
+            }
+            step.value = text.letters;
+        }
+        result.request.steps.push_back(std::move(step));
+    }
+
+    const QStringList languages = parser.values(kLang);
+    if (languages.size() > 1) {
+        return UsageError(QStringLiteral("--lang is given more than once"));
+    }
+    if (!languages.isEmpty()) {
+        result.language = settings::LanguageFromCode(languages.first());
+        if (!result.language) {
+            return UsageError(
+                QStringLiteral("--lang takes ja or en, not '%1'").arg(languages.first()));
+        }
+    }
+
+    const QStringList devices = parser.values(kDevice);
+    if (devices.size() > 1) {
+        return UsageError(QStringLiteral("--device is given more than once"));
+    }
+    if (!devices.isEmpty()) {
+        if (devices.first().trimmed().isEmpty()) {
+            return UsageError(QStringLiteral("--device needs a number or a name"));
+        }
+        result.request.device = devices.first();
+    }
+    if (result.request.steps.empty()) {
+        if (!result.request.device) {
+            // Nothing to send or list: the window starts (with whatever
+            // options that shape it).
+            return result;
+        }
+        return UsageError(QStringLiteral("--device needs something to do: --list-devices, "
+                                         "--send, --text, --image, --xg-on or --gm-on"));
+    }
+    result.mode = Arguments::Mode::Run;
+    return result;
+}
+
+QString HelpText() {
+    QCommandLineParser parser;
+    AddOptions(parser);
+    return parser.helpText();
+}
+
+} // namespace cli

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "settings/language.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// The command line: what the arguments ask for, and running it without a
+// window.
+namespace cli {
+
+// Exit statuses.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1; // something could not be sent, read or found
+inline constexpr int kExitUsage = 2;   // the arguments themselves are wrong
+
+// One thing to do, in the order the options stand.
+struct Step {
+    enum class Kind { ListDevices, SendFile, Text, Image, XgSystemOn, GmSystemOn };
+    Kind kind;
+    // The file of SendFile and Image; the display letters of Text, with '\n'
+    // for a line break.
+    QString value;
+
+    bool operator==(const Step&) const = default;
+};
+
+// What a run without a window does.
+struct Request {
+    std::vector<Step> steps;
+    // --device as given: a number as in Data.ini, or (part of) a name.
+    std::optional<QString> device;
+
+    bool operator==(const Request&) const = default;
+};
+
+struct Arguments {
+    enum class Mode {
+        Window,     // no command-line option: the window starts
+        Help,       // print the help text
+        Version,    // print the name and version
+        Run,        // do `request`
+        UsageError, // print `error`, exit with kExitUsage
+    };
+    Mode mode = Mode::Window;
+    Request request;
+    QString error;
+    // --lang: the window's language whatever the user's locale says. It
+    // shapes the window only; a run without one prints English.
+    std::optional<settings::Language> language;
+};
+
+// Reads the program's arguments (the first is the program itself). The
+// options that send or list act in the order given; --device holds for
+// the whole run wherever it stands. --help and --version win over the
+// others and do nothing else.
+Arguments ParseArguments(const QStringList& arguments);
+
+// The --help text (English). The usage line names the program as the
+// running QCoreApplication was started.
+QString HelpText();
+
+// The display letters that the argument of --text stands for: "\n" is a
+// line break, "\\" one backslash, a backslash before anything else stays a
+// backslash; a line end in the argument itself is a line break too.
+// Letters the message window would not take, or more than the display's
+// 32 places, make `error` say why, naming the character.
+struct DisplayText {
+    QString letters;
+    QString error;
+};
+DisplayText DisplayTextFromArgument(const QString& argument);
+
+} // namespace cli

@@ -1,0 +1,126 @@
+#include "cli/run.h"
+
+#include "cli/device_match.h"
+#include "files/image_import.h"
+#include "files/syx_file.h"
+#include "midi/bitmap_message.h"
+#include "midi/device_names.h"
+#include "midi/display_letters.h"
+#include "midi/system_on.h"
+#include "midi/transmitter.h"
+
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+// A step made ready: its messages, or the device list.
+struct Prepared {
+    bool listDevices = false;
+    std::vector<xg::Bytes> messages;
+};
+
+QString FileProblem(const QString& path, const files::FileError& error) {
+    return QStringLiteral("%1: %2").arg(path, files::ErrorText(error, files::Language::English));
+}
+
+// The messages of a step; false (after telling why) when its file cannot
+// be used.
+bool Prepare(const Step& step, const Console& console, Prepared& prepared) {
+    switch (step.kind) {
+    case Step::Kind::ListDevices:
+        prepared.listDevices = true;
+        return true;
+    case Step::Kind::SendFile: {
+        // Checked as File > Open checks it: any fault refuses the whole file.
+        const auto messages = files::ReadSyxFile(step.value);
+        if (!messages.ok()) {
+            console.problem(FileProblem(step.value, messages.error()));
+            return false;
+        }
+        prepared.messages = messages.value();
+        return true;
+    }
+    case Step::Kind::Image: {
+        const auto dots = files::ReadImageDots(step.value);
+        if (!dots.ok()) {
+            console.problem(FileProblem(step.value, dots.error()));
+            return false;
+        }
+        prepared.messages = {xg::BitmapPacket(xg::PackDots(dots.value()))};
+        return true;
+    }
+    case Step::Kind::Text:
+        prepared.messages = {xg::DisplayLetters(step.value)};
+        return true;
+    case Step::Kind::XgSystemOn:
+        prepared.messages = {xg::XgSystemOn()};
+        return true;
+    case Step::Kind::GmSystemOn:
+        prepared.messages = {xg::GmSystemOn()};
+        return true;
+    }
+    return false;
+}
+
+void ListDevices(xg::OutputPort& port, const Console& console) {
+    const QStringList devices = xg::DeviceList(port);
+    for (qsizetype entry = 0; entry < devices.size(); ++entry) {
+        console.out(QStringLiteral("%1\t%2").arg(entry - 1).arg(devices.at(entry)));
+    }
+}
+
+} // namespace
+
+int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& stored,
+        const Console& console) {
+    std::vector<Prepared> steps(request.steps.size());
+    bool ready = true;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        // Every file is looked at, so that one run tells of all bad files.
+        ready = Prepare(request.steps[i], console, steps[i]) && ready;
+    }
+    if (!ready) {
+        return kExitFailure;
+    }
+
+    xg::Transmitter transmitter(port);
+    transmitter.DeviceId = stored;
+    if (request.device) {
+        const DeviceMatch match = MatchDevice(*request.device, port);
+        if (!match.choice) {
+            console.problem(match.error);
+            return kExitFailure;
+        }
+        transmitter.DeviceId = *match.choice;
+    }
+    transmitter.SetEchoSink(console.out);
+    transmitter.SetDiagnosticSink(console.problem);
+
+    const auto runSteps = [&](bool& sentAny) {
+        for (const Prepared& step : steps) {
+            if (step.listDevices) {
+                ListDevices(port, console);
+            }
+            for (const xg::Bytes& message : step.messages) {
+                sentAny = true;
+                // The transmitter has told why; what follows may build on
+                // this message, so it is not sent either.
+                if (transmitter.SendBytes(message) != xg::SendResult::Sent) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    bool sentAny = false;
+    int status = runSteps(sentAny) ? kExitSuccess : kExitFailure;
+    if (sentAny && !port.Drain()) {
+        console.problem(QStringLiteral("the MIDI system did not take every message in time"));
+        status = kExitFailure;
+    }
+    return status;
+}
+
+} // namespace cli

@@ -1,0 +1,56 @@
+#include "command_line_start.h"
+
+#include "cli/run.h"
+#include "diagnostic.h"
+#include "midi/backend/midi_system.h"
+#include "program_info.h"
+#include "program_settings.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+void WriteLine(const QString& line) {
+    const QByteArray bytes = line.toLocal8Bit();
+    std::fprintf(stdout, "%s\n", bytes.constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int RunCommandLine(int& argc, char** argv, const cli::Arguments& arguments) {
+    // The core application object, for file and image reading; no GUI.
+    QCoreApplication app(argc, argv);
+    const QString name = QString::fromLatin1(program::kName);
+    QCoreApplication::setApplicationName(name);
+
+    switch (arguments.mode) {
+    case cli::Arguments::Mode::Help: {
+        const QByteArray help = cli::HelpText().toLocal8Bit();
+        std::fputs(help.constData(), stdout);
+        return cli::kExitSuccess;
+    }
+    case cli::Arguments::Mode::Version:
+        WriteLine(QStringLiteral("%1 %2.%3.%4")
+                      .arg(name)
+                      .arg(program::kVersionMajor)
+                      .arg(program::kVersionMinor)
+                      .arg(program::kVersionPatch));
+        return cli::kExitSuccess;
+    case cli::Arguments::Mode::UsageError:
+        program::WriteDiagnostic(arguments.error + QStringLiteral("; see --help"));
+        return cli::kExitUsage;
+    case cli::Arguments::Mode::Window:
+    case cli::Arguments::Mode::Run:
+        break;
+    }
+
+    const auto port = xg::OpenMidiSystem(name);
+    const settings::AppSettings settings = program::ProgramSettings();
+    const xg::DeviceChoice stored =
+        xg::DeviceChoice::Stored(settings.OutputDevice(), settings.OutputDeviceName());
+    return cli::Run(arguments.request, *port, stored,
+                    {WriteLine, [](const QString& problem) { program::WriteDiagnostic(problem); }});
+}

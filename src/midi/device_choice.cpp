@@ -1,0 +1,33 @@
+#include "midi/device_choice.h"
+
+#include <limits>
+
+namespace xg {
+
+DeviceChoice DeviceChoice::Named(QString name, DeviceNumber number) {
+    DeviceChoice choice(number);
+    choice.name_ = std::move(name);
+    return choice;
+}
+
+DeviceChoice DeviceChoice::Stored(DeviceNumber devs, const QString& name) {
+    return devs == kMidiMapper ? DeviceChoice(kMidiMapper) : Named(name, devs);
+}
+
+std::optional<DeviceNumber> ResolveDevice(const DeviceChoice& choice,
+                                          const QStringList& stableNames) {
+    if (!choice.IsNamed()) {
+        return choice.Number();
+    }
+    const QString wanted = choice.Name().trimmed();
+    const qsizetype last =
+        std::min<qsizetype>(stableNames.size(), std::numeric_limits<DeviceNumber>::max() + 1);
+    for (qsizetype i = 0; i < last; ++i) {
+        if (stableNames.at(i).trimmed() == wanted) {
+            return static_cast<DeviceNumber>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace xg

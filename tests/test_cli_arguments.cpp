@@ -1,0 +1,255 @@
+// The command line's arguments: which mode they ask for, the steps in the
+// order given, --device, the letters of --text, and every usage error.
+
+#include "cli/arguments.h"
+
+#include <QTest>
+
+namespace {
+
+// "xg-on", "send:a.syx", "text:A|B" ('|' for a line break): a request as
+// text, for compact tables.
+QStringList Steps(const cli::Request& request) {
+    QStringList steps;
+    for (const cli::Step& step : request.steps) {
+        switch (step.kind) {
+        case cli::Step::Kind::ListDevices:
+            steps << QStringLiteral("list-devices");
+            break;
+        case cli::Step::Kind::SendFile:
+            steps << QStringLiteral("send:") + step.value;
+            break;
+        case cli::Step::Kind::Text:
+            steps << QStringLiteral("text:") + QString(step.value).replace(u'\n', u'|');
+            break;
+        case cli::Step::Kind::Image:
+            steps << QStringLiteral("image:") + step.value;
+            break;
+        case cli::Step::Kind::XgSystemOn:
+            steps << QStringLiteral("xg-on");
+            break;
+        case cli::Step::Kind::GmSystemOn:
+            steps << QStringLiteral("gm-on");
+            break;
+        }
+    }
+    return steps;
+}
+
+cli::Arguments Parse(const QStringList& options) {
+    return cli::ParseArguments(QStringList{QStringLiteral("zunovar")} + options);
+}
+
+} // namespace
+
+class CliArgumentsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void modes_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("mode");
+        using Mode = cli::Arguments::Mode;
+        QTest::newRow("nothing: the window") << QStringList{} << int(Mode::Window);
+        QTest::newRow("--help") << QStringList{"--help"} << int(Mode::Help);
+        QTest::newRow("-h") << QStringList{"-h"} << int(Mode::Help);
+        QTest::newRow("--version") << QStringList{"--version"} << int(Mode::Version);
+        // Help and version do nothing else, wherever they stand.
+        QTest::newRow("help after a send") << QStringList{"--xg-on", "--help"} << int(Mode::Help);
+        QTest::newRow("version after a send")
+            << QStringList{"--gm-on", "--version"} << int(Mode::Version);
+        QTest::newRow("a send") << QStringList{"--xg-on"} << int(Mode::Run);
+        QTest::newRow("listing alone") << QStringList{"--list-devices"} << int(Mode::Run);
+    }
+    void modes() {
+        QFETCH(QStringList, options);
+        QFETCH(int, mode);
+        const cli::Arguments parsed = Parse(options);
+        QCOMPARE(int(parsed.mode), mode);
+        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+    }
+
+    void stepsInTheOrderGiven_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("device"); // empty: none given
+        QTest::newRow("XG on, then letters") << QStringList{"--xg-on", "--text", "HELLO"}
+                                             << QStringList{"xg-on", "text:HELLO"} << "";
+        QTest::newRow("the other way round") << QStringList{"--text", "HELLO", "--xg-on"}
+                                             << QStringList{"text:HELLO", "xg-on"} << "";
+        QTest::newRow("repeated options keep their own values")
+            << QStringList{"--send", "a.syx",    "--gm-on",      "--send",
+                           "b.syx",  "--text=X", "--send=c.syx", "--gm-on"}
+            << QStringList{"send:a.syx", "gm-on", "send:b.syx", "text:X", "send:c.syx", "gm-on"}
+            << "";
+        QTest::newRow("every kind")
+            << QStringList{"--list-devices", "--image", "p.png",  "--gm-on", "--xg-on",
+                           "--send",         "f.syx",   "--text", "A\\nB"}
+            << QStringList{"list-devices", "image:p.png", "gm-on",
+                           "xg-on",        "send:f.syx",  "text:A|B"}
+            << "";
+        QTest::newRow("--device first")
+            << QStringList{"--device", "2", "--xg-on"} << QStringList{"xg-on"} << "2";
+        QTest::newRow("--device last, any name")
+            << QStringList{"--xg-on", "--device=Synth B"} << QStringList{"xg-on"} << "Synth B";
+        QTest::newRow("the mapper")
+            << QStringList{"--device", "-1", "--gm-on"} << QStringList{"gm-on"} << "-1";
+        QTest::newRow("a value that looks like an option")
+            << QStringList{"--text", "--xg-on"} << QStringList{"text:--xg-on"} << "";
+        QTest::newRow("an empty text") << QStringList{"--text", ""} << QStringList{"text:"} << "";
+    }
+    void stepsInTheOrderGiven() {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, device);
+        const cli::Arguments parsed = Parse(options);
+        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+        QCOMPARE(int(parsed.mode), int(cli::Arguments::Mode::Run));
+        QCOMPARE(Steps(parsed.request), steps);
+        QCOMPARE(parsed.request.device.value_or(QString()), device);
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("says"); // part of the error
+        QTest::newRow("unknown option") << QStringList{"--sned", "a.syx"} << "sned";
+        QTest::newRow("a window option of Qt") << QStringList{"-style", "fusion"} << "style";
+        QTest::newRow("missing file") << QStringList{"--send"} << "send";
+        QTest::newRow("missing text") << QStringList{"--xg-on", "--text"} << "text";
+        QTest::newRow("missing device") << QStringList{"--xg-on", "--device"} << "device";
+        QTest::newRow("a stray argument") << QStringList{"--xg-on", "picture.syx"} << "picture.syx";
+        QTest::newRow("--device twice")
+            << QStringList{"--device", "1", "--xg-on", "--device", "2"} << "more than once";
+        QTest::newRow("--device and nothing to do")
+            << QStringList{"--device", "1"} << "needs something to do";
+        QTest::newRow("an empty device")
+            << QStringList{"--device", " ", "--xg-on"} << "a number or a name";
+        QTest::newRow("a letter the display lacks")
+            << QStringList{"--xg-on", "--text", QString::fromUtf8("caf\xC3\xA9")}
+            << QString::fromUtf8("\"\xC3\xA9\" (U+00E9)");
+        QTest::newRow("too long") << QStringList{"--text", QString(33, u'x')} << "33 places";
+    }
+    void usageErrors() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, says);
+        const cli::Arguments parsed = Parse(options);
+        QCOMPARE(int(parsed.mode), int(cli::Arguments::Mode::UsageError));
+        QVERIFY2(parsed.error.contains(says), qPrintable(parsed.error));
+        QVERIFY(parsed.request.steps.empty());
+    }
+
+    // --lang shapes the window: alone it leaves the window to start, with
+    // something to send it is taken and changes nothing else; a value
+    // other than ja or en is a usage error.
+    void language_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("language"); // -1 none, else settings::Language
+        QTest::addColumn<QString>("says");
+        using Mode = cli::Arguments::Mode;
+        const int ja = int(settings::Language::Japanese);
+        const int en = int(settings::Language::English);
+        QTest::newRow("none") << QStringList{} << int(Mode::Window) << -1 << "";
+        QTest::newRow("English") << QStringList{"--lang", "en"} << int(Mode::Window) << en << "";
+        QTest::newRow("Japanese, with =")
+            << QStringList{"--lang=ja"} << int(Mode::Window) << ja << "";
+        QTest::newRow("with a send")
+            << QStringList{"--xg-on", "--lang", "en"} << int(Mode::Run) << en << "";
+        QTest::newRow("another language")
+            << QStringList{"--lang", "de"} << int(Mode::UsageError) << -1 << "ja or en";
+        QTest::newRow("upper case")
+            << QStringList{"--lang", "EN"} << int(Mode::UsageError) << -1 << "ja or en";
+        QTest::newRow("no value") << QStringList{"--lang"} << int(Mode::UsageError) << -1 << "lang";
+        QTest::newRow("twice") << QStringList{"--lang", "ja", "--lang", "en"}
+                               << int(Mode::UsageError) << -1 << "more than once";
+        QTest::newRow("help wins")
+            << QStringList{"--lang", "de", "--help"} << int(Mode::Help) << -1 << "";
+    }
+    void language() {
+        QFETCH(QStringList, options);
+        QFETCH(int, mode);
+        QFETCH(int, language);
+        QFETCH(QString, says);
+        const cli::Arguments parsed = Parse(options);
+        QCOMPARE(int(parsed.mode), mode);
+        QCOMPARE(parsed.language ? int(*parsed.language) : -1, language);
+        QVERIFY2(parsed.error.contains(says), qPrintable(parsed.error));
+        if (mode == int(cli::Arguments::Mode::Run)) {
+            QCOMPARE(Steps(parsed.request), QStringList{QStringLiteral("xg-on")});
+        }
+    }
+
+    void displayText_data() {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<QString>("error"); // part of it; empty for none
+        QTest::newRow("plain") << "HELLO"
+                               << "HELLO"
+                               << "";
+        // Every display character, 32 places at a time.
+        QTest::newRow("20 to 3F") << " !\"#$%&'()*+,-./0123456789:;<=>?"
+                                  << " !\"#$%&'()*+,-./0123456789:;<=>?"
+                                  << "";
+        QTest::newRow("40 to 5F") << "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\\\]^_"
+                                  << "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+                                  << "";
+        QTest::newRow("60 to 7E") << "`abcdefghijklmnopqrstuvwxyz{|}~"
+                                  << "`abcdefghijklmnopqrstuvwxyz{|}~"
+                                  << "";
+        QTest::newRow("\\n breaks the line") << "HELLO\\nWORLD"
+                                             << "HELLO\nWORLD"
+                                             << "";
+        QTest::newRow("\\\\ is a backslash") << "a\\\\nb"
+                                             << "a\\nb"
+                                             << "";
+        QTest::newRow("a lone backslash stays") << "a\\b\\"
+                                                << "a\\b\\"
+                                                << "";
+        QTest::newRow("\\N is not a break") << "a\\Nb"
+                                            << "a\\Nb"
+                                            << "";
+        QTest::newRow("a real line end") << "a\nb"
+                                         << "a\nb"
+                                         << "";
+        QTest::newRow("CR LF is one break") << "a\r\nb"
+                                            << "a\nb"
+                                            << "";
+        QTest::newRow("CR alone") << "a\rb"
+                                  << "a\nb"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("32 places") << QString(32, u'x') << QString(32, u'x') << "";
+        QTest::newRow("16 line breaks") << QString("\\n").repeated(16) << QString(16, u'\n') << "";
+        QTest::newRow("33 places") << QString(33, u'x') << ""
+                                   << "33 places";
+        QTest::newRow("31 places and a break") << QString(31, u'x') + "\\n"
+                                               << ""
+                                               << "33 places";
+        QTest::newRow("a tab") << "a\tb"
+                               << ""
+                               << "U+0009";
+        QTest::newRow("katakana") << QString::fromUtf8("\xEF\xBD\xB1") << ""
+                                  << QString::fromUtf8("\"\xEF\xBD\xB1\" (U+FF71)");
+        QTest::newRow("beyond the basic plane") << QString::fromUtf8("\xF0\x9F\x8E\xB5") << ""
+                                                << "(U+1F3B5)";
+        QTest::newRow("DEL") << QString(QChar(0x7F)) << ""
+                             << "U+007F";
+    }
+    void displayText() {
+        QFETCH(QString, argument);
+        QFETCH(QString, letters);
+        QFETCH(QString, error);
+        const cli::DisplayText text = cli::DisplayTextFromArgument(argument);
+        QCOMPARE(text.letters, letters);
+        if (error.isEmpty()) {
+            QVERIFY2(text.error.isEmpty(), qPrintable(text.error));
+        } else {
+            QVERIFY2(text.error.contains(error), qPrintable(text.error));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(CliArgumentsTest)
+#include "test_cli_arguments.moc"

@@ -1,0 +1,294 @@
+// A run without a window against a recording port: --device matching, the
+// messages in the order given with their echo, and that a bad file, an
+// unknown device or a failed send ends the run as it should.
+
+#include "cli/device_match.h"
+#include "cli/run.h"
+#include "midi/bitmap_message.h"
+#include "midi/device_names.h"
+#include "midi/display_letters.h"
+#include "midi/echo_text.h"
+#include "midi/system_on.h"
+#include "support/recording_port.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(xg::DeviceChoice)
+
+using testing::RecordingPort;
+
+namespace {
+
+struct Printed {
+    QStringList out;
+    QStringList problems;
+    cli::Console Console() {
+        return {[this](const QString& line) { out << line; },
+                [this](const QString& line) { problems << line; }};
+    }
+};
+
+cli::Step Send(const QString& path) {
+    return {cli::Step::Kind::SendFile, path};
+}
+cli::Step Image(const QString& path) {
+    return {cli::Step::Kind::Image, path};
+}
+cli::Step Text(const QString& letters) {
+    return {cli::Step::Kind::Text, letters};
+}
+const cli::Step kXgOn{cli::Step::Kind::XgSystemOn, {}};
+const cli::Step kGmOn{cli::Step::Kind::GmSystemOn, {}};
+const cli::Step kList{cli::Step::Kind::ListDevices, {}};
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray Raw(const xg::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+} // namespace
+
+class CliRunTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void matchDevice_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("alsa"); // names carry ALSA's numbers
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<xg::DeviceChoice>("choice");
+        QTest::addColumn<QStringList>("listed"); // in the error, when there is no choice
+        const QStringList three{"Synth A", "Synth B", "Piano"};
+        const QStringList all{"-1\tZunovar:MIDI Mapper", "0\tSynth A", "1\tSynth B", "2\tPiano"};
+        const xg::DeviceChoice none;
+        QTest::newRow("the mapper's number")
+            << three << false << "-1" << xg::DeviceChoice(xg::kMidiMapper) << QStringList{};
+        // A device chosen by number is followed by its name for the run.
+        QTest::newRow("a number") << three << false << "1" << xg::DeviceChoice::Named("Synth B", 1)
+                                  << QStringList{};
+        QTest::newRow("a number with blanks")
+            << three << false << " 2 " << xg::DeviceChoice::Named("Piano", 2) << QStringList{};
+        QTest::newRow("a number beyond the list") << three << false << "3" << none << all;
+        QTest::newRow("below the mapper") << three << false << "-2" << none << all;
+        QTest::newRow("exact, other case")
+            << three << false << "SYNTH a" << xg::DeviceChoice::Named("Synth A", 0)
+            << QStringList{};
+        QTest::newRow("part of one name")
+            << three << false << "ian" << xg::DeviceChoice::Named("Piano", 2) << QStringList{};
+        QTest::newRow("part of several names")
+            << three << false << "synth" << none << QStringList{"0\tSynth A", "1\tSynth B"};
+        QTest::newRow("part of no name") << three << false << "organ" << none << all;
+        QTest::newRow("the mapper by name")
+            << three << false << "mapper" << xg::DeviceChoice(xg::kMidiMapper) << QStringList{};
+        // An exact name wins over names that contain it.
+        QTest::newRow("exact beats part")
+            << QStringList{"Synth 2", "Synth", "Synth 3"} << false << "synth"
+            << xg::DeviceChoice::Named("Synth", 1) << QStringList{};
+        QTest::newRow("two of exactly the name")
+            << QStringList{"Synth", "Piano", "SYNTH"} << false << "Synth" << none
+            << QStringList{"0\tSynth", "2\tSYNTH"};
+        QTest::newRow("a name that looks like a number is a number")
+            << QStringList{"7", "Synth"} << false << "7" << none
+            << QStringList{"-1\tZunovar:MIDI Mapper", "0\t7", "1\tSynth"};
+        QTest::newRow("ALSA: exact without the numbers")
+            << QStringList{"Synth A 128:0", "Synth B 129:0"} << true << "synth b"
+            << xg::DeviceChoice::Named("Synth B", 1) << QStringList{};
+        QTest::newRow("ALSA: pasted with other numbers")
+            << QStringList{"Synth A 128:0", "Synth B 129:0"} << true << "Synth A 133:0"
+            << xg::DeviceChoice::Named("Synth A", 0) << QStringList{};
+        QTest::newRow("ALSA: the numbers are not matched")
+            << QStringList{"Synth A 128:0", "Synth B 129:0"} << true << "129:0" << none
+            << QStringList{"-1\tZunovar:MIDI Mapper", "0\tSynth A 128:0", "1\tSynth B 129:0"};
+    }
+    void matchDevice() {
+        QFETCH(QStringList, names);
+        QFETCH(bool, alsa);
+        QFETCH(QString, wanted);
+        QFETCH(xg::DeviceChoice, choice);
+        QFETCH(QStringList, listed);
+        RecordingPort port;
+        port.names = names;
+        if (alsa) {
+            port.stableName = xg::WithoutAlsaNumbers;
+        }
+        const cli::DeviceMatch match = cli::MatchDevice(wanted, port);
+        if (listed.isEmpty()) {
+            QVERIFY2(match.choice, qPrintable(match.error));
+            QCOMPARE(*match.choice, choice);
+            QVERIFY(match.error.isEmpty());
+        } else {
+            QVERIFY(!match.choice);
+            QVERIFY(match.error.contains(wanted.trimmed()));
+            const QStringList lines = match.error.split(u'\n').mid(1);
+            QStringList shown;
+            for (const QString& line : lines) {
+                shown << line.trimmed();
+            }
+            // The candidates, or the whole list, and nothing else.
+            QCOMPARE(shown, listed);
+        }
+        QVERIFY(port.calls.empty());
+    }
+
+    // Every step in the order given, each message echoed on its own line,
+    // the device list where it stands, and a drain at the end.
+    void stepsGoOutInOrder() {
+        QTemporaryDir dir;
+        const QString syx = dir.filePath("two.syx");
+        const xg::Bytes first{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+        const xg::Bytes second{0xF0, 0x01, 0x02, 0xF7};
+        QVERIFY(WriteFile(syx, Raw(first) + Raw(second)));
+        const QString png = dir.filePath("dot.png");
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setPixel(0, 0, qRgb(0, 0, 0));
+        QVERIFY(image.save(png));
+        xg::Dots dots{};
+        dots[xg::DotNumber(0, 0)] = 1;
+
+        RecordingPort port;
+        Printed printed;
+        const cli::Request request{{kGmOn, Text("HI\nYOU"), kList, Send(syx), Image(png), kXgOn},
+                                   QStringLiteral("1")};
+        QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console()),
+                 cli::kExitSuccess);
+
+        const std::vector<xg::Bytes> sent{
+            xg::GmSystemOn(), xg::DisplayLetters(u"HI\nYOU"),       first,
+            second,           xg::BitmapPacket(xg::PackDots(dots)), xg::XgSystemOn()};
+        QCOMPARE(port.Sent(), sent);
+        for (const QString& call : port.Trace()) {
+            QVERIFY2(call == "drain" || !call.startsWith("open") || call == "open 1",
+                     qPrintable(call));
+        }
+        QCOMPARE(port.Trace().last(), QStringLiteral("drain"));
+        QStringList expected{xg::EchoText(sent[0]), xg::EchoText(sent[1]),
+                             "-1\tZunovar:MIDI Mapper", "0\tSynth A", "1\tSynth B"};
+        for (std::size_t i = 2; i < sent.size(); ++i) {
+            expected << xg::EchoText(sent[i]);
+        }
+        QCOMPARE(printed.out, expected);
+        QVERIFY(printed.problems.isEmpty());
+    }
+
+    // Without --device, the device chosen in the window, by its name.
+    void storedDeviceByName() {
+        RecordingPort port;
+        port.names = {"Piano", "Synth A", "Synth B"};
+        Printed printed;
+        QCOMPARE(
+            cli::Run({{kXgOn}, {}}, port, xg::DeviceChoice::Named("Synth B", 1), printed.Console()),
+            cli::kExitSuccess);
+        QCOMPARE(port.Trace().first(), QStringLiteral("open 2"));
+
+        port.names = {"Piano", "Synth A"};
+        port.calls.clear();
+        printed = {};
+        QCOMPARE(
+            cli::Run({{kXgOn}, {}}, port, xg::DeviceChoice::Named("Synth B", 1), printed.Console()),
+            cli::kExitFailure);
+        QCOMPARE(port.Trace(), QStringList{"drain"});
+        QVERIFY(printed.out.isEmpty());
+        QCOMPARE(printed.problems,
+                 QStringList{"the MIDI output device \"Synth B\" is not connected"});
+    }
+
+    // Nothing at all is sent when a file cannot be used, wherever it stands,
+    // and every bad file is named.
+    void badFileSendsNothing_data() {
+        QTest::addColumn<QByteArray>("syx");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("empty") << QByteArray() << "empty";
+        QTest::newRow("not a message start") << QByteArray("\x90\x3C\x7F", 3) << "byte 1";
+        QTest::newRow("cut off") << QByteArray("\xF0\x43\x10\xF7\xF0\x43", 6) << "byte 5";
+        QTest::newRow("a data byte of 80 or more") << QByteArray("\xF0\x43\x80\xF7", 4) << "byte 3";
+    }
+    void badFileSendsNothing() {
+        QFETCH(QByteArray, syx);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString bad = dir.filePath("bad.syx");
+        QVERIFY(WriteFile(bad, syx));
+        const QString missing = dir.filePath("missing.png");
+        RecordingPort port;
+        Printed printed;
+        const cli::Request request{{kXgOn, Send(bad), Text("X"), Image(missing)}, {}};
+        QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console()),
+                 cli::kExitFailure);
+        QVERIFY(port.calls.empty());
+        QVERIFY(printed.out.isEmpty());
+        QCOMPARE(printed.problems.size(), 2);
+        QVERIFY2(printed.problems[0].startsWith(bad + ": ") &&
+                     printed.problems[0].contains(says, Qt::CaseInsensitive),
+                 qPrintable(printed.problems[0]));
+        QVERIFY2(printed.problems[1].startsWith(missing + ": "), qPrintable(printed.problems[1]));
+    }
+
+    void unknownDeviceSendsNothing() {
+        RecordingPort port;
+        Printed printed;
+        QCOMPARE(cli::Run({{kXgOn, kList}, QStringLiteral("organ")}, port, xg::DeviceChoice(0),
+                          printed.Console()),
+                 cli::kExitFailure);
+        QVERIFY(port.calls.empty());
+        QVERIFY(printed.out.isEmpty());
+        QCOMPARE(printed.problems.size(), 1);
+        QVERIFY(printed.problems[0].contains("organ"));
+    }
+
+    // A message that does not go out ends the run: what follows may build
+    // on it. What went out before it was echoed and is drained.
+    void failedSendStopsTheRun() {
+        RecordingPort port;
+        port.failing = {1};
+        Printed printed;
+        QCOMPARE(cli::Run({{kXgOn, kGmOn}, {}}, port, xg::DeviceChoice(1), printed.Console()),
+                 cli::kExitFailure);
+        QCOMPARE(port.Trace(), QStringList({"open 1", "drain"}));
+        QVERIFY(printed.out.isEmpty());
+        QCOMPARE(printed.problems.size(), 1);
+
+        port.failing = {};
+        port.sendFails = true;
+        port.calls.clear();
+        printed = {};
+        QCOMPARE(cli::Run({{kXgOn, kGmOn}, {}}, port, xg::DeviceChoice(0), printed.Console()),
+                 cli::kExitFailure);
+        QCOMPARE(port.Trace(),
+                 QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7", "close", "drain"}));
+    }
+
+    void drainThatTimesOutFails() {
+        RecordingPort port;
+        port.drainFails = true;
+        Printed printed;
+        QCOMPARE(cli::Run({{kXgOn}, {}}, port, xg::DeviceChoice(0), printed.Console()),
+                 cli::kExitFailure);
+        QCOMPARE(printed.out, QStringList{xg::EchoText(xg::XgSystemOn())});
+        QCOMPARE(printed.problems.size(), 1);
+    }
+
+    // Listing sends nothing and needs no drain.
+    void listingAlone() {
+        RecordingPort port;
+        port.names = {};
+        Printed printed;
+        QCOMPARE(
+            cli::Run({{kList}, {}}, port, xg::DeviceChoice::Named("Gone", 3), printed.Console()),
+            cli::kExitSuccess);
+        QVERIFY(port.calls.empty());
+        QCOMPARE(printed.out, QStringList{"-1\tZunovar:MIDI Mapper"});
+    }
+};
+
+// No GUI application object, as in the program: images are read all the same.
+QTEST_GUILESS_MAIN(CliRunTest)
+#include "test_cli_run.moc"

@@ -1,0 +1,385 @@
+// The program's command line end to end: the built program runs as a child
+// process with no display, against a JACK server of the test's own, and the
+// test's receivers check what arrived, byte for byte.
+
+#include "midi/backend/jack_output.h"
+#include "midi/bitmap_message.h"
+#include "midi/display_letters.h"
+#include "midi/echo_text.h"
+#include "midi/system_on.h"
+#include "support/jack_server.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using testing::JackReceiver;
+using testing::JackServer;
+
+Q_DECLARE_METATYPE(std::vector<xg::Bytes>)
+
+namespace {
+
+QByteArray UniqueClientName(const char* stem) {
+    static int counter = 0;
+    return QByteArray(stem) + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
+           QByteArray::number(counter++);
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray Raw(const xg::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+
+QStringList Echoes(const std::vector<xg::Bytes>& messages) {
+    QStringList echoes;
+    for (const xg::Bytes& message : messages) {
+        echoes << xg::EchoText(message);
+    }
+    return echoes;
+}
+
+struct Finished {
+    int status = -1;
+    QStringList out; // lines
+    QString err;
+};
+
+// A 16 x 16 picture: a black frame round a white inside, and a black 4 x 4
+// block in the top left of the inside.
+QImage FramedPicture() {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int i = 0; i < 16; ++i) {
+        for (const auto& [row, column] : {std::pair{0, i}, {15, i}, {i, 0}, {i, 15}}) {
+            image.setPixel(column, row, qRgb(0, 0, 0));
+        }
+    }
+    for (int row = 2; row < 6; ++row) {
+        for (int column = 2; column < 6; ++column) {
+            image.setPixel(column, row, qRgb(0, 0, 0));
+        }
+    }
+    return image;
+}
+
+// Its bitmap message, dot by dot from the picture's description.
+xg::Bytes FramedPictureMessage() {
+    xg::Dots dots{};
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const bool frame = row == 0 || row == 15 || column == 0 || column == 15;
+            const bool block = row >= 2 && row < 6 && column >= 2 && column < 6;
+            dots[static_cast<std::size_t>(xg::DotNumber(row, column))] = frame || block ? 1 : 0;
+        }
+    }
+    return xg::BitmapPacket(xg::PackDots(dots));
+}
+
+} // namespace
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+    JackServer server_;
+    QTemporaryDir folder_; // the program's copy, its Data.ini, the test's files
+    QString program_;
+    std::unique_ptr<JackReceiver> first_;
+    std::unique_ptr<JackReceiver> second_;
+    std::unique_ptr<JackReceiver> piano_;
+
+    // Runs the program with these arguments, with no display and no Qt
+    // platform, on the test's JACK server, and waits until it has ended.
+    Finished Run(const QStringList& arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        environment.insert(QStringLiteral("JACK_DEFAULT_SERVER"),
+                           QString::fromUtf8(server_.Name()));
+        // An ALSA configuration that defines no sequencer, so that the program
+        // goes to JACK on a machine that has one too.
+        environment.insert(QStringLiteral("ALSA_CONFIG_PATH"), folder_.filePath("no-alsa.conf"));
+        process.setProcessEnvironment(environment);
+        process.start(program_, arguments);
+        Finished finished;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+            process.kill();
+            process.waitForFinished();
+            finished.err = QStringLiteral("did not end normally: ") + process.errorString();
+            return finished;
+        }
+        finished.status = process.exitCode();
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        finished.out = out.split(u'\n', Qt::SkipEmptyParts);
+        finished.err = QString::fromUtf8(process.readAllStandardError());
+        return finished;
+    }
+
+    // Every receiver's messages, after waiting for `count` at `expected`.
+    std::vector<std::vector<xg::Bytes>> Received(JackReceiver* expected, std::size_t count) {
+        std::vector<std::vector<xg::Bytes>> all;
+        for (JackReceiver* receiver : {first_.get(), second_.get(), piano_.get()}) {
+            all.push_back(receiver == expected ? receiver->CollectAndLinger(count, 10s)
+                                               : receiver->CollectAndLinger(0, 100ms));
+        }
+        return all;
+    }
+
+    // Fresh receivers: what arrives next is all they have.
+    void NewReceivers() {
+        first_.reset();
+        second_.reset();
+        piano_.reset();
+        first_ = std::make_unique<JackReceiver>(UniqueClientName("cliSynthA"));
+        second_ = std::make_unique<JackReceiver>(UniqueClientName("cliSynthB"));
+        piano_ = std::make_unique<JackReceiver>(UniqueClientName("cliPiano"));
+        QVERIFY(first_->IsOpen() && second_->IsOpen() && piano_->IsOpen());
+    }
+
+    // The devices as the JACK server numbers them now.
+    QStringList Devices() {
+        QString error;
+        auto output = xg::JackOutput::Connect(UniqueClientName("lister"), &error);
+        return output ? output->DeviceNames() : QStringList{error};
+    }
+
+    void WriteDataIni(const QByteArray& content) {
+        QVERIFY(WriteFile(folder_.filePath("Data.ini"), content));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        // A copy of the program, so that its Data.ini is the test's own.
+        program_ = folder_.filePath("Zunovar");
+        QVERIFY(QFile::copy(QStringLiteral(ZUNOVAR_PROGRAM), program_));
+        QVERIFY(WriteFile(folder_.filePath("no-alsa.conf"), {}));
+        const QString error = server_.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    void cleanupTestCase() {
+        first_.reset();
+        second_.reset();
+        piano_.reset();
+        server_.Stop();
+    }
+    void init() {
+        NewReceivers();
+        WriteDataIni("[MIDI]\nDevs=-1\nMtun=0\n");
+    }
+
+    void versionAndHelpNeedNoDisplay() {
+        const Finished version = Run({"--version"});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.out, QStringList{"Zunovar " ZUNOVAR_VERSION});
+        QVERIFY2(version.err.isEmpty(), qPrintable(version.err));
+
+        const Finished help = Run({"--help"});
+        QCOMPARE(help.status, 0);
+        const QString text = help.out.join(u'\n');
+        for (const char* option : {"--list-devices", "--send", "--text", "--image", "--xg-on",
+                                   "--gm-on", "--device", "--version"}) {
+            QVERIFY2(text.contains(QLatin1String(option)), option);
+        }
+    }
+
+    // One line a device, numbered as the sound module dialog lists them.
+    void listDevices() {
+        const Finished listed = Run({"--list-devices"});
+        QCOMPARE(listed.status, 0);
+        QVERIFY2(listed.err.isEmpty(), qPrintable(listed.err));
+        QVERIFY(!listed.out.isEmpty());
+        QVERIFY2(listed.out.first().startsWith("-1\tZunovar") &&
+                     listed.out.first().endsWith(":MIDI Mapper"),
+                 qPrintable(listed.out.first()));
+        QStringList expected;
+        const QStringList devices = Devices();
+        for (qsizetype i = 0; i < devices.size(); ++i) {
+            expected << QStringLiteral("%1\t%2").arg(i).arg(devices.at(i));
+        }
+        QCOMPARE(listed.out.mid(1), expected);
+        for (JackReceiver* receiver : {first_.get(), second_.get(), piano_.get()}) {
+            QVERIFY(devices.contains(receiver->PortName()));
+        }
+    }
+
+    void eachOptionArrivesExactly_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<std::vector<xg::Bytes>>("messages");
+        const xg::Bytes other{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7}; // not a display message
+        QTest::newRow("--xg-on") << QStringList{"--xg-on"}
+                                 << std::vector<xg::Bytes>{xg::XgSystemOn()};
+        QTest::newRow("--gm-on") << QStringList{"--gm-on"}
+                                 << std::vector<xg::Bytes>{xg::GmSystemOn()};
+        QTest::newRow("--text") << QStringList{"--text", "HELLO\\nXG WORLD"}
+                                << std::vector<xg::Bytes>{xg::DisplayLetters(u"HELLO\nXG WORLD")};
+        QTest::newRow("--send") << QStringList{"--send", "three.syx"}
+                                << std::vector<xg::Bytes>{xg::XgSystemOn(), other,
+                                                          xg::DisplayLetters(u"SYX")};
+        QTest::newRow("--image PNG") << QStringList{"--image", "picture.png"}
+                                     << std::vector<xg::Bytes>{FramedPictureMessage()};
+        // A format Qt reads through a plug-in, found without a GUI too.
+        QTest::newRow("--image JPEG") << QStringList{"--image", "picture.jpg"}
+                                      << std::vector<xg::Bytes>{FramedPictureMessage()};
+        QTest::newRow("in the order given")
+            << QStringList{"--gm-on", "--text", "A", "--xg-on", "--send", "three.syx"}
+            << std::vector<xg::Bytes>{xg::GmSystemOn(),
+                                      xg::DisplayLetters(u"A"),
+                                      xg::XgSystemOn(),
+                                      xg::XgSystemOn(),
+                                      other,
+                                      xg::DisplayLetters(u"SYX")};
+    }
+    void eachOptionArrivesExactly() {
+        QFETCH(QStringList, options);
+        QFETCH(std::vector<xg::Bytes>, messages);
+        const xg::Bytes other{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+        QVERIFY(WriteFile(folder_.filePath("three.syx"),
+                          Raw(xg::XgSystemOn()) + Raw(other) + Raw(xg::DisplayLetters(u"SYX"))));
+        QVERIFY(FramedPicture().save(folder_.filePath("picture.png")));
+        QVERIFY(FramedPicture().save(folder_.filePath("picture.jpg"), "JPEG", 100));
+        for (QString& option : options) {
+            if (option.contains(u'.')) {
+                option = folder_.filePath(option);
+            }
+        }
+
+        const Finished run = Run(QStringList{"--device", second_->PortName()} + options);
+
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, Echoes(messages));
+        // Every message arrived before the program ended: nothing more comes.
+        const auto received = Received(second_.get(), 0);
+        QCOMPARE(received[1], messages);
+        QVERIFY(received[0].empty() && received[2].empty());
+    }
+
+    void deviceChoice_data() {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<int>("receiver"); // 0 first, 1 second, 2 piano; -1 none
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("listed"); // receivers named in the error
+        QTest::newRow("by number") << "#second" << 1 << 0 << QStringList{};
+        QTest::newRow("by exact name, other case") << "FIRST" << 0 << 0 << QStringList{};
+        QTest::newRow("by part of a name") << "cliPiano" << 2 << 0 << QStringList{};
+        QTest::newRow("part of several names")
+            << "clisynth" << -1 << 1 << QStringList{"first", "second"};
+        QTest::newRow("unknown") << "organ" << -1 << 1 << QStringList{"first", "second", "piano"};
+        QTest::newRow("a number beyond the list")
+            << "999" << -1 << 1 << QStringList{"first", "second", "piano"};
+        // The command's own mapper port, which nobody has connected.
+        QTest::newRow("the mapper") << "-1" << -1 << 0 << QStringList{};
+    }
+    void deviceChoice() {
+        QFETCH(QString, device);
+        QFETCH(int, receiver);
+        QFETCH(int, status);
+        QFETCH(QStringList, listed);
+        const std::vector<JackReceiver*> receivers{first_.get(), second_.get(), piano_.get()};
+        const QStringList names{"first", "second", "piano"};
+        if (device == "#second") {
+            device = QString::number(Devices().indexOf(second_->PortName()));
+        } else if (device == "FIRST") {
+            device = first_->PortName().toUpper();
+        }
+
+        const Finished run = Run({"--xg-on", "--device", device});
+
+        QCOMPARE(run.status, status);
+        if (status == 0) {
+            QCOMPARE(run.out, Echoes({xg::XgSystemOn()}));
+            QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        } else {
+            QVERIFY(run.out.isEmpty());
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                QCOMPARE(run.err.contains(receivers[std::size_t(i)]->PortName()),
+                         listed.contains(names[i]));
+            }
+        }
+        const auto received =
+            Received(receiver < 0 ? nullptr : receivers[std::size_t(receiver)], 1);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(received[std::size_t(i)], i == receiver
+                                                   ? std::vector<xg::Bytes>{xg::XgSystemOn()}
+                                                   : std::vector<xg::Bytes>{});
+        }
+    }
+
+    void usageErrorsSendNothing_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("unknown option") << QStringList{"--xg-on", "--sned", "a.syx"};
+        QTest::newRow("a letter the display lacks")
+            << QStringList{"--xg-on", "--text", QString::fromUtf8("caf\xC3\xA9")};
+        QTest::newRow("too long") << QStringList{"--xg-on", "--text", QString(33, u'x')};
+        QTest::newRow("missing file") << QStringList{"--xg-on", "--send"};
+        QTest::newRow("--device alone") << QStringList{"--device", "0"};
+    }
+    void usageErrorsSendNothing() {
+        QFETCH(QStringList, options);
+        const Finished run = Run(QStringList{"--device", first_->PortName()} + options);
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.startsWith("Zunovar: ") && run.err.count(u'\n') == 1, qPrintable(run.err));
+        QVERIFY(first_->CollectAndLinger(0, 100ms).empty());
+    }
+
+    // A file that is not a clean .syx file: nothing at all is sent, not
+    // even what stood before it.
+    void badSyxSendsNothing() {
+        const QString bad = folder_.filePath("bad.syx");
+        QVERIFY(WriteFile(bad, Raw(xg::GmSystemOn()) + QByteArray("\xF0\x43\x10", 3)));
+        const Finished run = Run({"--device", first_->PortName(), "--xg-on", "--send", bad});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.startsWith("Zunovar: " + bad + ": "), qPrintable(run.err));
+        QVERIFY(first_->CollectAndLinger(0, 200ms).empty());
+    }
+
+    // Without --device, the device chosen in the window, by its name, even
+    // when "Devs" now numbers another device; gone, it gets nothing, and
+    // neither does any other.
+    void storedDeviceByName() {
+        const QStringList devices = Devices();
+        const auto secondNumber = devices.indexOf(second_->PortName());
+        QVERIFY(secondNumber >= 0);
+        WriteDataIni(QStringLiteral("[MIDI]\nDevs=%1\nMtun=0\n[Zunovar]\nDevice=%2\n")
+                         .arg(secondNumber)
+                         .arg(piano_->PortName())
+                         .toUtf8());
+
+        Finished run = Run({"--gm-on"});
+        QCOMPARE(run.status, 0);
+        auto received = Received(piano_.get(), 1);
+        QCOMPARE(received[2], std::vector<xg::Bytes>{xg::GmSystemOn()});
+        QVERIFY(received[0].empty() && received[1].empty());
+
+        const QString pianoName = piano_->PortName();
+        piano_.reset();
+        run = Run({"--gm-on"});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err,
+                 QStringLiteral("Zunovar: the MIDI output device \"%1\" is not connected\n")
+                     .arg(pianoName));
+        QVERIFY(first_->CollectAndLinger(0, 200ms).empty());
+        QVERIFY(second_->CollectAndLinger(0, 200ms).empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "test_command_line.moc"
