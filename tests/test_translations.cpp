@@ -464,6 +464,22 @@ private slots:
                 i18n::HelpFileName(settings::Language::English));
     }
 
+    // Every text in the translation file is translated, and none is left
+    // over from texts the code no longer has (lupdate keeps them as
+    // vanished or obsolete).
+    void translationFileIsComplete() {
+        QFile file(qEnvironmentVariable("ZUNOVAR_SOURCE_DIR") +
+                   QStringLiteral("/translations/zunovar_en.ts"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray ts = file.readAll();
+        QVERIFY(ts.count("<message") > 100);
+        for (const char* state : {"unfinished", "vanished", "obsolete"}) {
+            QVERIFY2(!ts.contains(QByteArray("type=\"") + state + '"'), state);
+        }
+        QVERIFY(!ts.contains("<translation></translation>"));
+        QVERIFY(!ts.contains("<numerusform></numerusform>"));
+    }
+
     // The English translation can be had whatever language is installed;
     // the file error texts in a given language rely on it.
     void englishWithoutInstalling() {
