@@ -18,6 +18,9 @@ packages=(
     # tests and screenshots: a headless X server, a screen grabber, and
     # xdotool to work the program in it (scripts/screenshot-preview)
     xvfb xauth x11-apps imagemagick xdotool
+    # scripts/bench: its launcher watches the X server through Xlib and the
+    # DAMAGE extension
+    libx11-dev libxdamage-dev
     # tests: an independent reader of the exported MIDI files
     python3-mido
     # install and package: icons rendered from SVG, the Debian package and
