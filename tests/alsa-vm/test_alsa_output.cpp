@@ -1,0 +1,333 @@
+// Sending through a real kernel ALSA sequencer (run inside the test
+// machine: tests/alsa-vm/run): every kind of buffer arrives whole at
+// receivers that are not ours, aseqdump for the events and amidi for the
+// raw bytes of a virtual MIDI card, to a numbered device and through the
+// MIDI Mapper port; a long run of mixed sends arrives complete and in order
+// while the other CPU is busy.
+
+#include "alsa_tools.h"
+
+#include "midi/backend/alsa_output.h"
+#include "midi/bitmap_message.h"
+#include "midi/device_names.h"
+#include "midi/display_letters.h"
+#include "midi/system_messages.h"
+#include "midi/transmitter.h"
+#include "midi/transport_messages.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace std::chrono_literals;
+using alsavm::Hex;
+using alsavm::Joined;
+using alsavm::RawMidiIn;
+using alsavm::SeqDump;
+
+namespace {
+
+QString UniqueClientName(const char* stem) {
+    static int counter = 0;
+    return QStringLiteral("%1%2_%3")
+        .arg(QLatin1String(stem))
+        .arg(QCoreApplication::applicationPid())
+        .arg(counter++);
+}
+
+std::vector<xg::Bytes> EveryKind() {
+    return {
+        xg::XgSystemOn(),   // system exclusive
+        {0xB0, 0x07, 0x64}, // a three-byte channel message
+        {0xFA},             // one real-time byte
+        {0xFA, 0xFC},       // two real-time bytes in one buffer
+        {0x90, 0x3C, 0x7F}, // note on
+        xg::GmSystemOn(),
+    };
+}
+
+QStringList EventsOf(const std::vector<xg::Bytes>& messages) {
+    QStringList events;
+    for (const xg::Bytes& bytes : messages) {
+        events << alsavm::SeqDumpEvents(bytes);
+    }
+    return events;
+}
+
+// The numbered device whose name ends in the sequencer address
+// ("client:port"), as the backend lists it; -1 when it is not listed.
+int DeviceNumberOf(xg::OutputPort& port, const QString& address) {
+    const QStringList names = port.DeviceNames();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).endsWith(QLatin1Char(' ') + address)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Keeps one CPU spinning for as long as it lives.
+class BusyCore {
+public:
+    BusyCore()
+        : thread_([this] {
+              volatile std::uint64_t n = 0;
+              while (!stop_) {
+                  n = n + 1;
+              }
+          }) {}
+    ~BusyCore() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+class AlsaOutputTest : public QObject {
+    Q_OBJECT
+
+    int card_ = -1;
+    QString virmidi_;
+
+    std::unique_ptr<xg::AlsaOutput> Connect(const QString& name) {
+        QString error;
+        auto output = xg::AlsaOutput::Connect(name, &error);
+        if (!output) {
+            qWarning("cannot open the ALSA sequencer: %s", qPrintable(error));
+        }
+        return output;
+    }
+
+private slots:
+    void initTestCase() {
+        // Client 14 "Midi Through", and a virtual MIDI card whose port
+        // hands what it gets to a raw MIDI device.
+        QString error = alsavm::LoadModule(QStringLiteral("snd-seq-dummy"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = alsavm::LoadModule(QStringLiteral("snd-virmidi"), {QStringLiteral("midi_devs=1")});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(QFile::exists(QStringLiteral("/dev/snd/seq")),
+                 "no ALSA sequencer: run this test through tests/alsa-vm/run");
+        card_ = alsavm::CardNumber(QStringLiteral("VirMIDI"));
+        QVERIFY(card_ >= 0);
+        virmidi_ = alsavm::VirmidiAddress(card_);
+        QVERIFY2(!virmidi_.isEmpty(), qPrintable(alsavm::SequencerClients()));
+    }
+
+    void everyKindArrivesWholeToANumberedDevice() {
+        RawMidiIn raw(card_);
+        QString error = raw.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        const int device = DeviceNumberOf(*output, virmidi_);
+        QVERIFY2(device >= 0, qPrintable(output->DeviceNames().join(", ")));
+
+        xg::Transmitter transmitter(*output);
+        QStringList echoes;
+        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
+        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        for (const xg::Bytes& bytes : EveryKind()) {
+            transmitter.SendBytes(bytes);
+        }
+
+        const QByteArray expected = Joined(EveryKind());
+        QCOMPARE(Hex(raw.CollectAndLinger(expected.size(), 5s)), Hex(expected));
+        QCOMPARE(echoes.size(), static_cast<qsizetype>(EveryKind().size()));
+    }
+
+    // What was tried by hand: device 0 is the kernel's "Midi Through" port,
+    // and aseqdump listening to it sees every event as sent.
+    void midiThroughIsDeviceZeroAndPassesEveryKind() {
+        SeqDump dump(QStringLiteral("14:0"));
+        const QString error = dump.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        QVERIFY2(output->DeviceNames().value(0).startsWith(QStringLiteral("Midi Through:")),
+                 qPrintable(output->DeviceNames().join(", ")));
+
+        xg::Transmitter transmitter(*output);
+        transmitter.DeviceId = 0;
+        for (const xg::Bytes& bytes : EveryKind()) {
+            transmitter.SendBytes(bytes);
+        }
+
+        const QStringList expected = EventsOf(EveryKind());
+        QCOMPARE(dump.CollectAndLinger(expected.size(), 5s), expected);
+    }
+
+    // The mapper port is routed the way a user does it, with aconnect, to
+    // the virtual card and to aseqdump at once.
+    void everyKindArrivesWholeThroughTheMapperPort() {
+        const QString clientName = UniqueClientName("zunovar");
+        auto output = Connect(clientName);
+        QVERIFY(output);
+        QCOMPARE(output->MapperName(), clientName + QStringLiteral(":MIDI Mapper"));
+        QVERIFY(!output->DeviceNames().join(QLatin1Char('\n')).contains(output->MapperName()));
+        const QString mapper = alsavm::PortAddress(clientName, QStringLiteral("MIDI Mapper"));
+        QVERIFY2(!mapper.isEmpty(), qPrintable(alsavm::SequencerClients()));
+
+        RawMidiIn raw(card_);
+        QString error = raw.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = alsavm::RunTool(QStringLiteral("aconnect"), {output->MapperName(), virmidi_});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(alsavm::WaitForConnection(mapper, virmidi_, 10s));
+        SeqDump dump(mapper);
+        error = dump.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        xg::Transmitter transmitter(*output);
+        transmitter.DeviceId = xg::kMidiMapper;
+        for (const xg::Bytes& bytes : EveryKind()) {
+            transmitter.SendBytes(bytes);
+        }
+
+        const QByteArray expected = Joined(EveryKind());
+        QCOMPARE(Hex(raw.CollectAndLinger(expected.size(), 5s)), Hex(expected));
+        QCOMPARE(dump.CollectAndLinger(EventsOf(EveryKind()).size(), 5s), EventsOf(EveryKind()));
+    }
+
+    // The program's own messages, from the picture to the test note, and
+    // the device list naming the card's port as the sequencer names it.
+    void programMessagesArriveWhole() {
+        RawMidiIn raw(card_);
+        const QString error = raw.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        const QStringList list = xg::DeviceList(*output);
+        QCOMPARE(list.first(), output->MapperName());
+        const qsizetype entry = list.indexOf(
+            QStringLiteral("Virtual Raw MIDI %1-0:VirMIDI %1-0 %2").arg(card_).arg(virmidi_));
+        QVERIFY2(entry > 0, qPrintable(list.join(", ")));
+
+        xg::Dots dots{};
+        dots[7] = dots[119] = dots[256] = 1;
+        const std::vector<xg::Bytes> messages = {
+            xg::BitmapPacket(xg::PackDots(dots)),
+            xg::DisplayLetters(u"Hello\nXG"),
+            xg::EmptyDisplayLetters(),
+            {0x90, 0x3C, 0x7F},
+            {0x90, 0x3C, 0x00},
+            xg::ToStartOfSong(false),
+            xg::PlaySong(),
+            xg::StopSong(),
+        };
+        xg::Transmitter transmitter(*output);
+        transmitter.DeviceId = static_cast<xg::DeviceNumber>(entry - 1);
+        for (const xg::Bytes& bytes : messages) {
+            transmitter.SendBytes(bytes);
+        }
+        const QByteArray expected = Joined(messages);
+        QCOMPARE(Hex(raw.CollectAndLinger(expected.size(), 5s)), Hex(expected));
+    }
+
+    void deviceBeyondTheListCannotBeOpened() {
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        xg::Transmitter transmitter(*output);
+        QStringList diagnostics;
+        bool echoed = false;
+        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        transmitter.SetEchoSink([&](const QString&) { echoed = true; });
+        transmitter.DeviceId = static_cast<xg::DeviceNumber>(output->DeviceNames().size());
+
+        transmitter.SendBytes(xg::XgSystemOn());
+
+        QVERIFY(!echoed);
+        QCOMPARE(diagnostics.size(), 1);
+    }
+
+    // Many mixed sends, in runs of fifty to one destination: the virtual
+    // card as a numbered device and through the mapper port (routed to it
+    // with aconnect), and aseqdump as another numbered device, with the
+    // other CPU kept busy. Every message must arrive once, whole, in order.
+    void longRunArrivesCompleteAndInOrder() {
+        const int sends = qEnvironmentVariableIsSet("ZUNOVAR_STRESS_SENDS")
+                              ? qEnvironmentVariableIntValue("ZUNOVAR_STRESS_SENDS")
+                              : 1000;
+        RawMidiIn raw(card_);
+        QString error = raw.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        SeqDump dump;
+        error = dump.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        error = alsavm::RunTool(QStringLiteral("aconnect"), {output->MapperName(), virmidi_});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const int cardDevice = DeviceNumberOf(*output, virmidi_);
+        const int dumpDevice = DeviceNumberOf(*output, dump.Address());
+        QVERIFY2(cardDevice >= 0 && dumpDevice >= 0, qPrintable(output->DeviceNames().join(", ")));
+
+        xg::Transmitter transmitter(*output);
+        std::vector<xg::Bytes> toCard;
+        std::vector<xg::Bytes> toDump;
+        QElapsedTimer clock;
+        clock.start();
+        {
+            BusyCore busy;
+            for (int i = 0; i < sends; ++i) {
+                // Every message carries its number, so order and loss show.
+                const auto lo = static_cast<std::uint8_t>(i & 0x7F);
+                const auto hi = static_cast<std::uint8_t>((i >> 7) & 0x7F);
+                xg::Bytes bytes;
+                switch (i % 4) {
+                case 0:
+                    bytes = {0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00, hi, lo, 0xF7};
+                    break;
+                case 1:
+                    bytes = {0xB0, hi, lo};
+                    break;
+                case 2:
+                    bytes = {0x90, hi, static_cast<std::uint8_t>(lo | 1)};
+                    break;
+                default:
+                    bytes = {0xFA, 0xFC};
+                    break;
+                }
+                switch ((i / 50) % 3) {
+                case 0:
+                    transmitter.DeviceId = xg::kMidiMapper;
+                    toCard.push_back(bytes);
+                    break;
+                case 1:
+                    transmitter.DeviceId = static_cast<xg::DeviceNumber>(cardDevice);
+                    toCard.push_back(bytes);
+                    break;
+                default:
+                    transmitter.DeviceId = static_cast<xg::DeviceNumber>(dumpDevice);
+                    toDump.push_back(bytes);
+                    break;
+                }
+                transmitter.SendBytes(bytes);
+            }
+        }
+        const qint64 sendingTime = clock.elapsed();
+        const auto patience = std::chrono::milliseconds(20000 + sends * 5);
+        const QByteArray expectedBytes = Joined(toCard);
+        const QStringList expectedEvents = EventsOf(toDump);
+        const QByteArray gotBytes = raw.CollectAndLinger(expectedBytes.size(), patience);
+        const QStringList gotEvents = dump.CollectAndLinger(expectedEvents.size(), patience);
+        qInfo("%d sends in %lld ms; %lld of %lld bytes at the card, %lld of %lld events at "
+              "aseqdump",
+              sends, sendingTime, gotBytes.size(), expectedBytes.size(), gotEvents.size(),
+              expectedEvents.size());
+        const QString eventDifference = alsavm::FirstDifference(gotEvents, expectedEvents);
+        QVERIFY2(eventDifference.isEmpty(), qPrintable(eventDifference));
+        const QString byteDifference = alsavm::FirstDifference(gotBytes, expectedBytes);
+        QVERIFY2(byteDifference.isEmpty(), qPrintable(byteDifference));
+    }
+};
+
+QTEST_GUILESS_MAIN(AlsaOutputTest)
+#include "test_alsa_output.moc"
