@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <alsa/asoundlib.h>
@@ -89,6 +90,16 @@ void EndProcess(QProcess& process) {
         process.kill();
         process.waitForFinished(5000);
     }
+}
+
+// The receiver's standard output goes to a file that the test reads as it
+// grows: a pipe that the test, busy sending, did not empty would stop the
+// receiver from reading the sequencer.
+void OpenCapture(QProcess& process, QTemporaryFile& file, QFile& reader) {
+    file.open();
+    process.setStandardOutputFile(file.fileName());
+    reader.setFileName(file.fileName());
+    reader.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 QString HexByte(std::uint8_t b) {
@@ -234,7 +245,7 @@ QStringList SeqDumpEvents(const xg::Bytes& bytes) {
 
 SeqDump::SeqDump(const QString& source) : source_(source) {
     const QSet<int> before = ClientsNamed(QStringLiteral("aseqdump"));
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    OpenCapture(process_, output_, reader_);
     QStringList arguments;
     if (!source.isEmpty()) {
         arguments << QStringLiteral("-p") << source;
@@ -270,7 +281,7 @@ QString SeqDump::WaitUntilReady(std::chrono::milliseconds patience) {
 
 void SeqDump::Read() {
     static const QRegularExpression eventLine(QStringLiteral(R"re(^\s*\d+:\d+\s+(.*)$)re"));
-    pending_ += process_.readAllStandardOutput();
+    pending_ += reader_.readAll();
     qsizetype end;
     while ((end = pending_.indexOf('\n')) >= 0) {
         const QString line = QString::fromLocal8Bit(pending_.left(end));
@@ -287,7 +298,7 @@ void SeqDump::Read() {
 QStringList SeqDump::Collect(qsizetype count, std::chrono::milliseconds patience) {
     const QDeadlineTimer deadline(patience);
     for (;;) {
-        process_.waitForReadyRead(20);
+        QThread::msleep(10);
         Read();
         if (events_.size() >= count || deadline.hasExpired() ||
             process_.state() == QProcess::NotRunning) {
@@ -314,7 +325,7 @@ void SeqDump::Resume() {
 }
 
 RawMidiIn::RawMidiIn(int card) : card_(card) {
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    OpenCapture(process_, output_, reader_);
     // -d: every byte as hexadecimal on standard output, as it comes.
     process_.start(
         QStringLiteral("amidi"),
@@ -323,7 +334,7 @@ RawMidiIn::RawMidiIn(int card) : card_(card) {
 }
 
 void RawMidiIn::Read() {
-    for (const char c : process_.readAllStandardOutput()) {
+    for (const char c : reader_.readAll()) {
         int digit;
         if (c >= '0' && c <= '9') {
             digit = c - '0';
@@ -384,7 +395,7 @@ QString RawMidiIn::WaitUntilReady(std::chrono::milliseconds patience) {
 QByteArray RawMidiIn::Collect(qsizetype count, std::chrono::milliseconds patience) {
     const QDeadlineTimer deadline(patience);
     for (;;) {
-        process_.waitForReadyRead(20);
+        QThread::msleep(10);
         Read();
         const QByteArray stream = WithRunningStatusWritten(received_);
         if (stream.size() >= count || deadline.hasExpired() ||

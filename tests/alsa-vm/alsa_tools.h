@@ -7,9 +7,11 @@
 #include "midi/bytes.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <chrono>
 
@@ -74,6 +76,8 @@ private:
     void Read();
 
     QProcess process_;
+    QTemporaryFile output_;
+    QFile reader_;
     QString source_;
     QString address_;
     QByteArray pending_;
@@ -108,6 +112,8 @@ private:
     void Read();
 
     QProcess process_;
+    QTemporaryFile output_;
+    QFile reader_;
     int card_;
     QByteArray received_;
     int half_ = -1; // the first hexadecimal digit of a byte not yet whole

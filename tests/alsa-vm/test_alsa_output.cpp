@@ -11,7 +11,7 @@
 #include "midi/bitmap_message.h"
 #include "midi/device_names.h"
 #include "midi/display_letters.h"
-#include "midi/system_messages.h"
+#include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "midi/transport_messages.h"
 
