@@ -9,7 +9,7 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools
-    librtmidi-dev libasound2-dev libjack-jackd2-dev
+    libasound2-dev libjack-jackd2-dev
     # the MIDI file export
     libsmf-dev
     # run: a Japanese font family with a monospaced face, the JACK server
