@@ -15,11 +15,14 @@
 #include "midi/transmitter.h"
 #include "midi/transport_messages.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <atomic>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using alsavm::Hex;
@@ -66,6 +69,43 @@ int DeviceNumberOf(xg::OutputPort& port, const QString& address) {
         }
     }
     return -1;
+}
+
+// Everything written to standard error while it lives, for tests that
+// check the one line a failed send leaves there.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { Restore(); }
+    // Ends the capture; the lines written meanwhile.
+    QStringList Lines() {
+        Restore();
+        file_.seek(0);
+        return QString::fromLocal8Bit(file_.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    void Restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+// A numbered message for the fault tests: F0 7D n_hi n_lo F7.
+xg::Bytes Numbered(int n) {
+    return {0xF0, 0x7D, static_cast<std::uint8_t>((n >> 7) & 0x7F),
+            static_cast<std::uint8_t>(n & 0x7F), 0xF7};
 }
 
 // Keeps one CPU spinning for as long as it lives.
@@ -245,6 +285,163 @@ private slots:
 
         QVERIFY(!echoed);
         QCOMPARE(diagnostics.size(), 1);
+    }
+
+    // A receiver that stops reading: once it has no room, a send waits for
+    // it no longer than the patience, fails with one line on standard error
+    // and no echo, and nothing of it arrives later. When the receiver reads
+    // again, the next send goes through.
+    void sendNotTakenFailsWithinThePatience() {
+        SeqDump dump;
+        QString error = dump.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        const int device = DeviceNumberOf(*output, dump.Address());
+        QVERIFY(device >= 0);
+        xg::Transmitter transmitter(*output);
+        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        int echoes = 0;
+        transmitter.SetEchoSink([&](const QString&) { ++echoes; });
+
+        dump.Pause();
+        std::vector<xg::Bytes> taken;
+        int failed = -1;
+        qint64 failedAfter = 0;
+        StandardErrorCapture capture;
+        for (int n = 0; n < 2000 && failed < 0; ++n) {
+            QElapsedTimer clock;
+            clock.start();
+            if (transmitter.SendBytes(Numbered(n)) == xg::SendResult::Sent) {
+                taken.push_back(Numbered(n));
+            } else {
+                failed = n;
+                failedAfter = clock.elapsed();
+            }
+        }
+        const QStringList lines = capture.Lines();
+        QVERIFY2(failed > 0, "the paused receiver took every message");
+        qInfo("the paused receiver took %d messages; the next send failed after %lld ms", failed,
+              failedAfter);
+        QVERIFY2(failedAfter >= 2500 && failedAfter < 6000,
+                 qPrintable(QString::number(failedAfter)));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(
+                     QStringLiteral("Zunovar: cannot send to MIDI output device %1: ").arg(device)),
+                 qPrintable(lines.first()));
+        QCOMPARE(echoes, failed);
+
+        // Reading again, the receiver learns that its queue overflowed, and
+        // the kernel empties the queue: of what was taken, any may be gone,
+        // but what arrives comes in order, and the failed message never.
+        dump.Resume();
+        QCOMPARE(transmitter.SendBytes(Numbered(failed + 1)), xg::SendResult::Sent);
+        const QStringList last = alsavm::SeqDumpEvents(Numbered(failed + 1));
+        const QStringList got = dump.CollectAndLinger(1, 20s);
+        QVERIFY2(!got.isEmpty() && got.last() == last.first(), qPrintable(got.join(" | ")));
+        QVERIFY(!got.contains(alsavm::SeqDumpEvents(Numbered(failed)).first()));
+        const QStringList takenEvents = EventsOf(taken);
+        qsizetype next = 0;
+        for (qsizetype i = 0; i + 1 < got.size(); ++i) {
+            next = takenEvents.indexOf(got.at(i), next);
+            QVERIFY2(next >= 0, qPrintable(got.join(" | ")));
+            ++next;
+        }
+    }
+
+    // The device is opened (listed and connected), then its client ends
+    // before the bytes go: the send fails and says so.
+    void portGoneBetweenOpenAndSendFails() {
+        SeqDump dump;
+        const QString error = dump.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        const int device = DeviceNumberOf(*output, dump.Address());
+        QVERIFY(device >= 0);
+
+        QVERIFY2(output->Open(static_cast<xg::DeviceNumber>(device)),
+                 qPrintable(output->LastError()));
+        dump.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(DeviceNumberOf(*output, dump.Address()) < 0, 10000);
+        QVERIFY(!output->Send(xg::XgSystemOn()));
+        QVERIFY2(output->LastError().contains(QStringLiteral("went away")),
+                 qPrintable(output->LastError()));
+        output->Close();
+    }
+
+    // A receiving client ends while the program runs: the next send to its
+    // number fails with one line on standard error; one that comes back
+    // under that number is found again.
+    void endedReceiverFailsAndOneThatComesBackIsFound() {
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        auto dump = std::make_unique<SeqDump>();
+        QString error = dump->WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const int device = DeviceNumberOf(*output, dump->Address());
+        QVERIFY(device >= 0);
+        xg::Transmitter transmitter(*output);
+        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Sent);
+        QCOMPARE(dump->CollectAndLinger(1, 5s), alsavm::SeqDumpEvents(xg::XgSystemOn()));
+
+        dump.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(output->DeviceNames().size(), static_cast<qsizetype>(device),
+                                  10000);
+        StandardErrorCapture capture;
+        QCOMPARE(transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Failed);
+        const QStringList lines = capture.Lines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(
+                     QStringLiteral("Zunovar: cannot open MIDI output device %1").arg(device)),
+                 qPrintable(lines.first()));
+
+        SeqDump again;
+        error = again.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(DeviceNumberOf(*output, again.Address()), device);
+        QCOMPARE(transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Sent);
+        QCOMPARE(again.CollectAndLinger(1, 5s), alsavm::SeqDumpEvents(xg::GmSystemOn()));
+    }
+
+    // The virtual card is unplugged (its module unloaded) while the program
+    // runs: a send to its number fails with one line on standard error and
+    // nothing else; plugged in again, it is found under the same number.
+    void unpluggedCardFailsAndIsFoundAgain() {
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        const int device = DeviceNumberOf(*output, virmidi_);
+        QVERIFY(device >= 0);
+        xg::Transmitter transmitter(*output);
+        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        int echoes = 0;
+        transmitter.SetEchoSink([&](const QString&) { ++echoes; });
+
+        QString error = alsavm::UnloadModule(QStringLiteral("snd-virmidi"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        StandardErrorCapture capture;
+        QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
+        const QStringList lines = capture.Lines();
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(
+                     QStringLiteral("Zunovar: cannot open MIDI output device %1").arg(device)),
+                 qPrintable(lines.first()));
+        QCOMPARE(echoes, 0);
+
+        error = alsavm::LoadModule(QStringLiteral("snd-virmidi"), {QStringLiteral("midi_devs=1")});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        card_ = alsavm::CardNumber(QStringLiteral("VirMIDI"));
+        QVERIFY(card_ >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!(virmidi_ = alsavm::VirmidiAddress(card_)).isEmpty(), 10000);
+        QCOMPARE(DeviceNumberOf(*output, virmidi_), device);
+        RawMidiIn raw(card_);
+        error = raw.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Sent);
+        const QByteArray expected = alsavm::ToByteArray(xg::XgSystemOn());
+        QCOMPARE(Hex(raw.CollectAndLinger(expected.size(), 5s)), Hex(expected));
+        QCOMPARE(echoes, 1);
     }
 
     // Many mixed sends, in runs of fifty to one destination: the virtual
