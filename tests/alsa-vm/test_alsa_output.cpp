@@ -287,6 +287,44 @@ private slots:
         QCOMPARE(diagnostics.size(), 1);
     }
 
+    // A flood of pictures, as painting with "send at once" makes them: 256,
+    // each one dot more than the one before, sent back to back to the
+    // virtual card's raw MIDI port. All arrive whole and in order; the time
+    // they take is reported.
+    void floodOfPicturesReachesARawPortWholeAndInOrder() {
+        RawMidiIn raw(card_);
+        const QString error = raw.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        const int device = DeviceNumberOf(*output, virmidi_);
+        QVERIFY(device >= 0);
+        xg::Transmitter transmitter(*output);
+        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+
+        std::vector<xg::Bytes> pictures;
+        xg::Dots dots{};
+        for (int dot = 1; dot <= 256; ++dot) {
+            dots[static_cast<std::size_t>(dot)] = 1;
+            pictures.push_back(xg::BitmapPacket(xg::PackDots(dots)));
+        }
+        const QByteArray expected = Joined(pictures);
+        QElapsedTimer clock;
+        clock.start();
+        for (const xg::Bytes& picture : pictures) {
+            QCOMPARE(transmitter.SendBytes(picture), xg::SendResult::Sent);
+        }
+        const qint64 sent = clock.elapsed();
+        const QByteArray got = raw.Collect(expected.size(), 60s);
+        const qint64 arrived = clock.elapsed();
+        qInfo("256 pictures (%lld bytes): sent in %lld ms, all at the card after %lld ms",
+              expected.size(), sent, arrived);
+        const QString difference =
+            alsavm::FirstDifference(raw.CollectAndLinger(expected.size(), 1s), expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(got.size(), expected.size());
+    }
+
     // A receiver that stops reading: once it has no room, a send waits for
     // it no longer than the patience, fails with one line on standard error
     // and no echo, and nothing of it arrives later. When the receiver reads
