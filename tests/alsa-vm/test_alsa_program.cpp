@@ -190,8 +190,20 @@ private slots:
                                 .section(QStringLiteral("client "), 0, 0);
         QVERIFY2(own.contains(QStringLiteral("'MIDI Mapper")), qPrintable(sources));
         QVERIFY2(!own.contains(QStringLiteral("'Output")), qPrintable(sources));
-        QVERIFY(!alsavm::PortAddress(QStringLiteral("Zunovar"), QStringLiteral("MIDI Mapper"))
-                     .isEmpty());
+
+        // The README's way to route the mapper, and to undo it.
+        const QString mapper =
+            alsavm::PortAddress(QStringLiteral("Zunovar"), QStringLiteral("MIDI Mapper"));
+        QVERIFY(mapper.endsWith(QStringLiteral(":0")));
+        error = alsavm::RunTool(QStringLiteral("aconnect"),
+                                {QStringLiteral("Zunovar:0"), QStringLiteral("14:0")});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(alsavm::WaitForConnection(mapper, QStringLiteral("14:0"), 10s));
+        error = alsavm::RunTool(
+            QStringLiteral("aconnect"),
+            {QStringLiteral("-d"), QStringLiteral("Zunovar:0"), QStringLiteral("14:0")});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(!alsavm::SequencerClients().contains(QStringLiteral("Connecting To: 14:0")));
     }
 
     // With "send at once" on, every cell the pointer enters while the left
