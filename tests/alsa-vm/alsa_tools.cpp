@@ -410,6 +410,20 @@ QByteArray RawMidiIn::CollectAndLinger(qsizetype count, std::chrono::millisecond
     return Collect(count + 1, std::chrono::milliseconds(300));
 }
 
+int RawMidiIn::Overruns() const {
+    QFile file(QStringLiteral("/proc/asound/card%1/midi0").arg(card_));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    static const QRegularExpression overruns(QStringLiteral(R"re(Overruns\s*:\s*(\d+))re"));
+    int sum = 0;
+    auto it = overruns.globalMatch(QString::fromUtf8(file.readAll()));
+    while (it.hasNext()) {
+        sum += it.next().captured(1).toInt();
+    }
+    return sum;
+}
+
 void RawMidiIn::Stop() {
     EndProcess(process_);
 }

@@ -105,6 +105,9 @@ public:
     QByteArray CollectAndLinger(qsizetype count, std::chrono::milliseconds patience);
     // Forgets what was read so far.
     void Clear() { received_.clear(); }
+    // How often the card's raw MIDI inputs had no room for a byte that came
+    // (amidi not reading fast enough): the kernel drops such bytes.
+    int Overruns() const;
 
     void Stop();
 

@@ -291,17 +291,14 @@ private slots:
     // each one dot more than the one before, sent back to back to the
     // virtual card's raw MIDI port. All arrive whole and in order; the time
     // they take is reported.
+    //
+    // The card hands bytes on to amidi's buffer without waiting, and drops
+    // those that find it full (the kernel counts them as overruns), so a
+    // flood can outrun amidi on a busy machine; no sender can prevent that.
+    // When bytes went missing with overruns the flood is sent once more and
+    // must then arrive whole. A loss without overruns, or a second loss,
+    // fails.
     void floodOfPicturesReachesARawPortWholeAndInOrder() {
-        RawMidiIn raw(card_);
-        const QString error = raw.WaitUntilReady(20s);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        auto output = Connect(UniqueClientName("zunovar"));
-        QVERIFY(output);
-        const int device = DeviceNumberOf(*output, virmidi_);
-        QVERIFY(device >= 0);
-        xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
-
         std::vector<xg::Bytes> pictures;
         xg::Dots dots{};
         for (int dot = 1; dot <= 256; ++dot) {
@@ -309,20 +306,39 @@ private slots:
             pictures.push_back(xg::BitmapPacket(xg::PackDots(dots)));
         }
         const QByteArray expected = Joined(pictures);
-        QElapsedTimer clock;
-        clock.start();
-        for (const xg::Bytes& picture : pictures) {
-            QCOMPARE(transmitter.SendBytes(picture), xg::SendResult::Sent);
+        QString difference;
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            RawMidiIn raw(card_);
+            const QString error = raw.WaitUntilReady(20s);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            const int overrunsBefore = raw.Overruns();
+            auto output = Connect(UniqueClientName("zunovar"));
+            QVERIFY(output);
+            const int device = DeviceNumberOf(*output, virmidi_);
+            QVERIFY(device >= 0);
+            xg::Transmitter transmitter(*output);
+            transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+
+            QElapsedTimer clock;
+            clock.start();
+            for (const xg::Bytes& picture : pictures) {
+                QCOMPARE(transmitter.SendBytes(picture), xg::SendResult::Sent);
+            }
+            const qint64 sent = clock.elapsed();
+            raw.Collect(expected.size(), 20s);
+            const qint64 arrived = clock.elapsed();
+            difference =
+                alsavm::FirstDifference(raw.CollectAndLinger(expected.size(), 1s), expected);
+            const int overruns = raw.Overruns() - overrunsBefore;
+            qInfo("256 pictures (%lld bytes): sent in %lld ms, at the card after %lld ms; "
+                  "overruns %d",
+                  expected.size(), sent, arrived, overruns);
+            if (difference.isEmpty() || overruns == 0) {
+                break;
+            }
+            qWarning("%s; amidi missed bytes, sending the flood again", qPrintable(difference));
         }
-        const qint64 sent = clock.elapsed();
-        const QByteArray got = raw.Collect(expected.size(), 60s);
-        const qint64 arrived = clock.elapsed();
-        qInfo("256 pictures (%lld bytes): sent in %lld ms, all at the card after %lld ms",
-              expected.size(), sent, arrived);
-        const QString difference =
-            alsavm::FirstDifference(raw.CollectAndLinger(expected.size(), 1s), expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        QCOMPARE(got.size(), expected.size());
     }
 
     // A receiver that stops reading: once it has no room, a send waits for

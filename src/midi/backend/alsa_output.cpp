@@ -13,7 +13,7 @@ namespace xg {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = AlsaOutput::Clock;
 
 // How long a send waits for a receiver that has no room, before it fails.
 constexpr auto kPatience = std::chrono::seconds(3);
@@ -173,9 +173,7 @@ bool AlsaOutput::Open(DeviceNumber device) {
     return true;
 }
 
-bool AlsaOutput::Output(void* data) {
-    auto* event = static_cast<snd_seq_event_t*>(data);
-    const auto deadline = Clock::now() + kPatience;
+bool AlsaOutput::Output(snd_seq_event_t* event, Deadline deadline) {
     for (;;) {
         // Writes out what is waiting when the buffer has no room for this.
         const int result = snd_seq_event_output(seq_, event);
@@ -183,40 +181,38 @@ bool AlsaOutput::Output(void* data) {
             return true;
         }
         if (!IsFull(result) || Clock::now() > deadline) {
-            snd_seq_drop_output(seq_);
-            error_ = IsFull(result)
-                         ? QStringLiteral("the receiver did not take the message within %1 s")
-                               .arg(std::chrono::seconds(kPatience).count())
-                         : Failure("the ALSA sequencer refused the message", result);
-            return false;
+            return Fail(result);
         }
         std::this_thread::sleep_for(kRetryInterval);
     }
 }
 
-bool AlsaOutput::Drain() {
-    const auto deadline = Clock::now() + kPatience;
+bool AlsaOutput::Drain(Deadline deadline) {
     for (;;) {
         const int result = snd_seq_drain_output(seq_);
         if (result == 0) {
             return true;
         }
         if (!IsFull(result) || Clock::now() > deadline) {
-            // Nothing of this message may arrive later, least of all at
-            // another device.
-            snd_seq_drop_output(seq_);
-            if (result == -ENOENT) {
-                error_ = QStringLiteral("%1 went away").arg(deviceName_);
-            } else if (IsFull(result)) {
-                error_ = QStringLiteral("the receiver did not take the message within %1 s")
-                             .arg(std::chrono::seconds(kPatience).count());
-            } else {
-                error_ = Failure("the ALSA sequencer refused the message", result);
-            }
-            return false;
+            return Fail(result);
         }
         std::this_thread::sleep_for(kRetryInterval);
     }
+}
+
+bool AlsaOutput::Fail(int code) {
+    // Nothing of this message may arrive later, least of all at another
+    // device.
+    snd_seq_drop_output(seq_);
+    if (code == -ENOENT && !deviceName_.isEmpty()) {
+        error_ = QStringLiteral("%1 went away").arg(deviceName_);
+    } else if (IsFull(code)) {
+        error_ = QStringLiteral("the receiver did not take the message within %1 s")
+                     .arg(std::chrono::seconds(kPatience).count());
+    } else {
+        error_ = Failure("the ALSA sequencer refused the message", code);
+    }
+    return false;
 }
 
 bool AlsaOutput::Send(ByteView bytes) {
@@ -224,6 +220,8 @@ bool AlsaOutput::Send(ByteView bytes) {
         error_ = QStringLiteral("the device is not open");
         return false;
     }
+    // One patience for the whole message, however many events it makes.
+    const Deadline deadline = Clock::now() + kPatience;
     snd_midi_event_reset_encode(encoder_);
     bool waiting = false; // the encoder holds bytes of an event not yet whole
     std::size_t offset = 0;
@@ -253,7 +251,7 @@ bool AlsaOutput::Send(ByteView bytes) {
                                 static_cast<unsigned char>(device_.port));
         }
         snd_seq_ev_set_direct(&event);
-        if (!Output(&event)) {
+        if (!Output(&event, deadline)) {
             return false;
         }
     }
@@ -262,7 +260,7 @@ bool AlsaOutput::Send(ByteView bytes) {
         error_ = QStringLiteral("the message ends before it is complete");
         return false;
     }
-    return Drain();
+    return Drain(deadline);
 }
 
 void AlsaOutput::Close() {

@@ -2,12 +2,14 @@
 
 #include "midi/output_port.h"
 
+#include <chrono>
 #include <memory>
 
 // alsa-lib's handles, declared here so that users of this header need not
 // include alsa/asoundlib.h.
 typedef struct _snd_seq snd_seq_t;
 typedef struct snd_midi_event snd_midi_event_t;
+typedef struct snd_seq_event snd_seq_event_t;
 
 namespace xg {
 
@@ -47,6 +49,9 @@ public:
     void Close() override;
     QString LastError() const override { return error_; }
 
+    using Clock = std::chrono::steady_clock;
+    using Deadline = Clock::time_point;
+
     // The name of the port that carries messages to numbered devices.
     static constexpr char kDevicePortName[] = "Output";
 
@@ -58,8 +63,12 @@ private:
 
     AlsaOutput() = default;
     bool Start(const QString& clientName);
-    bool Output(void* event);
-    bool Drain();
+    // Hand the event on, and everything on; retried while the receiver
+    // has no room, until the deadline.
+    bool Output(snd_seq_event_t* event, Deadline deadline);
+    bool Drain(Deadline deadline);
+    // Drops what is left of the message and says why; always false.
+    bool Fail(int code);
     QString Failure(const char* what, int code) const;
 
     snd_seq_t* seq_ = nullptr;
