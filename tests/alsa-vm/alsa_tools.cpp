@@ -312,6 +312,28 @@ QStringList SeqDump::CollectAndLinger(qsizetype count, std::chrono::milliseconds
     return Collect(count + 1, std::chrono::milliseconds(300));
 }
 
+int SeqDump::QueueOverflows() const {
+    return InputPool(QStringLiteral("Alloc failures"));
+}
+
+int SeqDump::InputPool(const QString& field) const {
+    const QRegularExpression value(QRegularExpression::escape(field) +
+                                   QStringLiteral(R"re(\s*:\s*(\d+))re"));
+    const QString client =
+        QStringLiteral("Client %1 :").arg(address_.section(QLatin1Char(':'), 0, 0));
+    bool inClient = false;
+    for (const QString& line : SequencerClients().split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Client "))) {
+            inClient = line.simplified().startsWith(client.simplified());
+        } else if (inClient) {
+            if (const auto m = value.match(line); m.hasMatch()) {
+                return m.captured(1).toInt();
+            }
+        }
+    }
+    return -1;
+}
+
 void SeqDump::Stop() {
     EndProcess(process_);
 }

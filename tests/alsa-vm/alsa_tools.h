@@ -66,6 +66,13 @@ public:
     // The same, then listens a little longer, so that extra events show.
     QStringList CollectAndLinger(qsizetype count, std::chrono::milliseconds patience);
 
+    // How often the sequencer found aseqdump's input queue full: each time
+    // the kernel then empties the queue, and what was in it is lost.
+    int QueueOverflows() const;
+    // A value of aseqdump's input pool as the sequencer reports it
+    // ("Cells in use", "Alloc failures"); -1 when not found.
+    int InputPool(const QString& field) const;
+
     // Ends the client, as a user would close it.
     void Stop();
     // Stops reading (SIGSTOP) and goes on (SIGCONT).

@@ -384,11 +384,16 @@ private slots:
                      QStringLiteral("Zunovar: cannot send to MIDI output device %1: ").arg(device)),
                  qPrintable(lines.first()));
         QCOMPARE(echoes, failed);
+        // The sequencer counted the message it could not queue.
+        QVERIFY(dump.QueueOverflows() > 0);
 
         // Reading again, the receiver learns that its queue overflowed, and
         // the kernel empties the queue: of what was taken, any may be gone,
         // but what arrives comes in order, and the failed message never.
+        // A message queued before the receiver's first read would go in
+        // that emptying too: wait until it has read.
         dump.Resume();
+        QTRY_COMPARE_WITH_TIMEOUT(dump.InputPool(QStringLiteral("Cells in use")), 0, 10000);
         QCOMPARE(transmitter.SendBytes(Numbered(failed + 1)), xg::SendResult::Sent);
         const QStringList last = alsavm::SeqDumpEvents(Numbered(failed + 1));
         const QStringList got = dump.CollectAndLinger(1, 20s);
@@ -501,81 +506,106 @@ private slots:
     // Many mixed sends, in runs of fifty to one destination: the virtual
     // card as a numbered device and through the mapper port (routed to it
     // with aconnect), and aseqdump as another numbered device, with the
-    // other CPU kept busy. Every message must arrive once, whole, in order.
+    // other CPU kept busy. Every send must go through, and every message
+    // arrive once, whole, in order.
+    //
+    // The receivers can lose what they had no time to read: amidi's buffer
+    // overruns, aseqdump's queue overflows (the kernel counts both). When a
+    // run lost something that way it is repeated once and must then arrive
+    // whole. A loss without such a count, or a second loss, fails.
     void longRunArrivesCompleteAndInOrder() {
         const int sends = qEnvironmentVariableIsSet("ZUNOVAR_STRESS_SENDS")
                               ? qEnvironmentVariableIntValue("ZUNOVAR_STRESS_SENDS")
                               : 1000;
-        RawMidiIn raw(card_);
-        QString error = raw.WaitUntilReady(20s);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        SeqDump dump;
-        error = dump.WaitUntilReady(20s);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        auto output = Connect(UniqueClientName("zunovar"));
-        QVERIFY(output);
-        error = alsavm::RunTool(QStringLiteral("aconnect"), {output->MapperName(), virmidi_});
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        const int cardDevice = DeviceNumberOf(*output, virmidi_);
-        const int dumpDevice = DeviceNumberOf(*output, dump.Address());
-        QVERIFY2(cardDevice >= 0 && dumpDevice >= 0, qPrintable(output->DeviceNames().join(", ")));
+        int failedSends = 0;
+        QString eventDifference;
+        QString byteDifference;
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            RawMidiIn raw(card_);
+            QString error = raw.WaitUntilReady(20s);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            SeqDump dump;
+            error = dump.WaitUntilReady(20s);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            auto output = Connect(UniqueClientName("zunovar"));
+            QVERIFY(output);
+            error = alsavm::RunTool(QStringLiteral("aconnect"), {output->MapperName(), virmidi_});
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            const int cardDevice = DeviceNumberOf(*output, virmidi_);
+            const int dumpDevice = DeviceNumberOf(*output, dump.Address());
+            QVERIFY2(cardDevice >= 0 && dumpDevice >= 0,
+                     qPrintable(output->DeviceNames().join(", ")));
+            const int overrunsBefore = raw.Overruns();
 
-        xg::Transmitter transmitter(*output);
-        std::vector<xg::Bytes> toCard;
-        std::vector<xg::Bytes> toDump;
-        QElapsedTimer clock;
-        clock.start();
-        {
-            BusyCore busy;
-            for (int i = 0; i < sends; ++i) {
-                // Every message carries its number, so order and loss show.
-                const auto lo = static_cast<std::uint8_t>(i & 0x7F);
-                const auto hi = static_cast<std::uint8_t>((i >> 7) & 0x7F);
-                xg::Bytes bytes;
-                switch (i % 4) {
-                case 0:
-                    bytes = {0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00, hi, lo, 0xF7};
-                    break;
-                case 1:
-                    bytes = {0xB0, hi, lo};
-                    break;
-                case 2:
-                    bytes = {0x90, hi, static_cast<std::uint8_t>(lo | 1)};
-                    break;
-                default:
-                    bytes = {0xFA, 0xFC};
-                    break;
+            xg::Transmitter transmitter(*output);
+            std::vector<xg::Bytes> toCard;
+            std::vector<xg::Bytes> toDump;
+            failedSends = 0;
+            QElapsedTimer clock;
+            clock.start();
+            {
+                BusyCore busy;
+                for (int i = 0; i < sends; ++i) {
+                    // Every message carries its number, so order and loss show.
+                    const auto lo = static_cast<std::uint8_t>(i & 0x7F);
+                    const auto hi = static_cast<std::uint8_t>((i >> 7) & 0x7F);
+                    xg::Bytes bytes;
+                    switch (i % 4) {
+                    case 0:
+                        bytes = {0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00, hi, lo, 0xF7};
+                        break;
+                    case 1:
+                        bytes = {0xB0, hi, lo};
+                        break;
+                    case 2:
+                        bytes = {0x90, hi, static_cast<std::uint8_t>(lo | 1)};
+                        break;
+                    default:
+                        bytes = {0xFA, 0xFC};
+                        break;
+                    }
+                    switch ((i / 50) % 3) {
+                    case 0:
+                        transmitter.DeviceId = xg::kMidiMapper;
+                        toCard.push_back(bytes);
+                        break;
+                    case 1:
+                        transmitter.DeviceId = static_cast<xg::DeviceNumber>(cardDevice);
+                        toCard.push_back(bytes);
+                        break;
+                    default:
+                        transmitter.DeviceId = static_cast<xg::DeviceNumber>(dumpDevice);
+                        toDump.push_back(bytes);
+                        break;
+                    }
+                    if (transmitter.SendBytes(bytes) != xg::SendResult::Sent) {
+                        ++failedSends;
+                    }
                 }
-                switch ((i / 50) % 3) {
-                case 0:
-                    transmitter.DeviceId = xg::kMidiMapper;
-                    toCard.push_back(bytes);
-                    break;
-                case 1:
-                    transmitter.DeviceId = static_cast<xg::DeviceNumber>(cardDevice);
-                    toCard.push_back(bytes);
-                    break;
-                default:
-                    transmitter.DeviceId = static_cast<xg::DeviceNumber>(dumpDevice);
-                    toDump.push_back(bytes);
-                    break;
-                }
-                transmitter.SendBytes(bytes);
             }
+            const qint64 sendingTime = clock.elapsed();
+            const auto patience = std::chrono::milliseconds(20000 + sends * 5);
+            const QByteArray expectedBytes = Joined(toCard);
+            const QStringList expectedEvents = EventsOf(toDump);
+            const QByteArray gotBytes = raw.CollectAndLinger(expectedBytes.size(), patience);
+            const QStringList gotEvents = dump.CollectAndLinger(expectedEvents.size(), patience);
+            const int overruns = raw.Overruns() - overrunsBefore;
+            const int overflows = dump.QueueOverflows();
+            qInfo("%d sends in %lld ms, %d failed; %lld of %lld bytes at the card, %lld of %lld "
+                  "events at aseqdump; amidi overruns %d, aseqdump queue overflows %d",
+                  sends, sendingTime, failedSends, gotBytes.size(), expectedBytes.size(),
+                  gotEvents.size(), expectedEvents.size(), overruns, overflows);
+            eventDifference = alsavm::FirstDifference(gotEvents, expectedEvents);
+            byteDifference = alsavm::FirstDifference(gotBytes, expectedBytes);
+            const bool whole =
+                failedSends == 0 && eventDifference.isEmpty() && byteDifference.isEmpty();
+            if (whole || overruns + overflows == 0) {
+                break;
+            }
+            qWarning("a receiver lost messages it had no time to read; sending the run again");
         }
-        const qint64 sendingTime = clock.elapsed();
-        const auto patience = std::chrono::milliseconds(20000 + sends * 5);
-        const QByteArray expectedBytes = Joined(toCard);
-        const QStringList expectedEvents = EventsOf(toDump);
-        const QByteArray gotBytes = raw.CollectAndLinger(expectedBytes.size(), patience);
-        const QStringList gotEvents = dump.CollectAndLinger(expectedEvents.size(), patience);
-        qInfo("%d sends in %lld ms; %lld of %lld bytes at the card, %lld of %lld events at "
-              "aseqdump",
-              sends, sendingTime, gotBytes.size(), expectedBytes.size(), gotEvents.size(),
-              expectedEvents.size());
-        const QString eventDifference = alsavm::FirstDifference(gotEvents, expectedEvents);
+        QCOMPARE(failedSends, 0);
         QVERIFY2(eventDifference.isEmpty(), qPrintable(eventDifference));
-        const QString byteDifference = alsavm::FirstDifference(gotBytes, expectedBytes);
         QVERIFY2(byteDifference.isEmpty(), qPrintable(byteDifference));
     }
 };
