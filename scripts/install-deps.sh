@@ -26,7 +26,7 @@ packages=(
     # the ALSA tests' virtual machine (tests/alsa-vm): the emulator, what
     # its initramfs and kernel modules are made with, and in the guest the
     # ALSA tools that receive and route, and a mouse for the real window
-    qemu-system-x86 seabios busybox-static cpio kmod binutils
+    qemu-system-x86 seabios busybox-static cpio kmod binutils xz-utils
     alsa-utils xdotool
 )
 
