@@ -187,7 +187,7 @@ bool AlsaOutput::Output(snd_seq_event_t* event, Deadline deadline) {
     }
 }
 
-bool AlsaOutput::Drain(Deadline deadline) {
+bool AlsaOutput::DrainWithin(Deadline deadline) {
     for (;;) {
         const int result = snd_seq_drain_output(seq_);
         if (result == 0) {
@@ -260,7 +260,7 @@ bool AlsaOutput::Send(ByteView bytes) {
         error_ = QStringLiteral("the message ends before it is complete");
         return false;
     }
-    return Drain(deadline);
+    return DrainWithin(deadline);
 }
 
 void AlsaOutput::Close() {

@@ -66,7 +66,7 @@ private:
     // Hand the event on, and everything on; retried while the receiver
     // has no room, until the deadline.
     bool Output(snd_seq_event_t* event, Deadline deadline);
-    bool Drain(Deadline deadline);
+    bool DrainWithin(Deadline deadline);
     // Drops what is left of the message and says why; always false.
     bool Fail(int code);
     QString Failure(const char* what, int code) const;
