@@ -9,6 +9,7 @@
 
 #include "midi/backend/alsa_output.h"
 #include "midi/bitmap_message.h"
+#include "midi/device_choice.h"
 #include "midi/device_names.h"
 #include "midi/display_letters.h"
 #include "midi/system_on.h"
@@ -501,6 +502,54 @@ private slots:
         const QByteArray expected = alsavm::ToByteArray(xg::XgSystemOn());
         QCOMPARE(Hex(raw.CollectAndLinger(expected.size(), 5s)), Hex(expected));
         QCOMPARE(echoes, 1);
+    }
+
+    // A device chosen by name is followed when the numbering changes: the
+    // kernel's Midi Through goes away (its module unloaded), the virtual
+    // card moves up one number, and the message still reaches the card.
+    // With the card gone too, nothing is sent anywhere.
+    void deviceChosenByNameIsFollowedAcrossRenumbering() {
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        const int device = DeviceNumberOf(*output, virmidi_);
+        QVERIFY(device >= 1);
+        const QString name = output->StableName(output->DeviceNames().at(device));
+        QCOMPARE(name, QStringLiteral("Virtual Raw MIDI %1-0:VirMIDI %1-0").arg(card_));
+        xg::Transmitter transmitter(*output);
+        transmitter.DeviceId = xg::DeviceChoice::Named(name, static_cast<xg::DeviceNumber>(device));
+
+        QString error = alsavm::UnloadModule(QStringLiteral("snd-seq-dummy"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(DeviceNumberOf(*output, virmidi_), device - 1);
+        {
+            RawMidiIn raw(card_);
+            error = raw.WaitUntilReady(20s);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Sent);
+            const QByteArray expected = alsavm::ToByteArray(xg::XgSystemOn());
+            QCOMPARE(Hex(raw.CollectAndLinger(expected.size(), 5s)), Hex(expected));
+        }
+
+        SeqDump other; // a device that is there, and must get nothing
+        error = other.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = alsavm::UnloadModule(QStringLiteral("snd-virmidi"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QStringList diagnostics;
+        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        QCOMPARE(transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Failed);
+        QCOMPARE(diagnostics.size(), 1);
+        QVERIFY2(diagnostics.first().contains(QStringLiteral("is not connected")),
+                 qPrintable(diagnostics.first()));
+        QCOMPARE(other.CollectAndLinger(0, 1s), QStringList());
+
+        error = alsavm::LoadModule(QStringLiteral("snd-seq-dummy"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        error = alsavm::LoadModule(QStringLiteral("snd-virmidi"), {QStringLiteral("midi_devs=1")});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        card_ = alsavm::CardNumber(QStringLiteral("VirMIDI"));
+        QVERIFY(card_ >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!(virmidi_ = alsavm::VirmidiAddress(card_)).isEmpty(), 10000);
     }
 
     // Many mixed sends, in runs of fifty to one destination: the virtual
