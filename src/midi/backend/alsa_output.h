@@ -30,7 +30,8 @@ namespace xg {
 // receiver before the write returns. When the receiver has no room (a
 // client that reads slowly) the rest is written again until it is taken,
 // but never for longer than a fixed patience; what was not taken by then
-// is dropped and the send fails.
+// is dropped and the send fails. (Through the mapper, an event written
+// again reaches again those connected receivers that did have room.)
 class AlsaOutput final : public OutputPort {
 public:
     // Null when the ALSA sequencer cannot be opened.
