@@ -9,7 +9,7 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools
-    librtmidi-dev libasound2-dev libjack-jackd2-dev
+    libasound2-dev libjack-jackd2-dev
     # the MIDI file export
     libsmf-dev
     # run: a Japanese font family with a monospaced face, the JACK server
@@ -26,6 +26,11 @@ packages=(
     # install and package: icons rendered from SVG, the Debian package and
     # the checks of the desktop entry, the AppStream metainfo and the manual
     librsvg2-bin gzip dpkg-dev file desktop-file-utils appstream man-db groff-base
+    # the ALSA tests' virtual machine (tests/alsa-vm): the emulator, what
+    # its initramfs and kernel modules are made with, and in the guest the
+    # ALSA tools that receive and route, and a mouse for the real window
+    qemu-system-x86 seabios busybox-static cpio kmod binutils xz-utils
+    alsa-utils xdotool
 )
 
 missing=()
