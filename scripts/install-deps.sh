@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools
     # the English translation: lupdate and lrelease, and their CMake part
     qt6-tools-dev qt6-l10n-tools
-    librtmidi-dev libasound2-dev libjack-jackd2-dev
+    libasound2-dev libjack-jackd2-dev
     # the MIDI file export
     libsmf-dev
     # run: a Japanese font family with a monospaced face, the JACK server
@@ -22,11 +22,19 @@ packages=(
     # tests and screenshots: a headless X server, a screen grabber, and
     # xdotool to work the program in it (scripts/screenshot-preview)
     xvfb xauth x11-apps imagemagick xdotool
+    # scripts/bench: its launcher watches the X server through Xlib and the
+    # DAMAGE extension
+    libx11-dev libxdamage-dev
     # tests: an independent reader of the exported MIDI files
     python3-mido
     # install and package: icons rendered from SVG, the Debian package and
     # the checks of the desktop entry, the AppStream metainfo and the manual
     librsvg2-bin gzip dpkg-dev file desktop-file-utils appstream man-db groff-base
+    # the ALSA tests' virtual machine (tests/alsa-vm): the emulator, what
+    # its initramfs and kernel modules are made with, and in the guest the
+    # ALSA tools that receive and route, and a mouse for the real window
+    qemu-system-x86 seabios busybox-static cpio kmod binutils xz-utils
+    alsa-utils xdotool
 )
 
 missing=()

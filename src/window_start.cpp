@@ -10,6 +10,37 @@
 #include "widgets/fonts.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs a task once, from the event loop, after the window has been drawn
+// for the first time.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget& window, std::function<void()> task)
+        : QObject(&window), task_(std::move(task)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && task_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(task_, {}));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> task_;
+};
+
+} // namespace
 
 int StartWindow(int& argc, char** argv, std::optional<settings::Language> language) {
     QApplication app(argc, argv);
@@ -22,11 +53,14 @@ int StartWindow(int& argc, char** argv, std::optional<settings::Language> langua
     QApplication::setFont(ui::JapaneseProportionalGothicFont(9));
     ui::EnterPressesButton::InstallOn(&app);
 
-    const auto port = xg::OpenMidiSystem(name);
-    xg::Transmitter transmitter(*port);
+    xg::MidiSystem port(name);
+    xg::Transmitter transmitter(port);
     settings::AppSettings settings = program::ProgramSettings(i18n::HelpFileName(spoken));
 
     ui::Form1 form(transmitter, settings);
+    // The window first: the program's MIDI client and its MIDI Mapper port
+    // are made once the window is on the screen (or by an earlier send).
+    new AfterFirstPaint(form, [&port] { port.Connect(); });
     form.show();
     return QApplication::exec();
 }

@@ -22,16 +22,11 @@
 using namespace std::chrono_literals;
 using testing::JackReceiver;
 using testing::JackServer;
+using testing::UniqueClientName;
 
 Q_DECLARE_METATYPE(std::vector<xg::Bytes>)
 
 namespace {
-
-QByteArray UniqueClientName(const char* stem) {
-    static int counter = 0;
-    return QByteArray(stem) + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
-           QByteArray::number(counter++);
-}
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);

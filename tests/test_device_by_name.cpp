@@ -23,16 +23,7 @@
 using namespace std::chrono_literals;
 using testing::JackReceiver;
 using testing::JackServer;
-
-namespace {
-
-QByteArray UniqueClientName(const char* stem) {
-    static int counter = 0;
-    return QByteArray(stem) + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
-           QByteArray::number(counter++);
-}
-
-} // namespace
+using testing::UniqueClientName;
 
 class DeviceByNameTest : public QObject {
     Q_OBJECT

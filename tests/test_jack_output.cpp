@@ -25,14 +25,9 @@
 using namespace std::chrono_literals;
 using testing::JackReceiver;
 using testing::JackServer;
+using testing::UniqueClientName;
 
 namespace {
-
-QByteArray UniqueClientName(const char* stem) {
-    static int counter = 0;
-    return QByteArray(stem) + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
-           QByteArray::number(counter++);
-}
 
 std::vector<xg::Bytes> EveryKind() {
     return {

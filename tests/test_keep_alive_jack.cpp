@@ -31,14 +31,9 @@
 using namespace std::chrono_literals;
 using testing::JackReceiver;
 using testing::JackServer;
+using testing::UniqueClientName;
 
 namespace {
-
-QByteArray UniqueClientName(const char* stem) {
-    static int counter = 0;
-    return QByteArray(stem) + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
-           QByteArray::number(counter++);
-}
 
 // A server of its own, a receiver on the output's MIDI Mapper port, and a
 // main window that sends there (Devs=-1) with the real resend interval.

@@ -188,7 +188,7 @@ else
     fi
     # Dependencies found by dpkg-shlibdeps for what the program links.
     depends=$(field Depends)
-    for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 librtmidi6 libasound2 libjack-jackd2-0; do
+    for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libasound2 libjack-jackd2-0; do
         [[ ", $depends" == *", $lib ("* ]] || fail "package Depends has no $lib: $depends"
     done
 

@@ -25,6 +25,12 @@ QByteArray UniqueName(const char* stem) {
 
 } // namespace
 
+QByteArray UniqueClientName(const char* stem) {
+    static std::atomic<int> counter{0};
+    return QByteArray(stem) + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
+           QByteArray::number(counter++);
+}
+
 JackServer::JackServer() : name_(UniqueName("zunovar-test")) {}
 
 JackServer::~JackServer() {

@@ -16,6 +16,10 @@
 
 namespace testing {
 
+// A client name no other client of this test run has: the stem, this
+// process's number and a count.
+QByteArray UniqueClientName(const char* stem);
+
 // A JACK server of the test's own (dummy driver, no realtime, no sound
 // hardware), under a name no other test uses. Clients of this process find
 // it through JACK_DEFAULT_SERVER, which Start() sets. Stopped on

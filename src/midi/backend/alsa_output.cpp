@@ -3,83 +3,139 @@
 #include "midi/device_names.h"
 
 #include <alsa/asoundlib.h>
-#include <rtmidi/RtMidi.h>
 
-#include <cstdarg>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 namespace xg {
 
 namespace {
 
+using Clock = AlsaOutput::Clock;
+
+// How long a send waits for a receiver that has no room, before it fails.
+constexpr auto kPatience = std::chrono::seconds(3);
+constexpr auto kRetryInterval = std::chrono::microseconds(500);
+// Larger system exclusive messages go out as events of this many bytes,
+// which every receiver joins again.
+constexpr std::size_t kEventBytes = 256;
+
 // alsa-lib prints its errors on standard error by itself; not here.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
-bool SequencerAvailable() {
-    snd_lib_error_set_handler(QuietAlsa);
-    snd_seq_t* seq = nullptr;
-    if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_OUTPUT, 0) < 0) {
-        return false;
+// What the sequencer says when a receiver has no room for an event yet.
+bool IsFull(int code) {
+    return code == -EAGAIN || code == -ENOMEM || code > 0;
+}
+
+struct ListedPort {
+    QString name;
+    int client;
+    int port;
+};
+
+// Every port that takes MIDI from others (writable, open to connections),
+// in the order the sequencer lists them, named "client:port c:p". The
+// System client (timer and announcements) is left out.
+std::vector<ListedPort> ListPorts(snd_seq_t* seq) {
+    std::vector<ListedPort> ports;
+    snd_seq_client_info_t* client;
+    snd_seq_port_info_t* port;
+    snd_seq_client_info_alloca(&client);
+    snd_seq_port_info_alloca(&port);
+    constexpr unsigned int kTypes =
+        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_SYNTH | SND_SEQ_PORT_TYPE_APPLICATION;
+    constexpr unsigned int kCaps = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+    snd_seq_client_info_set_client(client, -1);
+    while (snd_seq_query_next_client(seq, client) >= 0) {
+        const int id = snd_seq_client_info_get_client(client);
+        if (id == SND_SEQ_CLIENT_SYSTEM) {
+            continue;
+        }
+        snd_seq_port_info_set_client(port, id);
+        snd_seq_port_info_set_port(port, -1);
+        while (snd_seq_query_next_port(seq, port) >= 0) {
+            if ((snd_seq_port_info_get_type(port) & kTypes) == 0 ||
+                (snd_seq_port_info_get_capability(port) & kCaps) != kCaps) {
+                continue;
+            }
+            const int number = snd_seq_port_info_get_port(port);
+            ports.push_back({QStringLiteral("%1:%2 %3:%4")
+                                 .arg(QString::fromUtf8(snd_seq_client_info_get_name(client)),
+                                      QString::fromUtf8(snd_seq_port_info_get_name(port)))
+                                 .arg(id)
+                                 .arg(number),
+                             id, number});
+        }
     }
-    snd_seq_close(seq);
-    return true;
+    return ports;
 }
 
 } // namespace
 
 std::unique_ptr<AlsaOutput> AlsaOutput::Connect(const QString& clientName, QString* error) {
-    auto fail = [&](const QString& why) -> std::unique_ptr<AlsaOutput> {
+    std::unique_ptr<AlsaOutput> output(new AlsaOutput);
+    if (!output->Start(clientName)) {
         if (error) {
-            *error = why;
+            *error = output->error_;
         }
         return nullptr;
-    };
-    // RtMidi reports a failure of its constructor on standard error before
-    // an error callback can be set, so look first.
-    if (!SequencerAvailable()) {
-        return fail(QStringLiteral("the ALSA sequencer cannot be opened"));
-    }
-    std::unique_ptr<AlsaOutput> output(new AlsaOutput);
-    output->clientName_ = clientName;
-    const std::string name = clientName.toStdString();
-    try {
-        // Errors go to the callback from here on, instead of being thrown.
-        const RtMidiErrorCallback report = [](RtMidiError::Type type, const std::string& text,
-                                              void* self) {
-            OnError(static_cast<int>(type), text, self);
-        };
-        output->mapper_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, name);
-        output->mapper_->setErrorCallback(report, output.get());
-        // A client of its own name, so a patchbay shows the mapper apart.
-        output->device_ = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, name + " Output");
-        output->device_->setErrorCallback(report, output.get());
-    } catch (const RtMidiError& e) {
-        return fail(QString::fromStdString(e.getMessage()));
-    }
-    output->failed_ = false;
-    output->mapper_->openVirtualPort(kMapperPortName);
-    if (output->failed_) {
-        return fail(output->error_);
     }
     return output;
 }
 
-AlsaOutput::~AlsaOutput() = default;
-
-void AlsaOutput::OnError(int type, const std::string& text, void* arg) {
-    auto* self = static_cast<AlsaOutput*>(arg);
-    const bool warning = type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING;
-    if (warning && !(self->sending_ && type == RtMidiError::WARNING)) {
-        return;
+bool AlsaOutput::Start(const QString& clientName) {
+    snd_lib_error_set_handler(QuietAlsa);
+    clientName_ = clientName;
+    // Non-blocking: a receiver without room must not hold the program.
+    int result = snd_seq_open(&seq_, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK);
+    if (result < 0) {
+        seq_ = nullptr;
+        error_ = Failure("the ALSA sequencer cannot be opened", result);
+        return false;
     }
-    self->failed_ = true;
-    self->error_ = QString::fromStdString(text);
+    snd_seq_set_client_name(seq_, clientName.toUtf8().constData());
+    constexpr unsigned int kType = SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION;
+    mapperPort_ = snd_seq_create_simple_port(
+        seq_, kMapperPortName, SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ, kType);
+    // Only this program connects the device port, so patchbays do not
+    // offer it for connections of their own.
+    devicePort_ = snd_seq_create_simple_port(seq_, kDevicePortName, SND_SEQ_PORT_CAP_READ, kType);
+    if (mapperPort_ < 0 || devicePort_ < 0) {
+        error_ = Failure("cannot create the ALSA sequencer ports",
+                         mapperPort_ < 0 ? mapperPort_ : devicePort_);
+        return false;
+    }
+    result = snd_midi_event_new(kEventBytes, &encoder_);
+    if (result < 0) {
+        encoder_ = nullptr;
+        error_ = Failure("cannot make a MIDI event encoder", result);
+        return false;
+    }
+    return true;
+}
+
+AlsaOutput::~AlsaOutput() {
+    Close();
+    if (encoder_) {
+        snd_midi_event_free(encoder_);
+    }
+    if (seq_) {
+        snd_seq_close(seq_);
+    }
+}
+
+QString AlsaOutput::Failure(const char* what, int code) const {
+    return QStringLiteral("%1: %2").arg(QString::fromUtf8(what),
+                                        QString::fromUtf8(snd_strerror(code)));
 }
 
 QStringList AlsaOutput::DeviceNames() {
     QStringList names;
-    const unsigned int count = device_->getPortCount();
-    for (unsigned int i = 0; i < count; ++i) {
-        names << QString::fromStdString(device_->getPortName(i));
+    for (const ListedPort& port : ListPorts(seq_)) {
+        names << port.name;
     }
     return names;
 }
@@ -93,47 +149,127 @@ QString AlsaOutput::StableName(const QString& listed) const {
 }
 
 bool AlsaOutput::Open(DeviceNumber device) {
-    current_ = nullptr;
+    Close();
     if (device == kMidiMapper) {
-        current_ = mapper_.get();
+        open_ = true;
         return true;
     }
-    if (device < 0 || static_cast<unsigned int>(device) >= device_->getPortCount()) {
+    const std::vector<ListedPort> ports = ListPorts(seq_);
+    if (device < 0 || static_cast<std::size_t>(device) >= ports.size()) {
         error_ = QStringLiteral("no such device (the ALSA sequencer lists %1 output ports)")
-                     .arg(device_->getPortCount());
+                     .arg(ports.size());
         return false;
     }
-    failed_ = false;
-    device_->openPort(static_cast<unsigned int>(device), "Output");
-    if (failed_ || !device_->isPortOpen()) {
-        device_->closePort();
+    const ListedPort& port = ports[static_cast<std::size_t>(device)];
+    const int result = snd_seq_connect_to(seq_, devicePort_, port.client, port.port);
+    if (result < 0 && result != -EBUSY) {
+        error_ = QStringLiteral("cannot connect to %1: %2")
+                     .arg(port.name, QString::fromUtf8(snd_strerror(result)));
         return false;
     }
-    current_ = device_.get();
+    device_ = {port.client, port.port};
+    deviceName_ = port.name;
+    open_ = true;
     return true;
 }
 
+bool AlsaOutput::Output(snd_seq_event_t* event, Deadline deadline) {
+    for (;;) {
+        // Writes out what is waiting when the buffer has no room for this.
+        const int result = snd_seq_event_output(seq_, event);
+        if (result >= 0) {
+            return true;
+        }
+        if (!IsFull(result) || Clock::now() > deadline) {
+            return Fail(result);
+        }
+        std::this_thread::sleep_for(kRetryInterval);
+    }
+}
+
+bool AlsaOutput::DrainWithin(Deadline deadline) {
+    for (;;) {
+        const int result = snd_seq_drain_output(seq_);
+        if (result == 0) {
+            return true;
+        }
+        if (!IsFull(result) || Clock::now() > deadline) {
+            return Fail(result);
+        }
+        std::this_thread::sleep_for(kRetryInterval);
+    }
+}
+
+bool AlsaOutput::Fail(int code) {
+    // Nothing of this message may arrive later, least of all at another
+    // device.
+    snd_seq_drop_output(seq_);
+    if (code == -ENOENT && !deviceName_.isEmpty()) {
+        error_ = QStringLiteral("%1 went away").arg(deviceName_);
+    } else if (IsFull(code)) {
+        error_ = QStringLiteral("the receiver did not take the message within %1 s")
+                     .arg(std::chrono::seconds(kPatience).count());
+    } else {
+        error_ = Failure("the ALSA sequencer refused the message", code);
+    }
+    return false;
+}
+
 bool AlsaOutput::Send(ByteView bytes) {
-    if (!current_) {
+    if (!open_) {
         error_ = QStringLiteral("the device is not open");
         return false;
     }
-    if (bytes.empty()) {
-        return true;
+    // One patience for the whole message, however many events it makes.
+    const Deadline deadline = Clock::now() + kPatience;
+    snd_midi_event_reset_encode(encoder_);
+    bool waiting = false; // the encoder holds bytes of an event not yet whole
+    std::size_t offset = 0;
+    while (offset < bytes.size()) {
+        snd_seq_event_t event;
+        snd_seq_ev_clear(&event);
+        const long used = snd_midi_event_encode(encoder_, bytes.data() + offset,
+                                                static_cast<long>(bytes.size() - offset), &event);
+        if (used <= 0) {
+            snd_seq_drop_output(seq_);
+            error_ = QStringLiteral("not a MIDI message");
+            return false;
+        }
+        offset += static_cast<std::size_t>(used);
+        waiting = event.type == SND_SEQ_EVENT_NONE;
+        if (waiting) {
+            continue;
+        }
+        snd_seq_ev_set_source(
+            &event, static_cast<unsigned char>(device_.client < 0 ? mapperPort_ : devicePort_));
+        if (device_.client < 0) {
+            snd_seq_ev_set_subs(&event);
+        } else {
+            // To the device itself, not to whatever this port is connected
+            // to: a device that is gone then fails the write.
+            snd_seq_ev_set_dest(&event, static_cast<unsigned char>(device_.client),
+                                static_cast<unsigned char>(device_.port));
+        }
+        snd_seq_ev_set_direct(&event);
+        if (!Output(&event, deadline)) {
+            return false;
+        }
     }
-    // RtMidi reports a message the sequencer did not take as a warning.
-    failed_ = false;
-    sending_ = true;
-    current_->sendMessage(bytes.data(), bytes.size());
-    sending_ = false;
-    return !failed_;
+    if (waiting) {
+        snd_seq_drop_output(seq_);
+        error_ = QStringLiteral("the message ends before it is complete");
+        return false;
+    }
+    return DrainWithin(deadline);
 }
 
 void AlsaOutput::Close() {
-    if (current_ == device_.get()) {
-        device_->closePort();
+    if (device_.client >= 0 && seq_) {
+        snd_seq_disconnect_to(seq_, devicePort_, device_.client, device_.port);
     }
-    current_ = nullptr;
+    device_ = {};
+    deviceName_.clear();
+    open_ = false;
 }
 
 } // namespace xg

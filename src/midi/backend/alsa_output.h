@@ -2,17 +2,36 @@
 
 #include "midi/output_port.h"
 
+#include <chrono>
 #include <memory>
 
-class RtMidiOut;
+// alsa-lib's handles, declared here so that users of this header need not
+// include alsa/asoundlib.h.
+typedef struct _snd_seq snd_seq_t;
+typedef struct snd_midi_event snd_midi_event_t;
+typedef struct snd_seq_event snd_seq_event_t;
 
 namespace xg {
 
-// Output through the ALSA sequencer (by RtMidi). One client with port
-// "MIDI Mapper" (device -1) that lives for the whole run, and a second
-// client (the name with " Output" after it) whose port is connected to the
-// numbered device for a single message: connect, send, drain, disconnect. The kernel has the event
-// once it is written, so disconnecting right after the drain loses nothing.
+// Output through the ALSA sequencer, by alsa-lib. One client, named as
+// given, with two ports:
+//
+//   "MIDI Mapper" (device -1), open for the whole run, which the user
+//   connects to a module in any patchbay; messages go to whatever is
+//   connected to it.
+//
+//   "Output", which is connected to the numbered device for a single
+//   message: connect, send, disconnect. Kernel ports (a sound card's, or
+//   a virtual one's) take events only while something is connected to
+//   them. The events are addressed to the device itself, so a device that
+//   went away after the connection fails the send instead of swallowing it.
+//
+// A send is written straight to the sequencer, which hands it to the
+// receiver before the write returns. When the receiver has no room (a
+// client that reads slowly) the rest is written again until it is taken,
+// but never for longer than a fixed patience; what was not taken by then
+// is dropped and the send fails. (Through the mapper, an event written
+// again reaches again those connected receivers that did have room.)
 class AlsaOutput final : public OutputPort {
 public:
     // Null when the ALSA sequencer cannot be opened.
@@ -27,21 +46,42 @@ public:
     // Less the client:port numbers after the name (WithoutAlsaNumbers).
     QString StableName(const QString& listed) const override;
     bool Open(DeviceNumber device) override;
-    bool Send(ByteView bytes) override;
+    [[nodiscard]] bool Send(ByteView bytes) override;
     void Close() override;
     QString LastError() const override { return error_; }
 
-private:
-    AlsaOutput() = default;
-    static void OnError(int type, const std::string& text, void* self);
+    using Clock = std::chrono::steady_clock;
+    using Deadline = Clock::time_point;
 
-    std::unique_ptr<RtMidiOut> mapper_;
-    std::unique_ptr<RtMidiOut> device_;
-    RtMidiOut* current_ = nullptr;
+    // The name of the port that carries messages to numbered devices.
+    static constexpr char kDevicePortName[] = "Output";
+
+private:
+    struct Address {
+        int client = -1;
+        int port = -1;
+    };
+
+    AlsaOutput() = default;
+    bool Start(const QString& clientName);
+    // Hand the event on, and everything on; retried while the receiver
+    // has no room, until the deadline.
+    bool Output(snd_seq_event_t* event, Deadline deadline);
+    bool DrainWithin(Deadline deadline);
+    // Drops what is left of the message and says why; always false.
+    bool Fail(int code);
+    QString Failure(const char* what, int code) const;
+
+    snd_seq_t* seq_ = nullptr;
+    snd_midi_event_t* encoder_ = nullptr;
+    int mapperPort_ = -1;
+    int devicePort_ = -1;
     QString clientName_;
     QString error_;
-    bool failed_ = false;
-    bool sending_ = false;
+    bool open_ = false;
+    // The numbered device of the open send; client -1 for the mapper.
+    Address device_;
+    QString deviceName_;
 };
 
 } // namespace xg

@@ -17,46 +17,67 @@ std::unique_ptr<OutputPort> Choose(const QString& clientName) {
     return nullptr;
 }
 
-class MidiSystem final : public OutputPort {
-public:
-    explicit MidiSystem(QString clientName)
-        : clientName_(std::move(clientName)), chosen_(Choose(clientName_)) {}
-
-    QStringList DeviceNames() override { return chosen_ ? chosen_->DeviceNames() : QStringList(); }
-    QString MapperName() const override {
-        return chosen_ ? chosen_->MapperName() : MapperPortFullName(clientName_);
-    }
-    QString StableName(const QString& listed) const override {
-        return chosen_ ? chosen_->StableName(listed) : listed;
-    }
-    bool Open(DeviceNumber device) override {
-        if (!chosen_) {
-            chosen_ = Choose(clientName_);
-        }
-        return chosen_ && chosen_->Open(device);
-    }
-    bool Send(ByteView bytes) override { return chosen_ && chosen_->Send(bytes); }
-    void Close() override {
-        if (chosen_) {
-            chosen_->Close();
-        }
-    }
-    bool Drain() override { return !chosen_ || chosen_->Drain(); }
-    QString LastError() const override {
-        return chosen_ ? chosen_->LastError()
-                       : QStringLiteral("no MIDI system (neither the ALSA sequencer nor a JACK "
-                                        "server is available)");
-    }
-
-private:
-    QString clientName_;
-    std::unique_ptr<OutputPort> chosen_;
-};
-
 } // namespace
 
+MidiSystem::MidiSystem(QString clientName) : clientName_(std::move(clientName)) {}
+
+MidiSystem::~MidiSystem() = default;
+
+void MidiSystem::Connect() const {
+    if (!looked_) {
+        looked_ = true;
+        chosen_ = Choose(clientName_);
+    }
+}
+
+QStringList MidiSystem::DeviceNames() {
+    Connect();
+    return chosen_ ? chosen_->DeviceNames() : QStringList();
+}
+
+QString MidiSystem::MapperName() const {
+    Connect();
+    return chosen_ ? chosen_->MapperName() : MapperPortFullName(clientName_);
+}
+
+QString MidiSystem::StableName(const QString& listed) const {
+    Connect();
+    return chosen_ ? chosen_->StableName(listed) : listed;
+}
+
+bool MidiSystem::Open(DeviceNumber device) {
+    if (!looked_) {
+        Connect();
+    } else if (!chosen_) {
+        chosen_ = Choose(clientName_);
+    }
+    return chosen_ && chosen_->Open(device);
+}
+
+bool MidiSystem::Send(ByteView bytes) {
+    return chosen_ && chosen_->Send(bytes);
+}
+
+void MidiSystem::Close() {
+    if (chosen_) {
+        chosen_->Close();
+    }
+}
+
+bool MidiSystem::Drain() {
+    return !chosen_ || chosen_->Drain();
+}
+
+QString MidiSystem::LastError() const {
+    return chosen_ ? chosen_->LastError()
+                   : QStringLiteral("no MIDI system (neither the ALSA sequencer nor a JACK "
+                                    "server is available)");
+}
+
 std::unique_ptr<OutputPort> OpenMidiSystem(const QString& clientName) {
-    return std::make_unique<MidiSystem>(clientName);
+    auto system = std::make_unique<MidiSystem>(clientName);
+    system->Connect();
+    return system;
 }
 
 } // namespace xg
