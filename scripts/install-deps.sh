@@ -9,12 +9,16 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools
+    # the English translation: lupdate and lrelease, and their CMake part
+    qt6-tools-dev qt6-l10n-tools
     libasound2-dev libjack-jackd2-dev
     # the MIDI file export
     libsmf-dev
     # run: a Japanese font family with a monospaced face, the JACK server
     fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
     jackd2
+    # run in Japanese: Qt's own Japanese texts for its dialogs and buttons
+    qt6-translations-l10n
     # tests and screenshots: a headless X server, a screen grabber, and
     # xdotool to work the program in it (scripts/screenshot-preview)
     xvfb xauth x11-apps imagemagick xdotool

@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     }
     const cli::Arguments parsed = cli::ParseArguments(arguments);
     if (parsed.mode == cli::Arguments::Mode::Window) {
-        return StartWindow(argc, argv);
+        return StartWindow(argc, argv, parsed.language);
     }
     return RunCommandLine(argc, argv, parsed);
 }

@@ -10,13 +10,14 @@ namespace program {
 
 // The settings of this copy of the program, for the window and the command
 // line alike: Data.ini beside the program when the user may write there,
-// else in the user's configuration folder (settings/location.h). Needs the
-// application object.
-inline settings::AppSettings ProgramSettings() {
+// else in the user's configuration folder (settings/location.h), with the
+// help document `helpFileName`. Needs the application object.
+inline settings::AppSettings
+ProgramSettings(const QString& helpFileName = QStringLiteral("Zunovar.html")) {
     const QString folder = ini::AppFolderFrom(QCoreApplication::applicationDirPath());
     return settings::AppSettings(folder,
                                  settings::ChooseLocation(settings::FindLocationFacts(folder)),
-                                 settings::FindHelpFile(folder, QStringLiteral("Zunovar.html")));
+                                 settings::FindHelpFile(folder, helpFileName));
 }
 
 } // namespace program

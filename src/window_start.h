@@ -1,4 +1,10 @@
 #pragma once
 
-// Starts the main window and runs it until it closes; the exit status.
-int StartWindow(int& argc, char** argv);
+#include "settings/language.h"
+
+#include <optional>
+
+// Starts the main window and runs it until it closes; the exit status. The
+// window speaks `language` (--lang), else the language the user's preferred
+// languages choose.
+int StartWindow(int& argc, char** argv, std::optional<settings::Language> language);

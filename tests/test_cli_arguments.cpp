@@ -138,6 +138,47 @@ private slots:
         QVERIFY(parsed.request.steps.empty());
     }
 
+    // --lang shapes the window: alone it leaves the window to start, with
+    // something to send it is taken and changes nothing else; a value
+    // other than ja or en is a usage error.
+    void language_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("language"); // -1 none, else settings::Language
+        QTest::addColumn<QString>("says");
+        using Mode = cli::Arguments::Mode;
+        const int ja = int(settings::Language::Japanese);
+        const int en = int(settings::Language::English);
+        QTest::newRow("none") << QStringList{} << int(Mode::Window) << -1 << "";
+        QTest::newRow("English") << QStringList{"--lang", "en"} << int(Mode::Window) << en << "";
+        QTest::newRow("Japanese, with =")
+            << QStringList{"--lang=ja"} << int(Mode::Window) << ja << "";
+        QTest::newRow("with a send")
+            << QStringList{"--xg-on", "--lang", "en"} << int(Mode::Run) << en << "";
+        QTest::newRow("another language")
+            << QStringList{"--lang", "de"} << int(Mode::UsageError) << -1 << "ja or en";
+        QTest::newRow("upper case")
+            << QStringList{"--lang", "EN"} << int(Mode::UsageError) << -1 << "ja or en";
+        QTest::newRow("no value") << QStringList{"--lang"} << int(Mode::UsageError) << -1 << "lang";
+        QTest::newRow("twice") << QStringList{"--lang", "ja", "--lang", "en"}
+                               << int(Mode::UsageError) << -1 << "more than once";
+        QTest::newRow("help wins")
+            << QStringList{"--lang", "de", "--help"} << int(Mode::Help) << -1 << "";
+    }
+    void language() {
+        QFETCH(QStringList, options);
+        QFETCH(int, mode);
+        QFETCH(int, language);
+        QFETCH(QString, says);
+        const cli::Arguments parsed = Parse(options);
+        QCOMPARE(int(parsed.mode), mode);
+        QCOMPARE(parsed.language ? int(*parsed.language) : -1, language);
+        QVERIFY2(parsed.error.contains(says), qPrintable(parsed.error));
+        if (mode == int(cli::Arguments::Mode::Run)) {
+            QCOMPARE(Steps(parsed.request), QStringList{QStringLiteral("xg-on")});
+        }
+    }
+
     void displayText_data() {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("letters");

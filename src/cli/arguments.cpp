@@ -20,6 +20,7 @@ const QString kImage = QStringLiteral("image");
 const QString kXgOn = QStringLiteral("xg-on");
 const QString kGmOn = QStringLiteral("gm-on");
 const QString kDevice = QStringLiteral("device");
+const QString kLang = QStringLiteral("lang");
 
 // The options that act, by name.
 const std::map<QString, Step::Kind>& StepOptions() {
@@ -72,9 +73,14 @@ void AddOptions(QCommandLineParser& parser) {
                         "ignoring case, else the one device whose name contains it. Without "
                         "it, the device chosen in the window."),
          QStringLiteral("N|NAME")});
-    // Options that only shape the window (a language, say) go here too;
-    // given without anything to send or list, they leave the mode at
-    // Window (see ParseArguments).
+    // Options that only shape the window: given without anything to send
+    // or list, they leave the mode at Window (see ParseArguments).
+    parser.addOption({kLang,
+                      QStringLiteral("The window's language: ja (Japanese) or en (English). "
+                                     "Without it, the user's preferred languages choose: "
+                                     "Japanese when Japanese is preferred or none is set, "
+                                     "English otherwise."),
+                      QStringLiteral("ja|en")});
 }
 
 Arguments UsageError(QString error) {
@@ -170,7 +176,7 @@ Arguments ParseArguments(const QStringList& arguments) {
     for (const QString& name : parser.optionNames()) {
         const auto kind = StepOptions().find(name);
         if (kind == StepOptions().end()) {
-            continue; // --device
+            continue; // --device, --lang
         }
         Step step{kind->second, {}};
         if (kind->second == Step::Kind::SendFile || kind->second == Step::Kind::Text ||
@@ -185,6 +191,18 @@ Arguments ParseArguments(const QStringList& arguments) {
             step.value = text.letters;
         }
         result.request.steps.push_back(std::move(step));
+    }
+
+    const QStringList languages = parser.values(kLang);
+    if (languages.size() > 1) {
+        return UsageError(QStringLiteral("--lang is given more than once"));
+    }
+    if (!languages.isEmpty()) {
+        result.language = settings::LanguageFromCode(languages.first());
+        if (!result.language) {
+            return UsageError(
+                QStringLiteral("--lang takes ja or en, not '%1'").arg(languages.first()));
+        }
     }
 
     const QStringList devices = parser.values(kDevice);

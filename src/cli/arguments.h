@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/language.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +48,9 @@ struct Arguments {
     Mode mode = Mode::Window;
     Request request;
     QString error;
+    // --lang: the window's language whatever the user's locale says. It
+    // shapes the window only; a run without one prints English.
+    std::optional<settings::Language> language;
 };
 
 // Reads the program's arguments (the first is the program itself). The

@@ -39,12 +39,12 @@ QWidget* Rule(QWidget* parent, int x1, int x2, int y, int pixels, const QColor& 
 } // namespace
 
 QString Form4::VersionText(int major, int minor, int revision) {
-    return QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(major).arg(minor).arg(revision);
+    return tr("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(major).arg(minor).arg(revision);
 }
 
 Form4::Form4(QWidget* parent) : QDialog(parent) {
     LoadPictures();
-    setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowTitle(tr("ﾊﾞｰｼﾞｮﾝ情報"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     const QIcon icon(QStringLiteral(":/zunovar.xpm"));
@@ -88,14 +88,14 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     PlaceInTwips(cmdOK, 4245, 2625, 1380, 345);
     cmdOK->setDefault(true);
     // Esc rejects the dialog, Enter presses the default button: both close it.
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    cmdSysInfo = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
+    cmdSysInfo = new QPushButton(tr("ｼｽﾃﾑ情報(&S)..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     PlaceInTwips(cmdSysInfo, 4260, 3075, 1380, 345);
     cmdSysInfo->setAutoDefault(false);
@@ -106,13 +106,13 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
 void Form4::Form_Load() {
     lblVersion->setText(
         VersionText(program::kVersionMajor, program::kVersionMinor, program::kVersionPatch));
-    lblDescription->setText(QStringLiteral(
-        "アプリケーションの説明\n\r"
-        "このアプリケーションはビットマップウインドウやディスプレイレターなどの入力するのがめ"
-        "んどくさいメッセージを、簡単にDTM音源に送信するソフトです。"));
-    lblDisclaimer->setText(QStringLiteral(
-        "警告: "
-        "...\n\r本ソフトウェアを使用しての損害・トラブル等に関しては、一切責任を負いません。"));
+    lblDescription->setText(
+        tr("アプリケーションの説明\n\r"
+           "このアプリケーションはビットマップウインドウやディスプレイレターなどの入力するのがめ"
+           "んどくさいメッセージを、簡単にDTM音源に送信するソフトです。"));
+    lblDisclaimer->setText(
+        tr("警告: "
+           "...\n\r本ソフトウェアを使用しての損害・トラブル等に関しては、一切責任を負いません。"));
 }
 
 } // namespace ui

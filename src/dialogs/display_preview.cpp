@@ -13,7 +13,7 @@ namespace ui {
 
 DisplayPreview::DisplayPreview(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowDoesNotAcceptFocus), view_(new DisplayView(this)) {
-    setWindowTitle(QStringLiteral("ディスプレープレビュー"));
+    setWindowTitle(tr("ディスプレープレビュー"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     view_->setObjectName(QStringLiteral("displayView"));

@@ -26,7 +26,7 @@ QString FullPath(const QString& path) {
 HelpWindow::HelpWindow(const QString& helpFilePath, QWidget* parent)
     : QDialog(parent, Qt::Window), helpFilePath_(FullPath(helpFilePath)),
       browser_(new QTextBrowser(this)) {
-    setWindowTitle(QStringLiteral("Zunovar ヘルプ"));
+    setWindowTitle(tr("Zunovar ヘルプ"));
     setModal(false);
 
     browser_->setObjectName(QStringLiteral("helpBrowser"));
@@ -37,7 +37,7 @@ HelpWindow::HelpWindow(const QString& helpFilePath, QWidget* parent)
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("閉じる"));
+    buttons->button(QDialogButtonBox::Close)->setText(tr("閉じる"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
 
     auto* layout = new QVBoxLayout(this);
@@ -62,8 +62,8 @@ void HelpWindow::LoadDocument() {
     } else {
         const QString path = QDir::toNativeSeparators(helpFilePath_);
         browser_->setHtml(
-            QStringLiteral("<p>ヘルプファイルが見つかりません: %1</p>"
-                           "<p>%2 をプログラムと同じフォルダーに置いてください。</p>")
+            tr("<p>ヘルプファイルが見つかりません: %1</p>"
+               "<p>%2 をプログラムと同じフォルダーに置いてください。</p>")
                 .arg(path.toHtmlEscaped(), QFileInfo(path).fileName().toHtmlEscaped()));
     }
     browser_->moveCursor(QTextCursor::Start);

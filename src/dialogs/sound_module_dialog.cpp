@@ -13,12 +13,12 @@ namespace ui {
 
 Form2::Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent)
     : ButtonOnlyDialog(parent), transmitter_(transmitter), settings_(settings) {
-    setWindowTitle(QStringLiteral("音源設定"));
+    setWindowTitle(tr("音源設定"));
     // No close box, no system menu, nothing to resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     SizeInTwips(this, 4515, 1935);
 
-    Label1 = new QLabel(QStringLiteral("音源 ："), this);
+    Label1 = new QLabel(tr("音源 ："), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     PlaceInTwips(Label1, 240, 360, 615, 255);
 
@@ -28,18 +28,18 @@ Form2::Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     Combo1->addItems(xg::DeviceList(transmitter_.Port()));
     Combo1->setCurrentIndex(-1);
 
-    Command3 = new MouseOnlyButton(QStringLiteral("ためしに　音を鳴らす　( ド )"), this);
+    Command3 = new MouseOnlyButton(tr("ためしに　音を鳴らす　( ド )"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
     PlaceInTwips(Command3, 240, 840, 4095, 375);
     connect(Command3, &MouseOnlyButton::Pressed, this, &Form2::Command3_MouseDown);
     connect(Command3, &MouseOnlyButton::Released, this, &Form2::Command3_MouseUp);
 
-    Command1 = new QPushButton(QStringLiteral("OK (&O)"), this);
+    Command1 = new QPushButton(tr("OK (&O)"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     PlaceInTwips(Command1, 240, 1320, 1935, 375);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
-    Command2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Command2 = new QPushButton(tr("キャンセル"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     PlaceInTwips(Command2, 2280, 1320, 2055, 375);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);

@@ -27,20 +27,19 @@ QLabel* WrappedLabel(QWidget* parent, const QString& name, const QString& text,
 Form3::Form3(settings::AppSettings& settings, std::function<void(std::int16_t unit)> chooseUnit,
              QWidget* parent)
     : ButtonOnlyDialog(parent), settings_(settings), chooseUnit_(std::move(chooseUnit)) {
-    setWindowTitle(QStringLiteral("マスターチューニング設定"));
+    setWindowTitle(tr("マスターチューニング設定"));
     // No close box, no system menu, nothing to resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     SizeInTwips(this, 3540, 2565);
 
     Label1 = WrappedLabel(this, QStringLiteral("Label1"),
-                          QStringLiteral("マスターチューニングの表示の切り替えをします"),
-                          Qt::AlignHCenter);
+                          tr("マスターチューニングの表示の切り替えをします"), Qt::AlignHCenter);
     PlaceInTwips(Label1, 540, 120, 2355, 375);
 
-    Option1 = new QRadioButton(QStringLiteral("センド"), this);
+    Option1 = new QRadioButton(tr("センド"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
     PlaceInTwips(Option1, 480, 840, 735, 255);
-    Option2 = new QRadioButton(QStringLiteral("Hz (ヘルツ)"), this);
+    Option2 = new QRadioButton(tr("Hz (ヘルツ)"), this);
     Option2->setObjectName(QStringLiteral("Option2"));
     PlaceInTwips(Option2, 1920, 840, 1215, 255);
     auto* group = new QButtonGroup(this);
@@ -48,20 +47,19 @@ Form3::Form3(settings::AppSettings& settings, std::function<void(std::int16_t un
     group->addButton(Option2);
     Option1->setChecked(true);
 
-    Label2 = WrappedLabel(this, QStringLiteral("Label2"),
-                          QStringLiteral("1センドとは半音の100分の1です"), Qt::AlignLeft);
+    Label2 = WrappedLabel(this, QStringLiteral("Label2"), tr("1センドとは半音の100分の1です"),
+                          Qt::AlignLeft);
     PlaceInTwips(Label2, 360, 1260, 1035, 555);
-    Label3 = WrappedLabel(
-        this, QStringLiteral("Label3"),
-        QStringLiteral("ヘルツとは1秒間に何回振動するかです。ラの音で決めるのが一般的です"),
-        Qt::AlignHCenter);
+    Label3 = WrappedLabel(this, QStringLiteral("Label3"),
+                          tr("ヘルツとは1秒間に何回振動するかです。ラの音で決めるのが一般的です"),
+                          Qt::AlignHCenter);
     PlaceInTwips(Label3, 1860, 1260, 1455, 1155);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1 = new QPushButton(tr("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     PlaceInTwips(Command1, 240, 2100, 795, 315);
     connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
-    Command2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Command2 = new QPushButton(tr("キャンセル"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     PlaceInTwips(Command2, 1200, 2100, 975, 315);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);

@@ -57,6 +57,9 @@ inline FileError FaultAt(Problem problem, qint64 offset, int byte = -1) {
 enum class Language { Japanese, English };
 
 // One sentence for the user saying what is wrong; the caller names the file.
+// In the language the program speaks (the translation installed):
+QString ErrorText(const FileError& error);
+// In the given language, whatever the program speaks:
 QString ErrorText(const FileError& error, Language language);
 
 // Either what was read or made, or the reason why not.

@@ -28,8 +28,8 @@ constexpr int kFirstWhiteCell = 7;
 } // namespace
 
 BitmapEditor::BitmapEditor(xg::Transmitter& transmitter, QWidget* parent)
-    : QGroupBox(QStringLiteral("ビットマップウインドウ"), parent), transmitter_(transmitter) {
-    Check1 = new QCheckBox(QStringLiteral("そくざに送信"), this);
+    : QGroupBox(tr("ビットマップウインドウ"), parent), transmitter_(transmitter) {
+    Check1 = new QCheckBox(tr("そくざに送信"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     PlaceInTwips(Check1, 240, 360, 1335, 300);
 
@@ -40,12 +40,12 @@ BitmapEditor::BitmapEditor(xg::Transmitter& transmitter, QWidget* parent)
     connect(Picture1, &DotGrid::Pressed, this, &BitmapEditor::Picture1_MouseDown);
     connect(Picture1, &DotGrid::Dragged, this, &BitmapEditor::Picture1_MouseMove);
 
-    Command2 = new QPushButton(QStringLiteral("クリア (&C)"), this);
+    Command2 = new QPushButton(tr("クリア (&C)"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     PlaceInTwips(Command2, 360, 2760, 975, 375);
     connect(Command2, &QPushButton::clicked, this, &BitmapEditor::Command2_Click);
 
-    Bitmap = new QPushButton(QStringLiteral("送信 (&B)"), this);
+    Bitmap = new QPushButton(tr("送信 (&B)"), this);
     Bitmap->setObjectName(QStringLiteral("Bitmap"));
     PlaceInTwips(Bitmap, 1440, 2760, 855, 375);
     connect(Bitmap, &QPushButton::clicked, this, &BitmapEditor::Bitmap_Click);

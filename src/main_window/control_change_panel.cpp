@@ -57,19 +57,18 @@ template <typename Widget> Widget* Named(Widget* widget, const QString& name) {
 ControlChangePanel::ControlChangePanel(QWidget* page, SendAtOnce sendAtOnce, MessageSender& sender,
                                        QObject* parent)
     : QObject(parent), sendAtOnce_(std::move(sendAtOnce)), sender_(sender) {
-    Label4 =
-        Named(new QLabel(QStringLiteral("コントロールチェンジ"), page), QStringLiteral("Label4"));
+    Label4 = Named(new QLabel(tr("コントロールチェンジ"), page), QStringLiteral("Label4"));
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label4->setWordWrap(true); // two lines in its box
     Label4->setFont(JapaneseProportionalGothicFont(kCaptionPoints));
     Place(Label4, kLabel4);
 
-    Label5 = Named(new QLabel(QStringLiteral("チャンネル ："), page), QStringLiteral("Label5"));
+    Label5 = Named(new QLabel(tr("チャンネル ："), page), QStringLiteral("Label5"));
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label5->setFont(JapaneseProportionalGothicFont(kCaptionPoints));
     Place(Label5, kLabel5);
 
-    Command10 = Named(new QPushButton(QStringLiteral("すべて"), page), QStringLiteral("Command10"));
+    Command10 = Named(new QPushButton(tr("すべて"), page), QStringLiteral("Command10"));
     Place(Command10, kCommand10);
     connect(Command10, &QPushButton::clicked, this, &ControlChangePanel::Command10_Click);
 
@@ -85,7 +84,7 @@ ControlChangePanel::ControlChangePanel(QWidget* page, SendAtOnce sendAtOnce, Mes
     }
     Ch[0]->setChecked(true);
 
-    Frame3 = Named(new QGroupBox(QStringLiteral("位"), page), QStringLiteral("Frame3"));
+    Frame3 = Named(new QGroupBox(tr("位"), page), QStringLiteral("Frame3"));
     Place(Frame3, kFrame3);
 
     // The text field only shows; the controller is the selected entry's
@@ -118,18 +117,18 @@ ControlChangePanel::ControlChangePanel(QWidget* page, SendAtOnce sendAtOnce, Mes
     connect(Ccv, &QScrollBar::valueChanged, this, &ControlChangePanel::Ccv_Change);
 
     // The two are the frame's only option buttons, and so one group.
-    On1 = Named(new QRadioButton(QStringLiteral("オン"), Frame3), QStringLiteral("On1"));
+    On1 = Named(new QRadioButton(tr("オン"), Frame3), QStringLiteral("On1"));
     Place(On1, kOn1);
     connect(On1, &QRadioButton::clicked, this, &ControlChangePanel::On1_Click);
 
-    Off = Named(new QRadioButton(QStringLiteral("オフ"), Frame3), QStringLiteral("Off"));
+    Off = Named(new QRadioButton(tr("オフ"), Frame3), QStringLiteral("Off"));
     Place(Off, kOff);
     Off->setChecked(true);
     connect(Off, &QRadioButton::clicked, this, &ControlChangePanel::Off_Click);
 
     EnableValueControls(CcKind);
 
-    Command8 = Named(new QPushButton(QStringLiteral("送信"), Frame3), QStringLiteral("Command8"));
+    Command8 = Named(new QPushButton(tr("送信"), Frame3), QStringLiteral("Command8"));
     Place(Command8, kCommand8);
     connect(Command8, &QPushButton::clicked, this, &ControlChangePanel::Command8_Click);
 }

@@ -43,8 +43,8 @@ QString Fitting(QStringView text) {
 } // namespace
 
 DisplayTextSender::DisplayTextSender(MessageSender& sender, QWidget* parent)
-    : QGroupBox(QStringLiteral("メッセージウインドウ"), parent), sender_(sender) {
-    Check2 = new QCheckBox(QStringLiteral("そくざに送信"), this);
+    : QGroupBox(tr("メッセージウインドウ"), parent), sender_(sender) {
+    Check2 = new QCheckBox(tr("そくざに送信"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Place(Check2, kCheck2);
 
@@ -65,12 +65,12 @@ DisplayTextSender::DisplayTextSender(MessageSender& sender, QWidget* parent)
     Text3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text3->setTabChangesFocus(true);
 
-    Command5 = new QPushButton(QStringLiteral("クリア (&K)"), this);
+    Command5 = new QPushButton(tr("クリア (&K)"), this);
     Command5->setObjectName(QStringLiteral("Command5"));
     Place(Command5, kCommand5);
     connect(Command5, &QPushButton::clicked, this, &DisplayTextSender::Command5_Click);
 
-    Command4 = new QPushButton(QStringLiteral("送信 (&T)"), this);
+    Command4 = new QPushButton(tr("送信 (&T)"), this);
     Command4->setObjectName(QStringLiteral("Command4"));
     Place(Command4, kCommand4);
     connect(Command4, &QPushButton::clicked, this, &DisplayTextSender::Command4_Click);

@@ -27,8 +27,13 @@ namespace ui {
 
 namespace {
 
-const QString kAllFiles = QStringLiteral("すべてのファイル (*)");
-const QString kSyxFiles = QStringLiteral("SysEx ファイル (*.syx)");
+QString AllFiles() {
+    return DocumentActions::tr("すべてのファイル (*)");
+}
+
+QString SyxFiles() {
+    return DocumentActions::tr("SysEx ファイル (*.syx)");
+}
 
 QString BoxTitle() {
     return QString::fromLatin1(program::kName);
@@ -41,7 +46,7 @@ QString ImageFilter() {
         patterns.insert(QStringLiteral("*.") + QString::fromLatin1(format).toLower());
     }
     QStringList list(patterns.begin(), patterns.end());
-    return QStringLiteral("画像ファイル (%1)").arg(list.join(u' '));
+    return DocumentActions::tr("画像ファイル (%1)").arg(list.join(u' '));
 }
 
 // The one local file a drag carries; empty for anything else (text, a web
@@ -90,12 +95,12 @@ void DocumentActions::Refuse(const QString& what, const QString& path,
                              const files::FileError& error) {
     QMessageBox::warning(&window_, BoxTitle(),
                          what.arg(QDir::toNativeSeparators(path)) + u'\n' +
-                             files::ErrorText(error, files::Language::Japanese));
+                             files::ErrorText(error));
 }
 
 void DocumentActions::Open() {
     const QString path =
-        Choose({FileRequest::Mode::Open, QStringLiteral("開く"), {}, {kSyxFiles, kAllFiles}, {}});
+        Choose({FileRequest::Mode::Open, tr("開く"), {}, {SyxFiles(), AllFiles()}, {}});
     if (!path.isEmpty()) {
         OpenSyxFile(path);
     }
@@ -103,40 +108,37 @@ void DocumentActions::Open() {
 
 void DocumentActions::SaveAs() {
     const QString path = Choose({FileRequest::Mode::Save,
-                                 QStringLiteral("名前を付けて保存"),
+                                 tr("名前を付けて保存"),
                                  {},
-                                 {kSyxFiles, kAllFiles},
+                                 {SyxFiles(), AllFiles()},
                                  QStringLiteral("syx")});
     if (path.isEmpty()) {
         return;
     }
     if (const auto error =
             files::WriteDisplayFile(path, bitmap_.Dots, letters_.Text2->toPlainText())) {
-        Refuse(QStringLiteral("「%1」に保存できません。"), path, *error);
+        Refuse(tr("「%1」に保存できません。"), path, *error);
     }
 }
 
 void DocumentActions::ExportMidi() {
     const QString path = Choose({FileRequest::Mode::Save,
-                                 QStringLiteral("MIDIファイルに書き出す"),
+                                 tr("MIDIファイルに書き出す"),
                                  {},
-                                 {QStringLiteral("MIDI ファイル (*.mid *.midi)"), kAllFiles},
+                                 {tr("MIDI ファイル (*.mid *.midi)"), AllFiles()},
                                  QStringLiteral("mid")});
     if (path.isEmpty()) {
         return;
     }
     if (const auto error =
             files::ExportMidiFile(path, bitmap_.Dots, letters_.Text2->toPlainText())) {
-        Refuse(QStringLiteral("「%1」に書き出せません。"), path, *error);
+        Refuse(tr("「%1」に書き出せません。"), path, *error);
     }
 }
 
 void DocumentActions::ImportImage() {
-    const QString path = Choose({FileRequest::Mode::Open,
-                                 QStringLiteral("画像を読み込む"),
-                                 {},
-                                 {ImageFilter(), kAllFiles},
-                                 {}});
+    const QString path = Choose(
+        {FileRequest::Mode::Open, tr("画像を読み込む"), {}, {ImageFilter(), AllFiles()}, {}});
     if (!path.isEmpty()) {
         ImportImageFile(path);
     }
@@ -145,7 +147,7 @@ void DocumentActions::ImportImage() {
 void DocumentActions::OpenSyxFile(const QString& path) {
     const files::Result<files::DisplayContent> result = files::ReadDisplayFile(path);
     if (!result.ok()) {
-        Refuse(QStringLiteral("「%1」を開けません。"), path, result.error());
+        Refuse(tr("「%1」を開けません。"), path, result.error());
         return;
     }
     const files::DisplayContent& content = result.value();
@@ -158,16 +160,16 @@ void DocumentActions::OpenSyxFile(const QString& path) {
     if (content.otherMessages > 0) {
         QMessageBox::information(
             &window_, BoxTitle(),
-            QStringLiteral("「%1」のディスプレー表示以外のメッセージ %2 個は読み飛ばしました。")
-                .arg(QDir::toNativeSeparators(path))
-                .arg(content.otherMessages));
+            tr("「%1」のディスプレー表示以外のメッセージ %n 個は読み飛ばしました。", nullptr,
+               content.otherMessages)
+                .arg(QDir::toNativeSeparators(path)));
     }
 }
 
 void DocumentActions::ImportImageFile(const QString& path) {
     const files::Result<xg::Dots> result = files::ReadImageDots(path);
     if (!result.ok()) {
-        Refuse(QStringLiteral("「%1」を読み込めません。"), path, result.error());
+        Refuse(tr("「%1」を読み込めません。"), path, result.error());
         return;
     }
     bitmap_.SetPicture(result.value());

@@ -100,20 +100,20 @@ void Form1::BuildControls() {
     SSTab1 = new TabContainer(client);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     Place(SSTab1, kSSTab1);
-    SSTab1->AddTab(QStringLiteral("ディスプレー"));
-    SSTab1->AddTab(QStringLiteral("その他"));
-    SSTab1->AddTab(QStringLiteral("シーケンサー"));
+    SSTab1->AddTab(tr("ディスプレー"));
+    SSTab1->AddTab(tr("その他"));
+    SSTab1->AddTab(tr("シーケンサー"));
     SSTab1->SetCurrentIndex(0);
     BuildDisplayTab();
     BuildOtherTab();
     Sequencer = new SequencerTransport(SSTab1->Page(2), *this, this);
 
-    Command1 = new QPushButton(QStringLiteral("XGシステムON (&X)"), client);
+    Command1 = new QPushButton(tr("XGシステムON (&X)"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
     Place(Command1, kCommand1);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
 
-    Command3 = new QPushButton(QStringLiteral("GMシステムON (&G)"), client);
+    Command3 = new QPushButton(tr("GMシステムON (&G)"), client);
     Command3->setObjectName(QStringLiteral("Command3"));
     Place(Command3, kCommand3);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
@@ -139,7 +139,7 @@ void Form1::BuildDisplayTab() {
 
 void Form1::BuildOtherTab() {
     QWidget* tab = SSTab1->Page(1);
-    Check = new QCheckBox(QStringLiteral("そくざに送信"), tab);
+    Check = new QCheckBox(tr("そくざに送信"), tab);
     Check->setObjectName(QStringLiteral("Check"));
     Check->setFont(JapaneseProportionalGothicFont(9));
     Place(Check, kCheck);
@@ -149,43 +149,43 @@ void Form1::BuildOtherTab() {
 }
 
 void Form1::BuildMenus() {
-    Fairu = menuBar()->addMenu(QStringLiteral("ファイル (&F)"));
-    Hiraku = Fairu->addAction(QStringLiteral("開く (&O)..."));
+    Fairu = menuBar()->addMenu(tr("ファイル (&F)"));
+    Hiraku = Fairu->addAction(tr("開く (&O)..."));
     Hiraku->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(Hiraku, &QAction::triggered, documents_, &DocumentActions::Open);
-    Hozon = Fairu->addAction(QStringLiteral("名前を付けて保存 (&A)..."));
+    Hozon = Fairu->addAction(tr("名前を付けて保存 (&A)..."));
     Hozon->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(Hozon, &QAction::triggered, documents_, &DocumentActions::SaveAs);
-    Kakidasu = Fairu->addAction(QStringLiteral("MIDIファイルに書き出す (&E)..."));
+    Kakidasu = Fairu->addAction(tr("MIDIファイルに書き出す (&E)..."));
     Kakidasu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(Kakidasu, &QAction::triggered, documents_, &DocumentActions::ExportMidi);
-    Gazou = Fairu->addAction(QStringLiteral("画像を読み込む (&I)..."));
+    Gazou = Fairu->addAction(tr("画像を読み込む (&I)..."));
     Gazou->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(Gazou, &QAction::triggered, documents_, &DocumentActions::ImportImage);
     FF = Fairu->addSeparator();
-    End = Fairu->addAction(QStringLiteral("終了 (&Q)"));
+    End = Fairu->addAction(tr("終了 (&Q)"));
     End->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(End, &QAction::triggered, this, &Form1::End_Click);
 
-    Settei = menuBar()->addMenu(QStringLiteral("設定 (&S)"));
-    Ongen = Settei->addAction(QStringLiteral("音源設定 (&O)"));
+    Settei = menuBar()->addMenu(tr("設定 (&S)"));
+    Ongen = Settei->addAction(tr("音源設定 (&O)"));
     connect(Ongen, &QAction::triggered, this, &Form1::Ongen_Click);
-    Hikei = Settei->addAction(QStringLiteral("マスターチューニング設定 (&M)"));
+    Hikei = Settei->addAction(tr("マスターチューニング設定 (&M)"));
     connect(Hikei, &QAction::triggered, this, &Form1::Hikei_Click);
 
-    Hyozi = menuBar()->addMenu(QStringLiteral("表示 (&V)"));
-    Purebyu = Hyozi->addAction(QStringLiteral("ディスプレープレビュー (&P)"));
+    Hyozi = menuBar()->addMenu(tr("表示 (&V)"));
+    Purebyu = Hyozi->addAction(tr("ディスプレープレビュー (&P)"));
     Purebyu->setCheckable(true);
     connect(Purebyu, &QAction::triggered, this, &Form1::Purebyu_Click);
-    Tamotu = Hyozi->addAction(QStringLiteral("表示を保つ (&K)"));
+    Tamotu = Hyozi->addAction(tr("表示を保つ (&K)"));
     Tamotu->setCheckable(true);
     connect(Tamotu, &QAction::triggered, this, &Form1::Tamotu_Click);
 
-    He = menuBar()->addMenu(QStringLiteral("ヘルプ"));
-    Help = He->addAction(QStringLiteral("ヘルプ"));
+    He = menuBar()->addMenu(tr("ヘルプ"));
+    Help = He->addAction(tr("ヘルプ"));
     connect(Help, &QAction::triggered, this, &Form1::Help_Click);
     HH = He->addSeparator();
-    Vazyon = He->addAction(QStringLiteral("バージョン情報"));
+    Vazyon = He->addAction(tr("バージョン情報"));
     connect(Vazyon, &QAction::triggered, this, &Form1::Vazyon_Click);
 }
 

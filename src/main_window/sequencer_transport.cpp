@@ -53,11 +53,11 @@ SequencerTransport::SequencerTransport(QWidget* page, MessageSender& sender, QOb
         button->setIconSize(picture);
     }
 
-    Label6 = Caption(page, QStringLiteral("Label6"), QStringLiteral("曲の先頭へ"));
+    Label6 = Caption(page, QStringLiteral("Label6"), tr("曲の先頭へ"));
     PlaceInTwips(Label6, 420, 3120, 1455, 255);
-    Label7 = Caption(page, QStringLiteral("Label7"), QStringLiteral("停止"));
+    Label7 = Caption(page, QStringLiteral("Label7"), tr("停止"));
     PlaceInTwips(Label7, 2160, 3120, 1455, 255);
-    Label8 = Caption(page, QStringLiteral("Label8"), QStringLiteral("再生"));
+    Label8 = Caption(page, QStringLiteral("Label8"), tr("再生"));
     PlaceInTwips(Label8, 3840, 3120, 1455, 255);
 
     connect(Command11, &QPushButton::clicked, this, &SequencerTransport::Command11_Click);

@@ -35,21 +35,19 @@ constexpr TwipsLine kLine1{1020, 780, 1020, 3720};
 constexpr TwipsLine kLine3{1680, 2160, 1800, 2160};
 constexpr TwipsLine kLine4{2160, 780, 2160, 3720};
 
-// The tuning display and its unit, for cents and for hertz.
+// The tuning display and its unit (to be translated), for cents and for
+// hertz.
 struct TuningUnitLayout {
     int displayWidth;
-    const char16_t* unit;
+    const char* unit;
     int unitLeft;
 };
-constexpr TuningUnitLayout kCents{555, u"ｾﾝﾄﾞ", 1740};
-constexpr TuningUnitLayout kHertz{675, u"Hz", 1860};
+constexpr TuningUnitLayout kCents{555, QT_TRANSLATE_NOOP("ui::VolumeTuningPanel", "ｾﾝﾄﾞ"), 1740};
+constexpr TuningUnitLayout kHertz{675, QT_TRANSLATE_NOOP("ui::VolumeTuningPanel", "Hz"), 1860};
 
 // Before start-up gives them their captions, the headings read:
 const QString kVolumeShort = QStringLiteral("MV");
 const QString kTuningShort = QStringLiteral("MT");
-// The two lines of a heading are joined by a line feed and a carriage return.
-const QString kVolumeHeading = QStringLiteral("マスター\n\rボリューム");
-const QString kTuningHeading = QStringLiteral("マスター\n\rチューニング");
 
 constexpr int kVolumePageStep = 4;
 constexpr int kTunePageStep = 10;
@@ -103,7 +101,7 @@ QLabel* MakeDisplay(QWidget* page, const char* name, const TwipsPlace& place, co
 }
 
 QPushButton* MakeButton(QWidget* page, const char* name, const TwipsPlace& place) {
-    auto* button = new QPushButton(QStringLiteral("送信"), page);
+    auto* button = new QPushButton(VolumeTuningPanel::tr("送信"), page);
     button->setObjectName(QLatin1String(name));
     Place(button, place);
     return button;
@@ -146,7 +144,7 @@ VolumeTuningPanel::VolumeTuningPanel(QWidget* page, SendAtOnce sendAtOnce, Messa
 
     Mvol2 = MakeDisplay(page, "Mvol2", kMvol2, QStringLiteral("127"));
     MTun2 = MakeDisplay(page, "MTun2", kMTun2, QStringLiteral("+000.0"));
-    Label3 = new QLabel(QStringLiteral("Hz"), page);
+    Label3 = new QLabel(tr(kHertz.unit), page);
     Label3->setObjectName(QStringLiteral("Label3"));
     Place(Label3, kLabel3);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -164,13 +162,14 @@ VolumeTuningPanel::VolumeTuningPanel(QWidget* page, SendAtOnce sendAtOnce, Messa
 void VolumeTuningPanel::ApplyTuningUnit() {
     const TuningUnitLayout& layout = hzMode_ == 0 ? kCents : kHertz;
     Place(MTun2, {kMTun2.left, kMTun2.top, layout.displayWidth, kMTun2.height});
-    Label3->setText(QString::fromUtf16(layout.unit));
+    Label3->setText(tr(layout.unit));
     Place(Label3, {layout.unitLeft, kLabel3.top, kLabel3.width, kLabel3.height});
 }
 
+// The two lines of a heading are joined by a line feed and a carriage return.
 void VolumeTuningPanel::SetHeadings() {
-    Label1->setText(kVolumeHeading);
-    Label2->setText(kTuningHeading);
+    Label1->setText(tr("マスター\n\rボリューム"));
+    Label2->setText(tr("マスター\n\rチューニング"));
 }
 
 void VolumeTuningPanel::SendMasterVolume() {

@@ -1,5 +1,6 @@
 #include "midi/control_change.h"
 
+#include <QCoreApplication>
 #include <QStringView>
 
 #include <algorithm>
@@ -11,66 +12,74 @@ namespace {
 
 struct NamedController {
     int number;
-    const char16_t* name;
+    const char* name; // to be translated in the context kControllerContext
     ValueKind kind;
 };
 
+constexpr char kControllerContext[] = "xg::Controller";
+constexpr char kNoteContext[] = "xg::NoteText";
+
 // The controllers that have a name, in number order.
 constexpr std::array<NamedController, 44> kNamedControllers{{
-    {0, u"バンク セレクト MSB", ValueKind::Plain},
-    {1, u"モジュレーション", ValueKind::Plain},
-    {2, u"ブレス コントロール", ValueKind::Plain},
-    {4, u"フット コントローラー", ValueKind::Plain},
-    {5, u"ポルタメント タイム", ValueKind::Plain},
-    {6, u"データ エントリー MSB", ValueKind::Plain},
-    {7, u"メイン ボリューム", ValueKind::Plain},
-    {8, u"バランス コントロール", ValueKind::Centred},
-    {10, u"パン ポット", ValueKind::Centred},
-    {11, u"エクスプレッション", ValueKind::Plain},
-    {32, u"バンク セレクト LSB", ValueKind::Plain},
-    {38, u"データ エントリー LSB", ValueKind::Plain},
-    {64, u"ホールド 1", ValueKind::Switch},
-    {65, u"ポルタメント", ValueKind::Switch},
-    {66, u"ソステヌート ペダル", ValueKind::Switch},
-    {67, u"ソフト ペダル", ValueKind::Switch},
-    {69, u"ホールド 2", ValueKind::Switch},
-    {71, u"ハーモニック コンテント", ValueKind::Centred},
-    {72, u"リリース タイム", ValueKind::Centred},
-    {73, u"アタック タイム", ValueKind::Centred},
-    {74, u"ブライトネス", ValueKind::Centred},
-    {75, u"ディケイ タイム", ValueKind::Centred},
-    {76, u"ビブラート レイト", ValueKind::Plain},
-    {77, u"ビブラート デプス", ValueKind::Plain},
-    {78, u"ビブラート ディレイ", ValueKind::Plain},
-    {84, u"ポルタメント コントロール", ValueKind::Note},
-    {91, u"リバーブ デプス", ValueKind::Plain},
-    {92, u"トレモロ デプス", ValueKind::Plain},
-    {93, u"コーラス デプス", ValueKind::Plain},
-    {94, u"バリエーション デプス", ValueKind::Plain},
-    {95, u"フェイザー デプス", ValueKind::Plain},
-    {96, u"RPN インクリメント", ValueKind::Plain},
-    {97, u"RPN デクリメント", ValueKind::Plain},
-    {98, u"NRPN LSB", ValueKind::Plain},
-    {99, u"NRPN MSB", ValueKind::Plain},
-    {100, u"RPN LSB", ValueKind::Plain},
-    {101, u"RPN MSB", ValueKind::Plain},
-    {120, u"オール サウンド オフ", ValueKind::None},
-    {121, u"リセット オール コントローラー", ValueKind::None},
-    {123, u"オール ノート オフ", ValueKind::None},
-    {124, u"OMNI OFF", ValueKind::None},
-    {125, u"OMNI ON", ValueKind::None},
-    {126, u"モノ", ValueKind::None},
-    {127, u"ポリ", ValueKind::None},
+    {0, QT_TRANSLATE_NOOP("xg::Controller", "バンク セレクト MSB"), ValueKind::Plain},
+    {1, QT_TRANSLATE_NOOP("xg::Controller", "モジュレーション"), ValueKind::Plain},
+    {2, QT_TRANSLATE_NOOP("xg::Controller", "ブレス コントロール"), ValueKind::Plain},
+    {4, QT_TRANSLATE_NOOP("xg::Controller", "フット コントローラー"), ValueKind::Plain},
+    {5, QT_TRANSLATE_NOOP("xg::Controller", "ポルタメント タイム"), ValueKind::Plain},
+    {6, QT_TRANSLATE_NOOP("xg::Controller", "データ エントリー MSB"), ValueKind::Plain},
+    {7, QT_TRANSLATE_NOOP("xg::Controller", "メイン ボリューム"), ValueKind::Plain},
+    {8, QT_TRANSLATE_NOOP("xg::Controller", "バランス コントロール"), ValueKind::Centred},
+    {10, QT_TRANSLATE_NOOP("xg::Controller", "パン ポット"), ValueKind::Centred},
+    {11, QT_TRANSLATE_NOOP("xg::Controller", "エクスプレッション"), ValueKind::Plain},
+    {32, QT_TRANSLATE_NOOP("xg::Controller", "バンク セレクト LSB"), ValueKind::Plain},
+    {38, QT_TRANSLATE_NOOP("xg::Controller", "データ エントリー LSB"), ValueKind::Plain},
+    {64, QT_TRANSLATE_NOOP("xg::Controller", "ホールド 1"), ValueKind::Switch},
+    {65, QT_TRANSLATE_NOOP("xg::Controller", "ポルタメント"), ValueKind::Switch},
+    {66, QT_TRANSLATE_NOOP("xg::Controller", "ソステヌート ペダル"), ValueKind::Switch},
+    {67, QT_TRANSLATE_NOOP("xg::Controller", "ソフト ペダル"), ValueKind::Switch},
+    {69, QT_TRANSLATE_NOOP("xg::Controller", "ホールド 2"), ValueKind::Switch},
+    {71, QT_TRANSLATE_NOOP("xg::Controller", "ハーモニック コンテント"), ValueKind::Centred},
+    {72, QT_TRANSLATE_NOOP("xg::Controller", "リリース タイム"), ValueKind::Centred},
+    {73, QT_TRANSLATE_NOOP("xg::Controller", "アタック タイム"), ValueKind::Centred},
+    {74, QT_TRANSLATE_NOOP("xg::Controller", "ブライトネス"), ValueKind::Centred},
+    {75, QT_TRANSLATE_NOOP("xg::Controller", "ディケイ タイム"), ValueKind::Centred},
+    {76, QT_TRANSLATE_NOOP("xg::Controller", "ビブラート レイト"), ValueKind::Plain},
+    {77, QT_TRANSLATE_NOOP("xg::Controller", "ビブラート デプス"), ValueKind::Plain},
+    {78, QT_TRANSLATE_NOOP("xg::Controller", "ビブラート ディレイ"), ValueKind::Plain},
+    {84, QT_TRANSLATE_NOOP("xg::Controller", "ポルタメント コントロール"), ValueKind::Note},
+    {91, QT_TRANSLATE_NOOP("xg::Controller", "リバーブ デプス"), ValueKind::Plain},
+    {92, QT_TRANSLATE_NOOP("xg::Controller", "トレモロ デプス"), ValueKind::Plain},
+    {93, QT_TRANSLATE_NOOP("xg::Controller", "コーラス デプス"), ValueKind::Plain},
+    {94, QT_TRANSLATE_NOOP("xg::Controller", "バリエーション デプス"), ValueKind::Plain},
+    {95, QT_TRANSLATE_NOOP("xg::Controller", "フェイザー デプス"), ValueKind::Plain},
+    {96, QT_TRANSLATE_NOOP("xg::Controller", "RPN インクリメント"), ValueKind::Plain},
+    {97, QT_TRANSLATE_NOOP("xg::Controller", "RPN デクリメント"), ValueKind::Plain},
+    {98, QT_TRANSLATE_NOOP("xg::Controller", "NRPN LSB"), ValueKind::Plain},
+    {99, QT_TRANSLATE_NOOP("xg::Controller", "NRPN MSB"), ValueKind::Plain},
+    {100, QT_TRANSLATE_NOOP("xg::Controller", "RPN LSB"), ValueKind::Plain},
+    {101, QT_TRANSLATE_NOOP("xg::Controller", "RPN MSB"), ValueKind::Plain},
+    {120, QT_TRANSLATE_NOOP("xg::Controller", "オール サウンド オフ"), ValueKind::None},
+    {121, QT_TRANSLATE_NOOP("xg::Controller", "リセット オール コントローラー"), ValueKind::None},
+    {123, QT_TRANSLATE_NOOP("xg::Controller", "オール ノート オフ"), ValueKind::None},
+    {124, QT_TRANSLATE_NOOP("xg::Controller", "OMNI OFF"), ValueKind::None},
+    {125, QT_TRANSLATE_NOOP("xg::Controller", "OMNI ON"), ValueKind::None},
+    {126, QT_TRANSLATE_NOOP("xg::Controller", "モノ"), ValueKind::None},
+    {127, QT_TRANSLATE_NOOP("xg::Controller", "ポリ"), ValueKind::None},
 }};
 
 // The number takes the first four columns of a named entry.
 constexpr int kNumberColumns = 4;
 
 // Note names by note number mod 12: the letter, a space, then an
-// ideographic space for a natural note, a sharp (C, F) or a flat (E, A, B).
-constexpr std::array<const char16_t*, 12> kNoteNames{
-    u"C \u3000", u"C \u266F", u"D \u3000", u"E \u266D", u"E \u3000", u"F \u3000",
-    u"F \u266F", u"G \u3000", u"A \u266D", u"A \u3000", u"B \u266D", u"B \u3000",
+// ideographic space (U+3000) for a natural note, a sharp (C, F) or a flat
+// (E, A, B). The English translation writes them as "C", "C♯", "E♭".
+constexpr std::array<const char*, 12> kNoteNames{
+    QT_TRANSLATE_NOOP("xg::NoteText", "C 　"), QT_TRANSLATE_NOOP("xg::NoteText", "C ♯"),
+    QT_TRANSLATE_NOOP("xg::NoteText", "D 　"), QT_TRANSLATE_NOOP("xg::NoteText", "E ♭"),
+    QT_TRANSLATE_NOOP("xg::NoteText", "E 　"), QT_TRANSLATE_NOOP("xg::NoteText", "F 　"),
+    QT_TRANSLATE_NOOP("xg::NoteText", "F ♯"),  QT_TRANSLATE_NOOP("xg::NoteText", "G 　"),
+    QT_TRANSLATE_NOOP("xg::NoteText", "A ♭"),  QT_TRANSLATE_NOOP("xg::NoteText", "A 　"),
+    QT_TRANSLATE_NOOP("xg::NoteText", "B ♭"),  QT_TRANSLATE_NOOP("xg::NoteText", "B 　"),
 };
 
 constexpr int kNotesPerOctave = 12;
@@ -96,7 +105,7 @@ ControllerEntry Controller(int number) {
         return {digits, std::nullopt};
     }
     return {digits.leftJustified(kNumberColumns, QLatin1Char(' ')) +
-                QStringView(named->name).toString(),
+                QCoreApplication::translate(kControllerContext, named->name),
             named->kind};
 }
 
@@ -131,7 +140,7 @@ std::optional<int> ResetPosition(ValueKind kind) {
 
 QString NoteText(int note) {
     const std::size_t name = static_cast<std::size_t>(note % kNotesPerOctave);
-    return QStringView(kNoteNames.at(name)).toString() +
+    return QCoreApplication::translate(kNoteContext, kNoteNames.at(name)) +
            QString::number(note / kNotesPerOctave + kLowestOctave);
 }
 

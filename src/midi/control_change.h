@@ -35,7 +35,8 @@ struct ControllerEntry {
 
 // Entry 0 to 127. A named entry is the number left-aligned in four columns
 // followed by the name ("0   バンク セレクト MSB", "10  パン ポット",
-// "100 RPN LSB"); any other entry is the number alone ("3").
+// "100 RPN LSB"; in English the MIDI standard's names, "0   Bank Select
+// MSB"); any other entry is the number alone ("3").
 ControllerEntry Controller(int number);
 
 // Which value controls a kind works with: the value box and its bar, or
@@ -52,8 +53,8 @@ ValueControls EnabledValueControls(ValueKind kind);
 std::optional<int> ResetPosition(ValueKind kind);
 
 // "C 　3": the note's name (letter, a space, then an ideographic space, a
-// sharp or a flat) followed at once by its octave, note 60 being in octave
-// 3 and note 0 in octave -2.
+// sharp or a flat; in English "C", "C♯", "E♭") followed at once by its
+// octave, note 60 being in octave 3 and note 0 in octave -2.
 QString NoteText(int note);
 
 // What the value box shows for the bar at the position: the plain value,

@@ -2,6 +2,8 @@
 
 #include "midi/sysex.h"
 
+#include <QCoreApplication>
+
 namespace xg {
 
 namespace {
@@ -41,8 +43,10 @@ Bytes EmptyDisplayLetters() {
 }
 
 QString DisplayLettersGuide() {
-    return QStringLiteral("次の文字しか使えません。") + QStringLiteral("\r\n\r\n") +
-           QStringLiteral("スペース  ! ") + QStringLiteral("\"") +
+    return QCoreApplication::translate("xg::DisplayLettersGuide", "次の文字しか使えません。") +
+           QStringLiteral("\r\n\r\n") +
+           QCoreApplication::translate("xg::DisplayLettersGuide", "スペース") +
+           QStringLiteral("  ! ") + QStringLiteral("\"") +
            QStringLiteral(" # $ % & ' ( ) * + , - . /  0 1 2 3 4 5 6 7 8 9 : ; < = > ? @"
                           " A B C D E F G H I J K L M N O P Q R S T U V W X Y Z [ ^ _ `"
                           " a b c d e f g h i j k l m n o p q r s t u v w x y z { | } ~ ");

@@ -1,5 +1,7 @@
 #include "midi/echo_text.h"
 
+#include <QCoreApplication>
+
 namespace xg {
 
 QString EchoText(ByteView bytes) {
@@ -11,9 +13,9 @@ QString EchoText(ByteView bytes) {
         text += QLatin1Char(kDigits[b & 0x0F]);
         text += QLatin1Char(' ');
     }
-    text += QStringLiteral("  (");
-    text += QString::number(bytes.size());
-    text += QStringLiteral("バイト)");
+    const int count = static_cast<int>(bytes.size());
+    text += QStringLiteral("  ");
+    text += QCoreApplication::translate("xg::EchoText", "(%nバイト)", nullptr, count);
     return text;
 }
 

@@ -7,7 +7,8 @@
 namespace xg {
 
 // The echo of a sent message: every byte as two upper-case hexadecimal
-// digits and a space, then "  (", the byte count and "バイト)".
+// digits and a space, then "  (", the byte count and "バイト)" (in English
+// " byte)" or " bytes)").
 QString EchoText(ByteView bytes);
 
 } // namespace xg

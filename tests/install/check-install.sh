@@ -119,6 +119,7 @@ expected_files=(
     "usr/share/metainfo/$id.metainfo.xml"
     usr/share/zunovar/Data.ini
     usr/share/zunovar/Zunovar.html
+    usr/share/zunovar/Zunovar_en.html
 )
 # The folders that hold them, each once.
 expected_dirs=$(for f in "${expected_files[@]}"; do
@@ -141,6 +142,8 @@ if DESTDIR=$root cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1
     [[ -x $root/usr/bin/zunovar ]] || fail "installed program is not executable"
     cmp -s "$root/usr/share/zunovar/Zunovar.html" "$src/resources/help/Zunovar.html" ||
         fail "installed help differs from resources/help/Zunovar.html"
+    cmp -s "$root/usr/share/zunovar/Zunovar_en.html" "$src/resources/help/Zunovar_en.html" ||
+        fail "installed English help differs from resources/help/Zunovar_en.html"
     cmp -s "$root/usr/share/zunovar/Data.ini" "$src/resources/Data.ini" ||
         fail "installed Data.ini differs from resources/Data.ini"
     # Desktop entry, metainfo and icons as the software centre sees them together.
@@ -172,7 +175,7 @@ else
     expect_field Version "$version"
     expect_field Architecture "$arch"
     expect_field Section sound
-    expect_field Recommends "jackd2, fonts-ipafont-gothic"
+    expect_field Recommends "jackd2, fonts-ipafont-gothic, qt6-translations-l10n"
     name_and_address='^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$'
     [[ $(field Maintainer) =~ $name_and_address ]] ||
         fail "package Maintainer: '$(field Maintainer)' is not 'Name <address>'"

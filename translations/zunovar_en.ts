@@ -1,0 +1,661 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja_JP">
+<context>
+    <name>files::FileError</name>
+    <message>
+        <source>ファイルを読めません (%1)。</source>
+        <translation>The file cannot be read (%1).</translation>
+    </message>
+    <message>
+        <source>ファイルではなくフォルダーです。</source>
+        <translation>It is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>ファイルが大きすぎます (1 MB まで)。</source>
+        <translation>The file is too large (1 MB at most).</translation>
+    </message>
+    <message>
+        <source>ファイルに書き込めません (%1)。</source>
+        <translation>The file cannot be written (%1).</translation>
+    </message>
+    <message>
+        <source>ファイルが空です。</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>SysEx ファイルではありません。%1 バイト目の %2 は、メッセージの始まり (F0) ではありません。</source>
+        <translation>Not a SysEx file: byte %1 is %2, not the start of a message (F0).</translation>
+    </message>
+    <message>
+        <source>SysEx ファイルではありません。%1 バイト目から始まるメッセージが、次の F0 またはファイルの終わりまでに F7 で終わっていません。</source>
+        <translation>Not a SysEx file: the message starting at byte %1 does not end with F7 before the next F0 or the end of the file.</translation>
+    </message>
+    <message>
+        <source>SysEx ファイルではありません。メッセージの中の %1 バイト目が %2 です (80 以上は使えません)。</source>
+        <translation>Not a SysEx file: byte %1 inside a message is %2 (80 or more is not allowed).</translation>
+    </message>
+    <message>
+        <source>ディスプレー表示のメッセージ (ビットマップ・文字) がありません。</source>
+        <translation>The file holds no display message (bitmap or letters).</translation>
+    </message>
+    <message>
+        <source>画像として読めません (%1)。</source>
+        <translation>The file cannot be read as an image (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>ui::BitmapEditor</name>
+    <message>
+        <source>ビットマップウインドウ</source>
+        <translation>Bitmap Window</translation>
+    </message>
+    <message>
+        <source>そくざに送信</source>
+        <translation>Auto-send</translation>
+    </message>
+    <message>
+        <source>クリア (&amp;C)</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>送信 (&amp;B)</source>
+        <translation>S&amp;end</translation>
+    </message>
+</context>
+<context>
+    <name>ui::ControlChangePanel</name>
+    <message>
+        <source>コントロールチェンジ</source>
+        <translation>Control Change</translation>
+    </message>
+    <message>
+        <source>チャンネル ：</source>
+        <translation>Channel:</translation>
+    </message>
+    <message>
+        <source>すべて</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>位</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>オン</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>オフ</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>送信</source>
+        <translation>Send</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DisplayPreview</name>
+    <message>
+        <source>ディスプレープレビュー</source>
+        <translation>Display Preview</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DisplayTextSender</name>
+    <message>
+        <source>メッセージウインドウ</source>
+        <translation>Message Window</translation>
+    </message>
+    <message>
+        <source>そくざに送信</source>
+        <translation>Auto-send</translation>
+    </message>
+    <message>
+        <source>クリア (&amp;K)</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message>
+        <source>送信 (&amp;T)</source>
+        <translation>Se&amp;nd</translation>
+    </message>
+</context>
+<context>
+    <name>ui::DocumentActions</name>
+    <message>
+        <source>すべてのファイル (*)</source>
+        <translation>All Files (*)</translation>
+    </message>
+    <message>
+        <source>SysEx ファイル (*.syx)</source>
+        <translation>SysEx Files (*.syx)</translation>
+    </message>
+    <message>
+        <source>画像ファイル (%1)</source>
+        <translation>Image Files (%1)</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存</source>
+        <translation>Save As</translation>
+    </message>
+    <message>
+        <source>「%1」に保存できません。</source>
+        <translation>Cannot save “%1”.</translation>
+    </message>
+    <message>
+        <source>MIDIファイルに書き出す</source>
+        <translation>Export MIDI File</translation>
+    </message>
+    <message>
+        <source>MIDI ファイル (*.mid *.midi)</source>
+        <translation>MIDI Files (*.mid *.midi)</translation>
+    </message>
+    <message>
+        <source>「%1」に書き出せません。</source>
+        <translation>Cannot export to “%1”.</translation>
+    </message>
+    <message>
+        <source>画像を読み込む</source>
+        <translation>Import Image</translation>
+    </message>
+    <message>
+        <source>「%1」を開けません。</source>
+        <translation>Cannot open “%1”.</translation>
+    </message>
+    <message numerus="yes">
+        <source>「%1」のディスプレー表示以外のメッセージ %n 個は読み飛ばしました。</source>
+        <translation>
+            <numerusform>Skipped %n message in “%1” that is not for the display.</numerusform>
+            <numerusform>Skipped %n messages in “%1” that are not for the display.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>「%1」を読み込めません。</source>
+        <translation>Cannot import “%1”.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Form1</name>
+    <message>
+        <source>ディスプレー</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>その他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>シーケンサー</source>
+        <translation>Sequencer</translation>
+    </message>
+    <message>
+        <source>XGシステムON (&amp;X)</source>
+        <translation>&amp;XG System On</translation>
+    </message>
+    <message>
+        <source>GMシステムON (&amp;G)</source>
+        <translation>&amp;GM System On</translation>
+    </message>
+    <message>
+        <source>そくざに送信</source>
+        <translation>Auto-send</translation>
+    </message>
+    <message>
+        <source>ファイル (&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>開く (&amp;O)...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存 (&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>MIDIファイルに書き出す (&amp;E)...</source>
+        <translation>&amp;Export MIDI File...</translation>
+    </message>
+    <message>
+        <source>画像を読み込む (&amp;I)...</source>
+        <translation>&amp;Import Image...</translation>
+    </message>
+    <message>
+        <source>終了 (&amp;Q)</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>設定 (&amp;S)</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>音源設定 (&amp;O)</source>
+        <translation>Sound &amp;Module</translation>
+    </message>
+    <message>
+        <source>マスターチューニング設定 (&amp;M)</source>
+        <translation>Master &amp;Tuning</translation>
+    </message>
+    <message>
+        <source>表示 (&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>ディスプレープレビュー (&amp;P)</source>
+        <translation>Display &amp;Preview</translation>
+    </message>
+    <message>
+        <source>表示を保つ (&amp;K)</source>
+        <translation>&amp;Keep Display</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>&amp;About</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Form2</name>
+    <message>
+        <source>音源設定</source>
+        <translation>Sound Module</translation>
+    </message>
+    <message>
+        <source>音源 ：</source>
+        <translation>Device:</translation>
+    </message>
+    <message>
+        <source>ためしに&#x3000;音を鳴らす&#x3000;( ド )</source>
+        <translation>Play a test note (C)</translation>
+    </message>
+    <message>
+        <source>OK (&amp;O)</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Form3</name>
+    <message>
+        <source>マスターチューニング設定</source>
+        <translation>Master Tuning</translation>
+    </message>
+    <message>
+        <source>マスターチューニングの表示の切り替えをします</source>
+        <translation>Choose how master tuning is shown</translation>
+    </message>
+    <message>
+        <source>センド</source>
+        <translation>Cent</translation>
+    </message>
+    <message>
+        <source>Hz (ヘルツ)</source>
+        <translation>Hz (hertz)</translation>
+    </message>
+    <message>
+        <source>1センドとは半音の100分の1です</source>
+        <translation>1/100 of a semitone</translation>
+    </message>
+    <message>
+        <source>ヘルツとは1秒間に何回振動するかです。ラの音で決めるのが一般的です</source>
+        <translation>Vibrations per second, usually of the note A</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ui::Form4</name>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ %1.%2.%3</source>
+        <translation>Version %1.%2.%3</translation>
+    </message>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>ｼｽﾃﾑ情報(&amp;S)...</source>
+        <translation>&amp;System Info...</translation>
+    </message>
+    <message>
+        <source>アプリケーションの説明
+<byte value="xd"/>このアプリケーションはビットマップウインドウやディスプレイレターなどの入力するのがめんどくさいメッセージを、簡単にDTM音源に送信するソフトです。</source>
+        <translation>About the application
+<byte value="xd"/>This application sends messages that are tedious to type in, such as bitmap windows and display letters, to a DTM sound module with ease.</translation>
+    </message>
+    <message>
+        <source>警告: ...
+<byte value="xd"/>本ソフトウェアを使用しての損害・トラブル等に関しては、一切責任を負いません。</source>
+        <translation>Warning: ...
+<byte value="xd"/>The author takes no responsibility for any damage or trouble from using this software.</translation>
+    </message>
+</context>
+<context>
+    <name>ui::HelpWindow</name>
+    <message>
+        <source>Zunovar ヘルプ</source>
+        <translation>Zunovar Help</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;ヘルプファイルが見つかりません: %1&lt;/p&gt;&lt;p&gt;%2 をプログラムと同じフォルダーに置いてください。&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Help file not found: %1&lt;/p&gt;&lt;p&gt;Put %2 in the same folder as the program.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SequencerTransport</name>
+    <message>
+        <source>曲の先頭へ</source>
+        <translation>To Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Play</translation>
+    </message>
+</context>
+<context>
+    <name>ui::VolumeTuningPanel</name>
+    <message>
+        <source>ｾﾝﾄﾞ</source>
+        <translation>cent</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>送信</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>マスター
+<byte value="xd"/>ボリューム</source>
+        <translation>Master
+<byte value="xd"/>Volume</translation>
+    </message>
+    <message>
+        <source>マスター
+<byte value="xd"/>チューニング</source>
+        <translation>Master
+<byte value="xd"/>Tuning</translation>
+    </message>
+</context>
+<context>
+    <name>xg::Controller</name>
+    <message>
+        <source>バンク セレクト MSB</source>
+        <translation>Bank Select MSB</translation>
+    </message>
+    <message>
+        <source>モジュレーション</source>
+        <translation>Modulation</translation>
+    </message>
+    <message>
+        <source>ブレス コントロール</source>
+        <translation>Breath Controller</translation>
+    </message>
+    <message>
+        <source>フット コントローラー</source>
+        <translation>Foot Controller</translation>
+    </message>
+    <message>
+        <source>ポルタメント タイム</source>
+        <translation>Portamento Time</translation>
+    </message>
+    <message>
+        <source>データ エントリー MSB</source>
+        <translation>Data Entry MSB</translation>
+    </message>
+    <message>
+        <source>メイン ボリューム</source>
+        <translation>Channel Volume</translation>
+    </message>
+    <message>
+        <source>バランス コントロール</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>パン ポット</source>
+        <translation>Pan</translation>
+    </message>
+    <message>
+        <source>エクスプレッション</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>バンク セレクト LSB</source>
+        <translation>Bank Select LSB</translation>
+    </message>
+    <message>
+        <source>データ エントリー LSB</source>
+        <translation>Data Entry LSB</translation>
+    </message>
+    <message>
+        <source>ホールド 1</source>
+        <translation>Damper Pedal</translation>
+    </message>
+    <message>
+        <source>ポルタメント</source>
+        <translation>Portamento</translation>
+    </message>
+    <message>
+        <source>ソステヌート ペダル</source>
+        <translation>Sostenuto</translation>
+    </message>
+    <message>
+        <source>ソフト ペダル</source>
+        <translation>Soft Pedal</translation>
+    </message>
+    <message>
+        <source>ホールド 2</source>
+        <translation>Hold 2</translation>
+    </message>
+    <message>
+        <source>ハーモニック コンテント</source>
+        <translation>Harmonic Content</translation>
+    </message>
+    <message>
+        <source>リリース タイム</source>
+        <translation>Release Time</translation>
+    </message>
+    <message>
+        <source>アタック タイム</source>
+        <translation>Attack Time</translation>
+    </message>
+    <message>
+        <source>ブライトネス</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>ディケイ タイム</source>
+        <translation>Decay Time</translation>
+    </message>
+    <message>
+        <source>ビブラート レイト</source>
+        <translation>Vibrato Rate</translation>
+    </message>
+    <message>
+        <source>ビブラート デプス</source>
+        <translation>Vibrato Depth</translation>
+    </message>
+    <message>
+        <source>ビブラート ディレイ</source>
+        <translation>Vibrato Delay</translation>
+    </message>
+    <message>
+        <source>ポルタメント コントロール</source>
+        <translation>Portamento Control</translation>
+    </message>
+    <message>
+        <source>リバーブ デプス</source>
+        <translation>Reverb Send Level</translation>
+    </message>
+    <message>
+        <source>トレモロ デプス</source>
+        <translation>Tremolo Depth</translation>
+    </message>
+    <message>
+        <source>コーラス デプス</source>
+        <translation>Chorus Send Level</translation>
+    </message>
+    <message>
+        <source>バリエーション デプス</source>
+        <translation>Celeste Depth</translation>
+    </message>
+    <message>
+        <source>フェイザー デプス</source>
+        <translation>Phaser Depth</translation>
+    </message>
+    <message>
+        <source>RPN インクリメント</source>
+        <translation>Data Increment</translation>
+    </message>
+    <message>
+        <source>RPN デクリメント</source>
+        <translation>Data Decrement</translation>
+    </message>
+    <message>
+        <source>NRPN LSB</source>
+        <translation>NRPN LSB</translation>
+    </message>
+    <message>
+        <source>NRPN MSB</source>
+        <translation>NRPN MSB</translation>
+    </message>
+    <message>
+        <source>RPN LSB</source>
+        <translation>RPN LSB</translation>
+    </message>
+    <message>
+        <source>RPN MSB</source>
+        <translation>RPN MSB</translation>
+    </message>
+    <message>
+        <source>オール サウンド オフ</source>
+        <translation>All Sound Off</translation>
+    </message>
+    <message>
+        <source>リセット オール コントローラー</source>
+        <translation>Reset All Controllers</translation>
+    </message>
+    <message>
+        <source>オール ノート オフ</source>
+        <translation>All Notes Off</translation>
+    </message>
+    <message>
+        <source>OMNI OFF</source>
+        <translation>Omni Mode Off</translation>
+    </message>
+    <message>
+        <source>OMNI ON</source>
+        <translation>Omni Mode On</translation>
+    </message>
+    <message>
+        <source>モノ</source>
+        <translation>Mono Mode On</translation>
+    </message>
+    <message>
+        <source>ポリ</source>
+        <translation>Poly Mode On</translation>
+    </message>
+</context>
+<context>
+    <name>xg::DisplayLettersGuide</name>
+    <message>
+        <source>次の文字しか使えません。</source>
+        <translation>Only these characters can be used:</translation>
+    </message>
+    <message>
+        <source>スペース</source>
+        <translation>Space</translation>
+    </message>
+</context>
+<context>
+    <name>xg::EchoText</name>
+    <message numerus="yes">
+        <source>(%nバイト)</source>
+        <translation>
+            <numerusform>(%n byte)</numerusform>
+            <numerusform>(%n bytes)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>xg::NoteText</name>
+    <message>
+        <source>C &#x3000;</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>C ♯</source>
+        <translation>C♯</translation>
+    </message>
+    <message>
+        <source>D &#x3000;</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>E ♭</source>
+        <translation>E♭</translation>
+    </message>
+    <message>
+        <source>E &#x3000;</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>F &#x3000;</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>F ♯</source>
+        <translation>F♯</translation>
+    </message>
+    <message>
+        <source>G &#x3000;</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>A ♭</source>
+        <translation>A♭</translation>
+    </message>
+    <message>
+        <source>A &#x3000;</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>B ♭</source>
+        <translation>B♭</translation>
+    </message>
+    <message>
+        <source>B &#x3000;</source>
+        <translation>B</translation>
+    </message>
+</context>
+</TS>
