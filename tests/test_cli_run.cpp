@@ -9,6 +9,7 @@
 #include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
+#include "support/byte_text.h"
 #include "support/recording_port.h"
 
 #include <QFile>
@@ -19,6 +20,8 @@
 Q_DECLARE_METATYPE(xg::DeviceChoice)
 
 using testing::RecordingPort;
+
+using testing::Raw;
 
 namespace {
 
@@ -47,11 +50,6 @@ const cli::Step kList{cli::Step::Kind::ListDevices, {}};
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray Raw(const xg::Bytes& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace

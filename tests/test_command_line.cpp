@@ -7,6 +7,7 @@
 #include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
+#include "support/byte_text.h"
 #include "support/jack_server.h"
 
 #include <QCoreApplication>
@@ -26,16 +27,13 @@ using testing::UniqueClientName;
 
 Q_DECLARE_METATYPE(std::vector<xg::Bytes>)
 
+using testing::Raw;
+
 namespace {
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray Raw(const xg::Bytes& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qsizetype>(bytes.size()));
 }
 
 QStringList Echoes(const std::vector<xg::Bytes>& messages) {

@@ -13,6 +13,7 @@
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
+#include "support/byte_text.h"
 #include "support/letters_message.h"
 #include "support/modal.h"
 #include "support/recording_port.h"
@@ -45,20 +46,10 @@ using testing::BoxesShownDuring;
 using testing::RecordingPort;
 using testing::ShownBox;
 
+using testing::Join;
+using testing::Raw;
+
 namespace {
-
-QByteArray Raw(const xg::Bytes& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qsizetype>(bytes.size()));
-}
-
-xg::Bytes Join(std::initializer_list<xg::Bytes> parts) {
-    xg::Bytes all;
-    for (const xg::Bytes& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
 
 // A bitmap message written out byte by byte, with one data byte set: the
 // strip's rows are bytes 1-16, 17-32, 33-48, its left column bit 6.

@@ -5,6 +5,7 @@
 #include "files/file_access.h"
 #include "files/syx_file.h"
 #include "midi/bitmap_message.h"
+#include "support/byte_text.h"
 #include "support/letters_message.h"
 
 #include <QDir>
@@ -14,20 +15,10 @@
 
 #include <unistd.h>
 
+using testing::Join;
+using testing::Raw;
+
 namespace {
-
-QByteArray Raw(const xg::Bytes& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<qsizetype>(bytes.size()));
-}
-
-xg::Bytes Join(std::initializer_list<xg::Bytes> parts) {
-    xg::Bytes all;
-    for (const xg::Bytes& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
 
 // The bitmap message written out byte by byte: header, 48 data bytes, F7.
 xg::Bytes BitmapMessage(const xg::Bytes& data) {

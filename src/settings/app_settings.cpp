@@ -9,7 +9,7 @@ namespace {
 const QString kMidiSection = QStringLiteral("MIDI");
 const QString kDeviceKey = QStringLiteral("Devs");
 const QString kTuningUnitKey = QStringLiteral("Mtun");
-// The program's own keys, apart from the design's section "MIDI".
+// The program's own keys, apart from the section "MIDI" of the device and tuning unit.
 const QString kZunovarSection = QStringLiteral("Zunovar");
 constexpr std::int16_t kMidiMapper = -1;
 

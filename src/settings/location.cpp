@@ -20,7 +20,7 @@ QString InstalledDataFolder(const QString& programFolder) {
 
 QString UserFolder() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification says a relative path is to be ignored.
+    // A relative XDG_CONFIG_HOME is not used: the default folder is.
     if (config.isEmpty() || QDir::isRelativePath(config)) {
         config = QDir::homePath() + QStringLiteral("/.config");
     }
