@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -51,6 +52,12 @@ int RunCommandLine(int& argc, char** argv, const cli::Arguments& arguments) {
     const settings::AppSettings settings = program::ProgramSettings();
     const xg::DeviceChoice stored =
         xg::DeviceChoice::Stored(settings.OutputDevice(), settings.OutputDeviceName());
+    cli::RunOptions options;
+    options.pacing = cli::WithOptions(
+        {settings.CablePacing(), std::chrono::milliseconds(settings.SysExIntervalMs())},
+        arguments.pacing);
+    options.cableTime = [](const QString& line) { program::WriteDiagnostic(line); };
     return cli::Run(arguments.request, *port, stored,
-                    {WriteLine, [](const QString& problem) { program::WriteDiagnostic(problem); }});
+                    {WriteLine, [](const QString& problem) { program::WriteDiagnostic(problem); }},
+                    options);
 }

@@ -1,15 +1,58 @@
 // The transmitter: echo text, the device sequence against a recording
-// port, failed opens and sends asked for while another is under way.
+// port, failed opens, sends asked for while another is under way, and the
+// pacing of sends on a clock of the test's own.
 
 #include "midi/device_names.h"
+#include "midi/display_letters.h"
 #include "midi/echo_text.h"
+#include "midi/pacing.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
+#include "support/fake_pacing_clock.h"
 #include "support/recording_port.h"
 
 #include <QTest>
 
+#include <chrono>
+
+using namespace std::chrono_literals;
+using testing::FakePacingClock;
 using testing::RecordingPort;
+
+namespace {
+
+// A bitmap message whose picture is told by `n`.
+xg::Bytes Bitmap(int n) {
+    xg::Bytes bytes{0xF0, 0x43, 0x10, 0x4C, 0x07, 0x00, 0x00};
+    for (int i = 0; i < 48; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>((n + i) & 0x7F));
+    }
+    bytes.push_back(0xF7);
+    return bytes;
+}
+
+// One message that left, and when, from the start of the test.
+struct Departure {
+    int asked; // its place among the messages asked for
+    xg::PacingTime at;
+    bool operator==(const Departure&) const = default;
+};
+
+// "#17 at 17920 us", one a departure, for a readable comparison.
+QStringList Described(const std::vector<Departure>& departures) {
+    QStringList lines;
+    for (const Departure& departure : departures) {
+        lines << QStringLiteral("#%1 at %2 us").arg(departure.asked).arg(departure.at.count());
+    }
+    return lines;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<xg::Bytes>)
+Q_DECLARE_METATYPE(std::vector<Departure>)
+Q_DECLARE_METATYPE(xg::Replace)
+Q_DECLARE_METATYPE(xg::PacingTime)
 
 class TransmitterTest : public QObject {
     Q_OBJECT
@@ -44,6 +87,8 @@ private slots:
     void eachSendOpensSendsAndClosesThenEchoes() {
         RecordingPort port;
         xg::Transmitter transmitter(port);
+        // About the device sequence, not its timing: nothing waits for a cable.
+        transmitter.SetPacing({.cablePacing = false});
         QStringList echoes;
         transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
         int pumps = 0;
@@ -131,6 +176,8 @@ private slots:
     void sendDuringThePauseRunsAfterTheFirstClosed() {
         RecordingPort port;
         xg::Transmitter transmitter(port);
+        // About the device sequence, not its timing: nothing waits for a cable.
+        transmitter.SetPacing({.cablePacing = false});
         QStringList echoes;
         transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
         transmitter.DeviceId = 0;
@@ -161,8 +208,9 @@ private slots:
                                       "FC   (1バイト)"}));
 
         // Afterwards sends run straight through again.
+        // (Device 0 had a reset: FA leaves when the pause after it is over.)
         transmitter.SendBytes(xg::Bytes{0xFA});
-        QCOMPARE(port.Trace().last(2), QStringList({"send FA", "close"}));
+        QTRY_COMPARE(port.Trace().last(2), QStringList({"send FA", "close"}));
     }
 
     // A handler that runs in the pause may hand the transmitter a new pump
@@ -236,6 +284,8 @@ private slots:
         RecordingPort port;
         port.names = {"Synth A", "Synth B"};
         xg::Transmitter transmitter(port);
+        // About the device sequence, not its timing: nothing waits for a cable.
+        transmitter.SetPacing({.cablePacing = false});
         QStringList diagnostics;
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
         transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
@@ -271,6 +321,211 @@ private slots:
         QCOMPARE(diagnostics.size(), 1);
         QVERIFY2(diagnostics.first().contains(QStringLiteral("device 1 (\"Synth B\")")),
                  qPrintable(diagnostics.first()));
+    }
+
+    // Messages asked for one after another, `spacing` apart, on a test's
+    // clock: which of them leave, and when.
+    void pacedSends_data() {
+        QTest::addColumn<std::vector<xg::Bytes>>("messages");
+        QTest::addColumn<xg::Replace>("replace");
+        QTest::addColumn<xg::PacingTime>("spacing");
+        QTest::addColumn<bool>("cablePacing");
+        QTest::addColumn<xg::PacingTime>("interval");
+        QTest::addColumn<std::vector<Departure>>("departures");
+
+        const xg::Bytes letters = xg::DisplayLetters(u"HELLO");
+        // XG System On is 9 bytes: 2.88 ms on the cable, then 50 ms of quiet.
+        QTest::newRow("System On, then letters 50 ms after it ended")
+            << std::vector<xg::Bytes>{xg::XgSystemOn(), letters} << xg::Replace::Never
+            << xg::PacingTime{0} << true << xg::PacingTime{0}
+            << std::vector<Departure>{{0, 0us}, {1, 52'880us}};
+        QTest::newRow("the pause after a reset holds without cable pacing")
+            << std::vector<xg::Bytes>{xg::XgSystemOn(), letters} << xg::Replace::Never
+            << xg::PacingTime{0} << false << xg::PacingTime{0}
+            << std::vector<Departure>{{0, 0us}, {1, 50'000us}};
+        // A letter message is 40 bytes, 12.8 ms, then the interval; the
+        // short message after it waits only for the cable.
+        QTest::newRow("the interval between system exclusive messages")
+            << std::vector<xg::Bytes>{xg::DisplayLetters(u"ONE"), xg::DisplayLetters(u"TWO"),
+                                      xg::Bytes{0xB0, 0x07, 0x64}}
+            << xg::Replace::Never << xg::PacingTime{0} << true << xg::PacingTime{10'000}
+            << std::vector<Departure>{{0, 0us}, {1, 22'800us}, {2, 35'600us}};
+
+        // 100 pictures painted within 100 ms; a picture (56 bytes) takes
+        // 17.92 ms on the cable.
+        std::vector<xg::Bytes> pictures;
+        for (int n = 0; n < 100; ++n) {
+            pictures.push_back(Bitmap(n));
+        }
+        std::vector<Departure> everyOne;
+        for (int n = 0; n < 100; ++n) {
+            everyOne.push_back({n, 17'920us * n});
+        }
+        // Each time the cable is free, the newest picture painted by then
+        // leaves; the last one painted leaves last.
+        QTest::newRow("live pictures: the newest waiting one leaves")
+            << pictures << xg::Replace::SameDisplayKind << xg::PacingTime{1'000} << true
+            << xg::PacingTime{0}
+            << std::vector<Departure>{{0, 0us},       {17, 17'920us}, {35, 35'840us},
+                                      {53, 53'760us}, {71, 71'680us}, {89, 89'600us},
+                                      {99, 107'520us}};
+        QTest::newRow("the same from a file: every one leaves, in order")
+            << pictures << xg::Replace::Never << xg::PacingTime{1'000} << true << xg::PacingTime{0}
+            << everyOne;
+        std::vector<Departure> asAsked;
+        for (int n = 0; n < 100; ++n) {
+            asAsked.push_back({n, 1'000us * n});
+        }
+        QTest::newRow("without cable pacing each leaves when asked")
+            << pictures << xg::Replace::SameDisplayKind << xg::PacingTime{1'000} << false
+            << xg::PacingTime{0} << asAsked;
+    }
+    void pacedSends() {
+        QFETCH(std::vector<xg::Bytes>, messages);
+        QFETCH(xg::Replace, replace);
+        QFETCH(xg::PacingTime, spacing);
+        QFETCH(bool, cablePacing);
+        QFETCH(xg::PacingTime, interval);
+        QFETCH(std::vector<Departure>, departures);
+
+        RecordingPort port;
+        FakePacingClock clock;
+        const xg::PacingTime start = clock.Now();
+        std::vector<xg::PacingTime> sendTimes;
+        port.onSend = [&] { sendTimes.push_back(clock.Now() - start); };
+        QStringList echoes;
+        std::vector<xg::Bytes> delivered;
+        std::vector<xg::Bytes> replaced;
+        {
+            xg::Transmitter transmitter(port, clock);
+            transmitter.SetPacing({cablePacing, interval});
+            transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
+            transmitter.SetSentSink(
+                [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
+            transmitter.SetReplacedSink([&](xg::ByteView dropped, xg::ByteView by) {
+                replaced.emplace_back(dropped.begin(), dropped.end());
+                // Only by a newer message of the same kind.
+                QCOMPARE(xg::ClassifyDisplay(by), xg::ClassifyDisplay(dropped));
+            });
+
+            for (std::size_t i = 0; i < messages.size(); ++i) {
+                if (i > 0) {
+                    clock.Advance(spacing);
+                }
+                const std::size_t before = port.Sent().size();
+                const xg::SendResult result = transmitter.SendBytes(messages[i], replace);
+                // Sent means it went out inside the call; Queued that it did not.
+                QCOMPARE(result == xg::SendResult::Sent, port.Sent().size() > before);
+                QVERIFY(result != xg::SendResult::Failed);
+            }
+            clock.RunUntil([&] { return transmitter.Waiting() == 0; });
+            QCOMPARE(transmitter.Waiting(), std::size_t{0});
+            QVERIFY(!clock.WakeTime());
+        }
+
+        std::vector<Departure> left;
+        const std::vector<xg::Bytes> sent = port.Sent();
+        QCOMPARE(sent.size(), sendTimes.size());
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            const auto asked = std::find(messages.begin(), messages.end(), sent[i]);
+            QVERIFY(asked != messages.end());
+            left.push_back({static_cast<int>(asked - messages.begin()), sendTimes[i]});
+        }
+        QCOMPARE(Described(left), Described(departures));
+        QCOMPARE(delivered, sent);
+        QCOMPARE(echoes.size(), static_cast<qsizetype>(sent.size()));
+        QCOMPARE(echoes.last(),
+                 xg::EchoText(messages[static_cast<std::size_t>(departures.back().asked)]));
+        // Every message asked for either left or was replaced.
+        QCOMPARE(sent.size() + replaced.size(), messages.size());
+    }
+
+    // A message that fails when its turn comes reports it then; the ones
+    // behind it still go, and the failed one holds none of them up.
+    void failureWhileQueued() {
+        RecordingPort port;
+        FakePacingClock clock;
+        xg::Transmitter transmitter(port, clock);
+        QStringList diagnostics;
+        QStringList echoes;
+        std::vector<xg::Bytes> delivered;
+        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
+        transmitter.SetSentSink(
+            [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
+        int sends = 0;
+        port.onSend = [&] { port.sendFails = sends++ == 1; };
+        const xg::Bytes first = xg::DisplayLetters(u"FIRST");
+        const xg::Bytes second = xg::DisplayLetters(u"SECOND");
+
+        QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Sent);
+        QCOMPARE(transmitter.SendBytes(first), xg::SendResult::Queued);
+        QCOMPARE(transmitter.SendBytes(second), xg::SendResult::Queued);
+        QVERIFY(diagnostics.isEmpty());
+
+        clock.Advance(52'879us);
+        QCOMPARE(port.Sent().size(), std::size_t{1});
+        clock.Advance(1us);
+        // The first letters failed at their time; the second went at once
+        // after them, as the failed message did not occupy the cable.
+        QCOMPARE(port.Sent(), std::vector<xg::Bytes>({xg::XgSystemOn(), first, second}));
+        QCOMPARE(diagnostics.size(), 1);
+        QVERIFY2(diagnostics.first().contains(QStringLiteral("not taken")),
+                 qPrintable(diagnostics.first()));
+        QCOMPARE(delivered, std::vector<xg::Bytes>({xg::XgSystemOn(), second}));
+        QCOMPARE(echoes.last(), xg::EchoText(second));
+        QCOMPARE(transmitter.Waiting(), std::size_t{0});
+        QVERIFY(!clock.WakeTime());
+    }
+
+    // A send asked for during the pause of a paced one waits for its own
+    // time, behind messages already waiting, and keeps its device.
+    void sendDuringThePauseWaitsItsTurn() {
+        RecordingPort port;
+        FakePacingClock clock;
+        xg::Transmitter transmitter(port, clock);
+        transmitter.DeviceId = 0;
+        int depth = 0;
+        transmitter.SetEventPump([&] {
+            if (depth++ == 0) {
+                transmitter.DeviceId = 1;
+                QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Queued);
+                transmitter.DeviceId = 0;
+                QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFB}), xg::SendResult::Queued);
+            }
+        });
+        const xg::PacingTime start = clock.Now();
+        std::vector<xg::PacingTime> times;
+        port.onSend = [&] { times.push_back(clock.Now() - start); };
+
+        QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Sent);
+        // Device 1 has no reset to wait for: FA went right after the close.
+        QCOMPARE(port.Trace(), QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7", "close",
+                                            "open 1", "send FA", "close"}));
+        QCOMPARE(transmitter.Waiting(), std::size_t{1});
+        QCOMPARE(clock.WakeTime(), start + 52'880us);
+        clock.RunUntil([&] { return transmitter.Waiting() == 0; });
+        QCOMPARE(port.Trace().last(3), QStringList({"open 0", "send FB", "close"}));
+        QCOMPARE(times, std::vector<xg::PacingTime>({0us, 0us, 52'880us}));
+    }
+
+    // WaitUntilEmpty, as a run without a window uses it: it returns when
+    // the last message has left, and tells whether any failed meanwhile.
+    void waitUntilEmpty() {
+        RecordingPort port;
+        FakePacingClock clock;
+        xg::Transmitter transmitter(port, clock);
+        transmitter.SetDiagnosticSink([](const QString&) {});
+        transmitter.SendBytes(xg::XgSystemOn());
+        transmitter.SendBytes(xg::GmSystemOn());
+        QVERIFY(transmitter.WaitUntilEmpty());
+        QCOMPARE(port.Sent().size(), std::size_t{2});
+        QCOMPARE(transmitter.Waiting(), std::size_t{0});
+
+        port.failing = {0};
+        QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Queued);
+        QVERIFY(!transmitter.WaitUntilEmpty());
+        QVERIFY(transmitter.WaitUntilEmpty()); // nothing waits any more
     }
 
     void emptyBufferIsNotSent() {

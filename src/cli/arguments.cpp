@@ -21,6 +21,8 @@ const QString kXgOn = QStringLiteral("xg-on");
 const QString kGmOn = QStringLiteral("gm-on");
 const QString kDevice = QStringLiteral("device");
 const QString kLang = QStringLiteral("lang");
+const QString kInterval = QStringLiteral("interval");
+const QString kNoPacing = QStringLiteral("no-pacing");
 
 // The options that act, by name.
 const std::map<QString, Step::Kind>& StepOptions() {
@@ -42,7 +44,12 @@ void AddOptions(QCommandLineParser& parser) {
                        "without a window: it does what they say in the order given, prints the\n"
                        "echo of every message sent, and exits with 0 when everything went out,\n"
                        "1 on a failure (nothing is sent when a file or the device is wrong), and\n"
-                       "2 on a usage error."));
+                       "2 on a usage error.\n"
+                       "Messages are paced for a module on a MIDI cable: no faster than the\n"
+                       "cable's 31,250 baud, 50 ms of quiet after a System On or reset, GS Data\n"
+                       "Sets 40 ms apart. The run ends when the last message has left and\n"
+                       "prints the time the messages needed (\"cable time: 1.234 s\") on\n"
+                       "standard error."));
     parser.addOption({{QStringLiteral("h"), kHelp}, QStringLiteral("Shows this help.")});
     parser.addOption({kVersion, QStringLiteral("Shows the name and version.")});
     parser.addOption(
@@ -73,6 +80,17 @@ void AddOptions(QCommandLineParser& parser) {
                         "ignoring case, else the one device whose name contains it. Without "
                         "it, the device chosen in the window."),
          QStringLiteral("N|NAME")});
+    parser.addOption(
+        {kInterval,
+         QStringLiteral("Milliseconds of quiet between one system exclusive message and the "
+                        "next (0 to 60000), for a module that needs more time than the cable "
+                        "gives. Without it, the Interval in Data.ini (0 when there is none)."),
+         QStringLiteral("ms")});
+    parser.addOption(
+        {kNoPacing,
+         QStringLiteral("Sends as fast as the MIDI system takes the messages, for a software "
+                        "receiver; the pause after a reset, the gap between GS Data Sets and "
+                        "--interval still hold.")});
     // Options that only shape the window: given without anything to send
     // or list, they leave the mode at Window (see ParseArguments).
     parser.addOption({kLang,
@@ -176,7 +194,7 @@ Arguments ParseArguments(const QStringList& arguments) {
     for (const QString& name : parser.optionNames()) {
         const auto kind = StepOptions().find(name);
         if (kind == StepOptions().end()) {
-            continue; // --device, --lang
+            continue; // --device, --lang, --interval, --no-pacing
         }
         Step step{kind->second, {}};
         if (kind->second == Step::Kind::SendFile || kind->second == Step::Kind::Text ||
@@ -215,14 +233,33 @@ Arguments ParseArguments(const QStringList& arguments) {
         }
         result.request.device = devices.first();
     }
+    const QStringList intervals = parser.values(kInterval);
+    if (intervals.size() > 1) {
+        return UsageError(QStringLiteral("--interval is given more than once"));
+    }
+    if (!intervals.isEmpty()) {
+        bool number = false;
+        const int milliseconds = intervals.first().trimmed().toInt(&number);
+        if (!number || milliseconds < 0 || milliseconds > kMaxIntervalMs) {
+            return UsageError(QStringLiteral("--interval takes milliseconds from 0 to %1, not '%2'")
+                                  .arg(kMaxIntervalMs)
+                                  .arg(intervals.first()));
+        }
+        result.pacing.intervalMs = milliseconds;
+    }
+    result.pacing.noPacing = parser.isSet(kNoPacing);
     if (result.request.steps.empty()) {
-        if (!result.request.device) {
+        if (!result.request.device && !result.pacing.intervalMs && !result.pacing.noPacing) {
             // Nothing to send or list: the window starts (with whatever
             // options that shape it).
             return result;
         }
-        return UsageError(QStringLiteral("--device needs something to do: --list-devices, "
-                                         "--send, --text, --image, --xg-on or --gm-on"));
+        const QString option = result.request.device      ? QStringLiteral("--device")
+                               : result.pacing.intervalMs ? QStringLiteral("--interval")
+                                                          : QStringLiteral("--no-pacing");
+        return UsageError(QStringLiteral("%1 needs something to do: --list-devices, --send, "
+                                         "--text, --image, --xg-on or --gm-on")
+                              .arg(option));
     }
     result.mode = Arguments::Mode::Run;
     return result;

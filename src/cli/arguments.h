@@ -12,6 +12,9 @@
 // window.
 namespace cli {
 
+// The longest --interval, in milliseconds.
+inline constexpr int kMaxIntervalMs = 60'000;
+
 // Exit statuses.
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1; // something could not be sent, read or found
@@ -37,6 +40,17 @@ struct Request {
     bool operator==(const Request&) const = default;
 };
 
+// How a run paces its messages, beside what Data.ini says.
+struct PacingOptions {
+    // --interval: milliseconds between system exclusive messages, in place
+    // of the one in Data.ini.
+    std::optional<int> intervalMs;
+    // --no-pacing: messages are not paced to a MIDI cable's speed.
+    bool noPacing = false;
+
+    bool operator==(const PacingOptions&) const = default;
+};
+
 struct Arguments {
     enum class Mode {
         Window,     // no command-line option: the window starts
@@ -47,6 +61,7 @@ struct Arguments {
     };
     Mode mode = Mode::Window;
     Request request;
+    PacingOptions pacing;
     QString error;
     // --lang: the window's language whatever the user's locale says. It
     // shapes the window only; a run without one prints English.

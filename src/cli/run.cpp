@@ -9,6 +9,7 @@
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 
+#include <chrono>
 #include <vector>
 
 namespace cli {
@@ -73,8 +74,19 @@ void ListDevices(xg::OutputPort& port, const Console& console) {
 
 } // namespace
 
+xg::PacingSettings WithOptions(const xg::PacingSettings& stored, const PacingOptions& options) {
+    xg::PacingSettings pacing = stored;
+    if (options.intervalMs) {
+        pacing.sysExInterval = std::chrono::milliseconds(*options.intervalMs);
+    }
+    if (options.noPacing) {
+        pacing.cablePacing = false;
+    }
+    return pacing;
+}
+
 int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& stored,
-        const Console& console) {
+        const Console& console, const RunOptions& options) {
     std::vector<Prepared> steps(request.steps.size());
     bool ready = true;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -85,7 +97,10 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
         return kExitFailure;
     }
 
-    xg::Transmitter transmitter(port);
+    xg::SteadyPacingClock steadyClock;
+    xg::Transmitter transmitter(port, options.clock ? *options.clock : steadyClock);
+    const xg::PacingSettings& pacing = options.pacing;
+    transmitter.SetPacing(pacing);
     transmitter.DeviceId = stored;
     if (request.device) {
         const DeviceMatch match = MatchDevice(*request.device, port);
@@ -98,24 +113,34 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
     transmitter.SetEchoSink(console.out);
     transmitter.SetDiagnosticSink(console.problem);
 
-    const auto runSteps = [&](bool& sentAny) {
+    std::vector<xg::Bytes> sent;
+    const auto runSteps = [&] {
         for (const Prepared& step : steps) {
             if (step.listDevices) {
                 ListDevices(port, console);
             }
             for (const xg::Bytes& message : step.messages) {
-                sentAny = true;
-                // The transmitter has told why; what follows may build on
-                // this message, so it is not sent either.
-                if (transmitter.SendBytes(message) != xg::SendResult::Sent) {
+                sent.push_back(message);
+                // A message that has to wait is waited for, so that echoes
+                // and listings keep the order of the options and a failure
+                // stops what follows. The transmitter has told why; what
+                // follows may build on this message, so it is not sent
+                // either.
+                const xg::SendResult result = transmitter.SendBytes(message);
+                if (result == xg::SendResult::Failed ||
+                    (result == xg::SendResult::Queued && !transmitter.WaitUntilEmpty())) {
                     return false;
                 }
             }
         }
         return true;
     };
-    bool sentAny = false;
-    int status = runSteps(sentAny) ? kExitSuccess : kExitFailure;
+    int status = runSteps() ? kExitSuccess : kExitFailure;
+    const bool sentAny = !sent.empty();
+    if (status == kExitSuccess && sentAny && options.cableTime) {
+        const auto time = std::chrono::duration<double>(xg::PacedDuration(sent, pacing));
+        options.cableTime(QStringLiteral("cable time: %1 s").arg(time.count(), 0, 'f', 3));
+    }
     if (sentAny && !port.Drain()) {
         console.problem(QStringLiteral("the MIDI system did not take every message in time"));
         status = kExitFailure;

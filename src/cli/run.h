@@ -3,6 +3,8 @@
 #include "cli/arguments.h"
 #include "midi/device_choice.h"
 #include "midi/output_port.h"
+#include "midi/pacing.h"
+#include "midi/pacing_clock.h"
 
 #include <QString>
 
@@ -18,15 +20,32 @@ struct Console {
     std::function<void(const QString&)> problem;
 };
 
+// What a run takes from outside the request.
+struct RunOptions {
+    // The pacing: Data.ini's, as --interval and --no-pacing change it
+    // (see WithOptions).
+    xg::PacingSettings pacing;
+    // Receives the line "cable time: 1.234 s" after every message went out:
+    // the time from the first message's start to the last one's end, each as
+    // early as the pacing lets it. Unset, nothing is told.
+    std::function<void(const QString&)> cableTime;
+    // The clock the messages wait by; a steady clock when unset.
+    xg::PacingClock* clock = nullptr;
+};
+
+// The pacing of Data.ini (`stored`), as the options change it.
+xg::PacingSettings WithOptions(const xg::PacingSettings& stored, const PacingOptions& options);
+
 // Does what the request asks, through `port`, and gives the exit status.
 //
 // First every message is made: the files are read and checked and the
 // device of --device is found (`stored` when there is none, the device
 // chosen in the window). When any of that fails, nothing at all is sent.
-// Then the steps run in order, each message printing its echo; a message
-// that does not go out stops the run. Last, the run waits until the port
-// has handed everything on, so that ending the program cuts nothing off.
+// Then the steps run in order, each message printing its echo when it has
+// left, which is when the pacing lets it; a message that does not go out
+// stops the run. Last, the run waits until the port has handed everything
+// on, so that ending the program cuts nothing off.
 int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& stored,
-        const Console& console);
+        const Console& console, const RunOptions& options = {});
 
 } // namespace cli

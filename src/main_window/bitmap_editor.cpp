@@ -1,5 +1,6 @@
 #include "main_window/bitmap_editor.h"
 
+#include "midi/transmitter.h"
 #include "widgets/dot_grid.h"
 #include "widgets/twips.h"
 
@@ -51,9 +52,14 @@ BitmapEditor::BitmapEditor(xg::Transmitter& transmitter, QWidget* parent)
     connect(Bitmap, &QPushButton::clicked, this, &BitmapEditor::Bitmap_Click);
 }
 
+void BitmapEditor::SendLive() {
+    // A picture still waiting for the cable is replaced by this newer one.
+    transmitter_.SendBytes(xg::BitmapPacket(xg::PackDots(Dots)), xg::Replace::SameDisplayKind);
+}
+
 void BitmapEditor::SendIfAtOnce() {
     if (Check1->isChecked()) {
-        xg::SendBitmap(transmitter_, Dots);
+        SendLive();
     }
 }
 
@@ -94,7 +100,10 @@ void BitmapEditor::SetPicture(const xg::Dots& dots) {
         Dots[index] = paint.value;
         Picture1->SetColour(cell, paint.colour);
     }
-    SendIfAtOnce();
+    // A picture from a file is sent as it is, never replaced.
+    if (Check1->isChecked()) {
+        xg::SendBitmap(transmitter_, Dots);
+    }
 }
 
 void BitmapEditor::Command2_Click() {
@@ -106,7 +115,7 @@ void BitmapEditor::Command2_Click() {
 }
 
 void BitmapEditor::Bitmap_Click() {
-    xg::SendBitmap(transmitter_, Dots);
+    SendLive();
 }
 
 } // namespace ui

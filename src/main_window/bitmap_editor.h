@@ -45,6 +45,8 @@ private:
     void Picture1_MouseMove(int cell, Qt::MouseButtons buttons);
     void Command2_Click();
     void Bitmap_Click();
+    // Sends the picture as a live send from the editor.
+    void SendLive();
     void SendIfAtOnce();
 
     xg::Transmitter& transmitter_;

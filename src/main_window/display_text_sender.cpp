@@ -94,6 +94,10 @@ void DisplayTextSender::SendLetters() {
     sender_.SendMessage(xg::DisplayLetters(Text2->toPlainText()));
 }
 
+void DisplayTextSender::SendLettersLive() {
+    sender_.SendLiveMessage(xg::DisplayLetters(Text2->toPlainText()));
+}
+
 void DisplayTextSender::Command4_Click() {
     SendLetters();
 }
@@ -105,13 +109,13 @@ void DisplayTextSender::Text2_Change() {
     }
     lastText_ = std::move(text);
     if (Check2->isChecked() && !settingLetters_) {
-        SendLetters();
+        SendLettersLive();
     }
 }
 
 void DisplayTextSender::Command5_Click() {
     if (Check2->isChecked()) {
-        sender_.SendMessage(xg::EmptyDisplayLetters());
+        sender_.SendLiveMessage(xg::EmptyDisplayLetters());
     }
     Text2->clear();
 }

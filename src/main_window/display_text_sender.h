@@ -40,6 +40,8 @@ public:
 
 private:
     void SendLetters();
+    // As typed: letters still waiting for the cable are replaced.
+    void SendLettersLive();
 
     void Command4_Click();
     void Text2_Change();

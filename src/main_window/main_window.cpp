@@ -67,12 +67,17 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
 
     // The display preview and the keep-alive follow every message that went
     // out, by whatever road; a resend goes out like any other send, but
-    // never while a modal dialog is open.
+    // never while a modal dialog is open, nor while messages wait for the
+    // cable (they keep the module busy, and a resend would only wait
+    // behind them).
     preview_ = new DisplayPreview(this);
     connect(preview_, &DisplayPreview::Closed, this, &Form1::PreviewClosed);
     keepAlive_ = new xg::DisplayKeepAlive(
         [this](xg::ByteView bytes) { return transmitter_.SendBytes(bytes); },
-        [] { return QApplication::activeModalWidget() == nullptr; }, this);
+        [this] {
+            return QApplication::activeModalWidget() == nullptr && transmitter_.Waiting() == 0;
+        },
+        this);
     connect(keepAlive_, &xg::DisplayKeepAlive::StoppedByFailure, this, &Form1::KeepAliveStopped);
 
     transmitter_.SetEchoSink([this](const QString& text) { Text1->setPlainText(text); });
@@ -199,6 +204,8 @@ void Form1::Load() {
     Master->ApplyTuningUnit();
     Master->MTun1_Change();
     transmitter_.DeviceId = device;
+    transmitter_.SetPacing(
+        {settings_.CablePacing(), std::chrono::milliseconds(settings_.SysExIntervalMs())});
     Frame1->LastCell = 0;
     Master->TuneWord = 1024;
     Frame2->SetGuide();
@@ -219,6 +226,11 @@ QString Form1::HelpFilePath() const {
 xg::SendResult Form1::SendMessage(xg::Bytes bytes) {
     MsgBuf = std::move(bytes);
     return transmitter_.SendBytes(MsgBuf);
+}
+
+xg::SendResult Form1::SendLiveMessage(xg::Bytes bytes) {
+    MsgBuf = std::move(bytes);
+    return transmitter_.SendBytes(MsgBuf, xg::Replace::SameDisplayKind);
 }
 
 void Form1::SetTuningUnit(std::int16_t hzMode) {

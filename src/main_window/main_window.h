@@ -103,6 +103,9 @@ private:
     void Load();
     // Keeps the message in MsgBuf and sends it from there.
     xg::SendResult SendMessage(xg::Bytes bytes) override;
+    // The same, for a live send: a display message of the same kind still
+    // waiting for the cable is replaced by this one.
+    xg::SendResult SendLiveMessage(xg::Bytes bytes) override;
     // The tuning unit in force from now on, in HzMode and on the tab.
     void SetTuningUnit(std::int16_t hzMode);
 

@@ -4,6 +4,7 @@
 #include "midi/transmitter.h"
 
 #include <functional>
+#include <utility>
 
 namespace ui {
 
@@ -12,6 +13,12 @@ namespace ui {
 class MessageSender {
 public:
     virtual xg::SendResult SendMessage(xg::Bytes bytes) = 0;
+    // A live send from an editor: a display message of the same kind still
+    // waiting for the cable may be replaced by this one. By default it is
+    // sent as any other message.
+    virtual xg::SendResult SendLiveMessage(xg::Bytes bytes) {
+        return SendMessage(std::move(bytes));
+    }
 
 protected:
     ~MessageSender() = default;

@@ -179,6 +179,14 @@ std::optional<PacingQueue::Due> PacingQueue::Next(PacingTime now) const {
 }
 
 std::optional<PacingQueue::Message> PacingQueue::TakeDue(PacingTime now) {
+    std::optional<Message> message = TakeDueUnrecorded(now);
+    if (message) {
+        Record(message->device, message->bytes, now);
+    }
+    return message;
+}
+
+std::optional<PacingQueue::Message> PacingQueue::TakeDueUnrecorded(PacingTime now) {
     const std::optional<Due> due = Next(now);
     if (!due || due->at > now) {
         return std::nullopt;
@@ -186,8 +194,11 @@ std::optional<PacingQueue::Message> PacingQueue::TakeDue(PacingTime now) {
     Device& device = devices_.at(due->device);
     Entry entry = std::move(device.waiting.front());
     device.waiting.pop_front();
-    device.pacing.Record(entry.bytes, now, settings_);
     return Message{entry.id, due->device, std::move(entry.bytes)};
+}
+
+void PacingQueue::Record(const DeviceKey& device, ByteView message, PacingTime start) {
+    devices_[device].pacing.Record(message, start, settings_);
 }
 
 bool PacingQueue::Empty() const {

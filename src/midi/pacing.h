@@ -152,6 +152,12 @@ public:
     // When Next(now) may leave at `now`: takes it out of the queue, records
     // that it left at `now` and gives it. Nothing when none is due yet.
     std::optional<Message> TakeDue(PacingTime now);
+    // As TakeDue, but records nothing: the caller records the message with
+    // Record once it has gone out, so that one that never reached its
+    // device (the device not there, not opened) holds nothing up.
+    std::optional<Message> TakeDueUnrecorded(PacingTime now);
+    // Records that `message` left for `device` at `start`.
+    void Record(const DeviceKey& device, ByteView message, PacingTime start);
 
     bool Empty() const;
     std::size_t Waiting() const;

@@ -3,11 +3,14 @@
 #include "midi/bytes.h"
 #include "midi/device_choice.h"
 #include "midi/output_port.h"
+#include "midi/pacing.h"
+#include "midi/pacing_clock.h"
 
 #include <QString>
 
-#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace xg {
 
@@ -17,15 +20,28 @@ namespace xg {
 // lets pending window events run once, closes the device and then writes
 // the echo. A device chosen by name is looked up among the devices listed
 // at that moment; when none has the name, nothing is sent to any device.
-// A send asked for while another is inside that sequence (from a handler
-// that ran during the pause) is queued with a copy of its bytes and the
-// DeviceId in force at that moment, and runs, with its own echo, right
-// after the running send has closed its device.
+//
+// Every message waits until its device may take it (see pacing.h: the
+// cable's speed, the pause after a reset, the gap between GS Data Sets,
+// the user's interval between system exclusive messages). A message that
+// may leave at once goes out inside SendBytes. One that must wait is kept,
+// with a copy of its bytes and the DeviceId in force at that moment, and
+// goes out with its own echo when it is due, from the clock's wake-up; the
+// caller does not wait. A send asked for while another is inside its device
+// sequence (from a handler that ran during the pause) waits the same way and
+// runs, when due, after the running send has closed its device.
 // What became of one call of SendBytes.
 enum class SendResult {
     Sent,   // handed on whole and echoed
     Failed, // nothing (or not all) went out; one line went to the diagnostic sink
-    Queued, // another send is under way; this one follows it
+    Queued, // it waits for its turn; it goes out (or reports its failure) later
+};
+
+// Whether a message still waiting may be replaced by a newer one.
+enum class Replace {
+    Never,           // it leaves, whatever follows
+    SameDisplayKind, // a live send from the editor: a newer display message of
+                     // the same kind for the same device replaces it (pacing.h)
 };
 
 class Transmitter {
@@ -33,8 +49,14 @@ public:
     using TextSink = std::function<void(const QString&)>;
     using EventPump = std::function<void()>;
     using SentSink = std::function<void(ByteView)>;
+    // A waiting message that a newer one replaced, and the newer one.
+    using ReplacedSink = std::function<void(ByteView replaced, ByteView by)>;
 
+    // Paced by a steady clock and a precise timer of the event loop.
     explicit Transmitter(OutputPort& port);
+    // Paced by `clock`, which outlives the transmitter.
+    Transmitter(OutputPort& port, PacingClock& clock);
+    ~Transmitter();
 
     Transmitter(const Transmitter&) = delete;
     Transmitter& operator=(const Transmitter&) = delete;
@@ -44,11 +66,25 @@ public:
     DeviceChoice DeviceId = 0;
 
     // Sends the buffer (at least one byte) and echoes it. Returns when the
-    // device is closed again and the echo written, or at once when queued.
-    // A send that fails (a named device is not connected, the device does
-    // not open or does not take the bytes) leaves the echo as it was and
-    // reports one diagnostic line.
+    // device is closed again and the echo written, or at once when the
+    // message has to wait. A send that fails (a named device is not
+    // connected, the device does not open or does not take the bytes)
+    // leaves the echo as it was and reports one diagnostic line.
     SendResult SendBytes(ByteView buffer);
+    SendResult SendBytes(ByteView buffer, Replace replace);
+
+    // Cable pacing and the interval between system exclusive messages; they
+    // apply to messages that leave from now on. Cable pacing is on and the
+    // interval 0 at first.
+    void SetPacing(const PacingSettings& pacing);
+    const PacingSettings& Pacing() const { return queue_.Settings(); }
+
+    // How many messages wait.
+    std::size_t Waiting() const { return queue_.Waiting(); }
+    // Waits, without an event loop of its own, until no message waits and
+    // none is under way; for a run without a window. False when a message
+    // that had to wait failed meanwhile.
+    bool WaitUntilEmpty();
 
     // Receives the echo text of every send that opened its device.
     void SetEchoSink(TextSink sink) { echo_ = std::move(sink); }
@@ -59,25 +95,39 @@ public:
     void SetDiagnosticSink(TextSink sink) { diagnostic_ = std::move(sink); }
     // Receives the bytes of every send that went out whole, after the echo.
     void SetSentSink(SentSink sink) { sent_ = std::move(sink); }
+    // Receives every waiting message that a newer one replaced.
+    void SetReplacedSink(ReplacedSink sink) { replaced_ = std::move(sink); }
 
     OutputPort& Port() { return port_; }
 
 private:
-    struct Pending {
-        Bytes bytes;
+    // What the queue does not keep of a waiting message.
+    struct Ticket {
         DeviceChoice device;
+        // A copy of a replaceable message, for the replaced sink.
+        Bytes replaceable;
     };
 
+    // Sends every message that is due, in turn; the result of `watched`
+    // when it was one of them.
+    std::optional<bool> RunDue(std::optional<PacingQueue::Id> watched);
+    void ScheduleWake();
     bool RunDeviceSequence(const Bytes& bytes, const DeviceChoice& device);
     void Report(const QString& what) const;
 
     OutputPort& port_;
+    std::unique_ptr<PacingClock> ownClock_;
+    PacingClock& clock_;
+    PacingQueue queue_;
+    std::map<PacingQueue::Id, Ticket> tickets_;
     TextSink echo_;
     EventPump pump_;
     TextSink diagnostic_;
     SentSink sent_;
+    ReplacedSink replaced_;
     bool busy_ = false;
-    std::deque<Pending> pending_;
+    // Messages that had to wait and then failed.
+    std::size_t laterFailures_ = 0;
 };
 
 } // namespace xg

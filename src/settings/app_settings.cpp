@@ -94,6 +94,31 @@ bool AppSettings::SetKeepDisplay(bool keep) {
     return file_.WriteSetting(kZunovarSection, kKeepKey, Flag(keep)) != 0;
 }
 
+namespace {
+
+const QString kIntervalKey = QStringLiteral("Interval");
+const QString kPacingKey = QStringLiteral("Pacing");
+
+} // namespace
+
+std::int32_t AppSettings::SysExIntervalMs() const {
+    const std::optional<std::int32_t> value =
+        ToInt32(file_.ReadSetting(kZunovarSection, kIntervalKey));
+    return value && *value >= 0 && *value <= kMaxSysExIntervalMs ? *value : 0;
+}
+
+bool AppSettings::SetSysExIntervalMs(std::int32_t milliseconds) {
+    return file_.WriteSetting(kZunovarSection, kIntervalKey, QString::number(milliseconds)) != 0;
+}
+
+bool AppSettings::CablePacing() const {
+    return ToInt32(file_.ReadSetting(kZunovarSection, kPacingKey)) != 0;
+}
+
+bool AppSettings::SetCablePacing(bool on) {
+    return file_.WriteSetting(kZunovarSection, kPacingKey, Flag(on)) != 0;
+}
+
 QString AppSettings::WriteFailureText() const {
     return QStringLiteral("cannot write the settings file %1; the choice holds until the "
                           "program ends")

@@ -57,6 +57,18 @@ public:
     bool KeepDisplay() const;
     [[nodiscard]] bool SetKeepDisplay(bool keep);
 
+    // The pacing of sends, section "Zunovar". "Interval": milliseconds
+    // between one system exclusive message and the next, 0 to
+    // kMaxSysExIntervalMs; a value that is missing, not a number or out of
+    // range reads as 0. "Pacing": whether messages are paced to a MIDI
+    // cable's speed; only a value that reads as 0 is off, anything else
+    // (missing, not a number) is on.
+    static constexpr std::int32_t kMaxSysExIntervalMs = 60'000;
+    std::int32_t SysExIntervalMs() const;
+    [[nodiscard]] bool SetSysExIntervalMs(std::int32_t milliseconds);
+    bool CablePacing() const;
+    [[nodiscard]] bool SetCablePacing(bool on);
+
     // One line for standard error after a write failed.
     QString WriteFailureText() const;
 
