@@ -69,7 +69,8 @@ struct Fixture {
     Colour ColourOf(int cell) const { return editor->Picture1->Colour(cell); }
 
     RecordingPort port;
-    xg::Transmitter transmitter{port};
+    // What is sent, not when: no message waits for a cable.
+    xg::Transmitter transmitter{port, xg::PacingSettings{.cablePacing = false}};
     std::unique_ptr<ui::BitmapEditor> editor;
 };
 

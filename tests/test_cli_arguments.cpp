@@ -2,6 +2,7 @@
 // order given, --device, the letters of --text, and every usage error.
 
 #include "cli/arguments.h"
+#include "cli/run.h"
 
 #include <QTest>
 
@@ -128,7 +129,51 @@ private slots:
             << QStringList{"--xg-on", "--text", QString::fromUtf8("caf\xC3\xA9")}
             << QString::fromUtf8("\"\xC3\xA9\" (U+00E9)");
         QTest::newRow("too long") << QStringList{"--text", QString(33, u'x')} << "33 places";
+        QTest::newRow("--interval not a number")
+            << QStringList{"--xg-on", "--interval", "ten"} << "from 0 to 60000, not 'ten'";
+        QTest::newRow("--interval negative")
+            << QStringList{"--xg-on", "--interval", "-1"} << "not '-1'";
+        QTest::newRow("--interval too long")
+            << QStringList{"--xg-on", "--interval", "60001"} << "not '60001'";
+        QTest::newRow("--interval twice")
+            << QStringList{"--interval", "1", "--xg-on", "--interval", "2"} << "more than once";
+        QTest::newRow("--interval and nothing to do")
+            << QStringList{"--interval", "5"} << "--interval needs something to do";
+        QTest::newRow("--no-pacing and nothing to do")
+            << QStringList{"--no-pacing"} << "--no-pacing needs something to do";
     }
+    // --interval and --no-pacing, wherever they stand, change the pacing
+    // that Data.ini gives.
+    void pacing_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("storedCable");
+        QTest::addColumn<int>("storedInterval");
+        QTest::addColumn<bool>("cable");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("neither: Data.ini's")
+            << QStringList{"--xg-on"} << false << 30 << false << 30;
+        QTest::newRow("--interval replaces the stored one")
+            << QStringList{"--interval", "0", "--xg-on"} << true << 30 << true << 0;
+        QTest::newRow("--no-pacing last, an interval with blanks")
+            << QStringList{"--xg-on", "--interval= 60000", "--no-pacing"} << true << 0 << false
+            << 60000;
+    }
+    void pacing() {
+        QFETCH(QStringList, options);
+        QFETCH(bool, storedCable);
+        QFETCH(int, storedInterval);
+        QFETCH(bool, cable);
+        QFETCH(int, interval);
+        const cli::Arguments parsed = Parse(options);
+        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+        QCOMPARE(int(parsed.mode), int(cli::Arguments::Mode::Run));
+        QCOMPARE(Steps(parsed.request), QStringList{"xg-on"});
+        const xg::PacingSettings pacing = cli::WithOptions(
+            {storedCable, std::chrono::milliseconds(storedInterval)}, parsed.pacing);
+        QCOMPARE(pacing.cablePacing, cable);
+        QVERIFY(pacing.sysExInterval == std::chrono::milliseconds(interval));
+    }
+
     void usageErrors() {
         QFETCH(QStringList, options);
         QFETCH(QString, says);

@@ -10,6 +10,7 @@
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "support/byte_text.h"
+#include "support/fake_pacing_clock.h"
 #include "support/recording_port.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(xg::DeviceChoice)
+Q_DECLARE_METATYPE(std::vector<qint64>)
 
 using testing::RecordingPort;
 
@@ -272,6 +274,76 @@ private slots:
                  cli::kExitFailure);
         QCOMPARE(printed.out, QStringList{xg::EchoText(xg::XgSystemOn())});
         QCOMPARE(printed.problems.size(), 1);
+    }
+
+    // Each message leaves when the pacing lets it, its echo printed then;
+    // the run ends when the last one has left, drains, and tells the cable
+    // time. A listing after a waiting message comes after its echo.
+    void pacedRun_data() {
+        QTest::addColumn<bool>("cablePacing");
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<std::vector<qint64>>("startsUs");
+        QTest::addColumn<QString>("cableTime");
+        // XG System On: 9 bytes, 2.88 ms; then 50 ms; the letters 40 bytes,
+        // 12.8 ms; the interval between them and GM System On.
+        QTest::newRow("cable pacing")
+            << true << 0 << std::vector<qint64>{0, 52'880, 65'680} << "cable time: 0.068 s";
+        QTest::newRow("an interval")
+            << true << 100 << std::vector<qint64>{0, 102'880, 215'680} << "cable time: 0.218 s";
+        QTest::newRow("no cable pacing")
+            << false << 0 << std::vector<qint64>{0, 50'000, 50'000} << "cable time: 0.050 s";
+    }
+    void pacedRun() {
+        QFETCH(bool, cablePacing);
+        QFETCH(int, intervalMs);
+        QFETCH(std::vector<qint64>, startsUs);
+        QFETCH(QString, cableTime);
+        RecordingPort port;
+        testing::FakePacingClock clock;
+        const xg::PacingTime start = clock.Now();
+        std::vector<qint64> starts;
+        port.onSend = [&] { starts.push_back((clock.Now() - start).count()); };
+        Printed printed;
+        QStringList told;
+        cli::RunOptions options;
+        options.pacing = {cablePacing, std::chrono::milliseconds(intervalMs)};
+        options.cableTime = [&](const QString& line) { told << line; };
+        options.clock = &clock;
+
+        QCOMPARE(cli::Run({{kXgOn, Text("HELLO"), kList, kGmOn}, {}}, port, xg::DeviceChoice(0),
+                          printed.Console(), options),
+                 cli::kExitSuccess);
+
+        QCOMPARE(starts, startsUs);
+        QCOMPARE(port.Trace().last(), QStringLiteral("drain"));
+        QCOMPARE(printed.out,
+                 QStringList({xg::EchoText(xg::XgSystemOn()),
+                              xg::EchoText(xg::DisplayLetters(u"HELLO")), "-1\tZunovar:MIDI Mapper",
+                              "0\tSynth A", "1\tSynth B", xg::EchoText(xg::GmSystemOn())}));
+        QVERIFY(printed.problems.isEmpty());
+        QCOMPARE(told, QStringList{cableTime});
+    }
+
+    // A waiting message that fails when its time comes stops the run as a
+    // message sent at once does; no cable time is told.
+    void pacedFailureStopsTheRun() {
+        RecordingPort port;
+        testing::FakePacingClock clock;
+        int sends = 0;
+        port.onSend = [&] { port.sendFails = sends++ == 1; };
+        Printed printed;
+        QStringList told;
+        cli::RunOptions options;
+        options.cableTime = [&](const QString& line) { told << line; };
+        options.clock = &clock;
+        QCOMPARE(cli::Run({{kXgOn, Text("A"), kGmOn}, {}}, port, xg::DeviceChoice(0),
+                          printed.Console(), options),
+                 cli::kExitFailure);
+        QCOMPARE(port.Sent(), std::vector<xg::Bytes>({xg::XgSystemOn(), xg::DisplayLetters(u"A")}));
+        QCOMPARE(port.Trace().last(), QStringLiteral("drain"));
+        QCOMPARE(printed.out, QStringList{xg::EchoText(xg::XgSystemOn())});
+        QCOMPARE(printed.problems.size(), 1);
+        QVERIFY(told.isEmpty());
     }
 
     // Listing sends nothing and needs no drain.

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,8 +48,26 @@ QStringList Echoes(const std::vector<xg::Bytes>& messages) {
 struct Finished {
     int status = -1;
     QStringList out; // lines
+    // Standard error without the line that tells the cable time, which a
+    // run that sent something prints last.
     QString err;
+    // That line's seconds; negative when there was none.
+    double cableTime = -1;
 };
+
+// Takes the cable time line ("Zunovar: cable time: 1.234 s") out of `err`.
+void TakeCableTime(Finished& finished) {
+    static const QRegularExpression line(
+        QStringLiteral("(^|\n)Zunovar: cable time: ([0-9]+\\.[0-9]{3}) s\n$"));
+    const QRegularExpressionMatch match = line.match(finished.err);
+    if (match.hasMatch()) {
+        finished.cableTime = match.captured(2).toDouble();
+        finished.err.remove(match.capturedStart(0), match.capturedLength(0));
+        if (!match.captured(1).isEmpty()) {
+            finished.err += u'\n';
+        }
+    }
+}
 
 // A 16 x 16 picture: a black frame round a white inside, and a black 4 x 4
 // block in the top left of the inside.
@@ -119,6 +138,7 @@ class CommandLineTest : public QObject {
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         finished.out = out.split(u'\n', Qt::SkipEmptyParts);
         finished.err = QString::fromUtf8(process.readAllStandardError());
+        TakeCableTime(finished);
         return finished;
     }
 
@@ -157,6 +177,11 @@ class CommandLineTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
+        // Cycles of 128 frames (2.7 ms), so that the receivers' times show
+        // the pause after a reset to within less than 2.88 ms.
+        if (!qEnvironmentVariableIsSet("ZUNOVAR_JACK_PERIOD")) {
+            qputenv("ZUNOVAR_JACK_PERIOD", "128");
+        }
         // A copy of the program, so that its Data.ini is the test's own.
         program_ = folder_.filePath("Zunovar");
         QVERIFY(QFile::copy(QStringLiteral(ZUNOVAR_PROGRAM), program_));
@@ -256,6 +281,7 @@ private slots:
         QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, Echoes(messages));
+        QVERIFY(run.cableTime >= 0);
         // Every message arrived before the program ended: nothing more comes.
         const auto received = Received(second_.get(), 0);
         QCOMPARE(received[1], messages);
@@ -341,6 +367,56 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.startsWith("Zunovar: " + bad + ": "), qPrintable(run.err));
         QVERIFY(first_->CollectAndLinger(0, 200ms).empty());
+    }
+
+    // The letters after XG System On reach the module at least 50 ms after
+    // the end of System On, as the receiver's clock tells, and the run
+    // tells the time the cable needed.
+    void pauseAfterSystemOn_data() {
+        QTest::addColumn<QStringList>("pacing");
+        QTest::addColumn<double>("gapMs"); // from the start of one to the start of the next
+        QTest::addColumn<QString>("cableTime");
+        // System On: 9 bytes, 2.88 ms on the cable; the letters 40 bytes, 12.8 ms.
+        QTest::newRow("paced") << QStringList{} << 52.88 << "0.066";
+        QTest::newRow("an interval") << QStringList{"--interval", "80"} << 82.88 << "0.096";
+        QTest::newRow("--no-pacing keeps the pause")
+            << QStringList{"--no-pacing"} << 50.0 << "0.050";
+    }
+    void pauseAfterSystemOn() {
+        QFETCH(QStringList, pacing);
+        QFETCH(double, gapMs);
+        QFETCH(QString, cableTime);
+        // The test server runs without real-time scheduling on a busy
+        // machine, where a cycle may start late and stamp an event with an
+        // earlier frame time than its own: a gap that looks short is tried
+        // again, up to three times in all.
+        QStringList gaps;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            NewReceivers();
+            const Finished run = Run(
+                QStringList{"--device", second_->PortName(), "--xg-on", "--text", "X"} + pacing);
+            QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+            QCOMPARE(run.status, 0);
+            QCOMPARE(QString::number(run.cableTime, 'f', 3), cableTime);
+            const std::vector<xg::Bytes> messages{xg::XgSystemOn(), xg::DisplayLetters(u"X")};
+            QCOMPARE(second_->CollectAndLinger(2, 10s), messages);
+            const std::vector<std::uint32_t>& frames = second_->FrameTimes();
+            QCOMPARE(frames.size(), std::size_t{2});
+            const double rate = second_->SampleRate();
+            const double gap = (frames[1] - frames[0]) * 1000.0 / rate;
+            gaps << QStringLiteral("%1 ms").arg(gap);
+            // Nor far later: the run does not sleep beyond what is due.
+            QVERIFY2(gap <= gapMs + 500.0, qPrintable(gaps.join(", ")));
+            // Each message arrives at the start of the cycle after the one
+            // it was sent in: the gap seen here is the one sent, less at
+            // most a cycle. With the test's cycles of 2.7 ms, the paced
+            // gaps are over 50 ms here.
+            const double cycle = second_->CycleFrames() * 1000.0 / rate;
+            if (gap >= gapMs - cycle) {
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("gaps too short: ") + gaps.join(", ")));
     }
 
     // Without --device, the device chosen in the window, by its name, even

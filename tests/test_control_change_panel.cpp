@@ -77,7 +77,8 @@ struct Fixture {
     std::unique_ptr<QWidget> page;
     QCheckBox* check;
     RecordingPort port;
-    xg::Transmitter transmitter{port};
+    // What is sent, not when: no message waits for a cable.
+    xg::Transmitter transmitter{port, xg::PacingSettings{.cablePacing = false}};
     testing::BufferSender sender{transmitter};
     xg::Bytes& msgBuf = sender.msgBuf;
     QStringList echoes;

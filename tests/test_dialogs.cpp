@@ -47,6 +47,9 @@ struct Fixture {
         settings = std::make_unique<ini::Settings>(ini::AppFolderFrom(dir.path()));
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
+        // What is sent, not when: no message waits for a cable (the window
+        // has applied Data.ini's pacing).
+        transmitter.SetPacing({.cablePacing = false});
         form->show();
     }
 

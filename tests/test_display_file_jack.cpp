@@ -72,6 +72,9 @@ private slots:
         QTest::keyClicks(form.Frame2->Text2, QStringLiteral("~ 1/4 ~"));
         QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
         QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        // Each message leaves when the cable is free (the event loop runs
+        // the transmitter's timer meanwhile).
+        QTRY_COMPARE(transmitter.Waiting(), std::size_t{0});
         const std::vector<xg::Bytes> before = receiver.Collect(2, 10s);
         QCOMPARE(before.size(), std::size_t{2});
         QCOMPARE(before[0].size(), std::size_t{56});
@@ -84,6 +87,7 @@ private slots:
         form.Hiraku->trigger();
         QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
         QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QTRY_COMPARE(transmitter.Waiting(), std::size_t{0});
         std::vector<xg::Bytes> all = receiver.CollectAndLinger(4, 10s);
         QCOMPARE(all.size(), std::size_t{4}); // clearing with nothing ticked sent nothing
         QCOMPARE(all[2], before[0]);
@@ -95,9 +99,11 @@ private slots:
         form.Frame2->Check2->setChecked(true);
         QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
         QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
+        QTRY_COMPARE(transmitter.Waiting(), std::size_t{0});
         all = receiver.CollectAndLinger(7, 10s);
         QCOMPARE(all.size(), std::size_t{7});
         form.Hiraku->trigger();
+        QTRY_COMPARE(transmitter.Waiting(), std::size_t{0});
         all = receiver.CollectAndLinger(9, 10s);
         QCOMPARE(all.size(), std::size_t{9});
         QCOMPARE(all[7], before[0]);

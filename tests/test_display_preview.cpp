@@ -64,6 +64,9 @@ struct Fixture {
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         transmitter.SetDiagnosticSink([this](const QString& line) { diagnostics << line; });
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
+        // What is sent, not when: no message waits for a cable (the window
+        // has applied Data.ini's pacing).
+        transmitter.SetPacing({.cablePacing = false});
         form->KeepAlive().SetDiagnosticSink([this](const QString& line) { diagnostics << line; });
         preview = form->PreviewWindow();
         view = preview->View();

@@ -37,7 +37,8 @@ struct Fixture {
     }
 
     RecordingPort port;
-    xg::Transmitter transmitter{port};
+    // What is sent, not when: no message waits for a cable.
+    xg::Transmitter transmitter{port, xg::PacingSettings{.cablePacing = false}};
     testing::BufferSender buffer{transmitter};
     xg::Bytes& msgBuf = buffer.msgBuf;
     QStringList echoes;

@@ -131,6 +131,9 @@ struct Fixture {
         file.close();
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
+        // What is sent, not when: no message waits for a cable (the window
+        // has applied Data.ini's pacing).
+        transmitter.SetPacing({.cablePacing = false});
         form->Documents().SetFileChooser([this](QWidget* parent, const ui::FileRequest& request) {
             parents << parent;
             requests.push_back(request);

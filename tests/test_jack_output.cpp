@@ -118,7 +118,9 @@ LongRun SendLongRun(int sends) {
         return run;
     }
 
-    xg::Transmitter transmitter(*output);
+    // The MIDI system under load, as fast as it takes the messages: no
+    // pacing for a cable.
+    xg::Transmitter transmitter(*output, xg::PacingSettings{.cablePacing = false});
     std::vector<xg::Bytes> toFirst;
     std::vector<xg::Bytes> toSecond;
     {
@@ -206,6 +208,8 @@ private slots:
         for (const xg::Bytes& bytes : EveryKind()) {
             transmitter.SendBytes(bytes);
         }
+        // A message after a reset waits for the pause after it.
+        QVERIFY(transmitter.WaitUntilEmpty());
 
         QCOMPARE(receiver.CollectAndLinger(EveryKind().size(), 5s), EveryKind());
         QCOMPARE(echoes.size(), static_cast<qsizetype>(EveryKind().size()));
@@ -228,6 +232,8 @@ private slots:
         for (const xg::Bytes& bytes : EveryKind()) {
             transmitter.SendBytes(bytes);
         }
+        // A message after a reset waits for the pause after it.
+        QVERIFY(transmitter.WaitUntilEmpty());
 
         QCOMPARE(receiver.CollectAndLinger(EveryKind().size(), 5s), EveryKind());
     }
@@ -263,6 +269,8 @@ private slots:
         for (const xg::Bytes& bytes : messages) {
             transmitter.SendBytes(bytes);
         }
+        // The messages leave at the cable's pace.
+        QVERIFY(transmitter.WaitUntilEmpty());
         QCOMPARE(receiver.CollectAndLinger(messages.size(), 5s), messages);
     }
 

@@ -48,6 +48,10 @@ struct Fixture {
         settings = std::make_unique<ini::Settings>(ini::AppFolderFrom(dir.path()));
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
+        pacingAtStart = transmitter.Pacing();
+        // What is sent, not when: no message waits for a cable (the window
+        // has applied Data.ini's pacing).
+        transmitter.SetPacing({.cablePacing = false});
     }
 
     QTemporaryDir dir;
@@ -56,6 +60,8 @@ struct Fixture {
     std::unique_ptr<ini::Settings> settings; // the file as stored, read directly
     std::unique_ptr<settings::AppSettings> appSettings;
     std::unique_ptr<ui::Form1> form;
+    // The pacing the window gave the transmitter when it started.
+    xg::PacingSettings pacingAtStart;
 };
 
 QRect Twips(const ui::Form1& form, int left, int top, int width, int height) {
@@ -192,8 +198,10 @@ private slots:
                  QStringLiteral("F0 43 10 4C 00 00 7E 00 F7   (9バイト)"));
         QCOMPARE(form.MsgBuf, xg::Bytes({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}));
 
+        // GM System On leaves 50 ms after XG System On.
         QTest::mouseClick(form.Command3, Qt::LeftButton);
-        QCOMPARE(f.port.Trace().mid(3), QStringList({"open 0", "send F0 7E 7F 09 01 F7", "close"}));
+        QTRY_COMPARE(f.port.Trace().mid(3),
+                     QStringList({"open 0", "send F0 7E 7F 09 01 F7", "close"}));
         QCOMPARE(form.Text1->toPlainText(), QStringLiteral("F0 7E 7F 09 01 F7   (6バイト)"));
     }
 
@@ -223,8 +231,10 @@ private slots:
             QMetaObject::invokeMethod(form.Command3, &QPushButton::click, Qt::QueuedConnection);
         };
         QTest::mouseClick(form.Command1, Qt::LeftButton);
-        QCOMPARE(f.port.Trace(), QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7", "close",
-                                              "open 0", "send F0 7E 7F 09 01 F7", "close"}));
+        // The second waits the pause after the first, a reset.
+        QTRY_COMPARE(f.port.Trace(),
+                     QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7", "close", "open 0",
+                                  "send F0 7E 7F 09 01 F7", "close"}));
         QCOMPARE(form.Text1->toPlainText(), QStringLiteral("F0 7E 7F 09 01 F7   (6バイト)"));
     }
 
@@ -304,6 +314,33 @@ private slots:
         QVERIFY(f.form->Text1->toPlainText().isEmpty());
         // Start-up never writes the file.
         QCOMPARE(QFile::exists(f.dir.filePath(QStringLiteral("Data.ini"))), !dataIni.isNull());
+    }
+
+    // The window paces its sends as Data.ini says, and writes nothing.
+    void startUpAppliesThePacing_data() {
+        QTest::addColumn<QByteArray>("dataIni");
+        QTest::addColumn<bool>("cablePacing");
+        QTest::addColumn<int>("intervalMs");
+        QTest::newRow("missing file") << QByteArray() << true << 0;
+        QTest::newRow("neither key") << QByteArray("[MIDI]\nDevs=0\n") << true << 0;
+        QTest::newRow("both") << QByteArray("[Zunovar]\nInterval=20\nPacing=0\n") << false << 20;
+        QTest::newRow("bad values")
+            << QByteArray("[Zunovar]\nInterval=-3\nPacing=no\n") << true << 0;
+    }
+    void startUpAppliesThePacing() {
+        QFETCH(QByteArray, dataIni);
+        QFETCH(bool, cablePacing);
+        QFETCH(int, intervalMs);
+        Fixture f(dataIni);
+        QCOMPARE(f.pacingAtStart.cablePacing, cablePacing);
+        QVERIFY(f.pacingAtStart.sysExInterval == std::chrono::milliseconds(intervalMs));
+        const QString path = f.dir.filePath(QStringLiteral("Data.ini"));
+        QCOMPARE(QFile::exists(path), !dataIni.isNull());
+        if (!dataIni.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), dataIni);
+        }
     }
 };
 

@@ -477,6 +477,26 @@ private slots:
         QCOMPARE(xg::PacedDuration(messages, Settings(true)).count(), cableTime);
         QCOMPARE(xg::PacedDuration(messages, Settings(false)).count(), qint64{0});
     }
+
+    // A message taken without being recorded holds its device up only once
+    // it is recorded: one that never went out lets the next leave at once.
+    void takenUnrecorded() {
+        xg::PacingQueue queue(Settings(true));
+        const QString device = QStringLiteral("0");
+        queue.Ask(device, XgSystemOn(), false);
+        queue.Ask(device, XgLetters(1), false);
+        const xg::PacingTime now{1'000};
+        const auto reset = queue.TakeDueUnrecorded(now);
+        QVERIFY(reset);
+        QCOMPARE(reset->bytes, XgSystemOn());
+        // Not recorded: the letters may leave now.
+        QCOMPARE(queue.Next(now)->at, now);
+
+        queue.Record(device, reset->bytes, now);
+        QCOMPARE(queue.Next(now)->at, now + xg::CableTime(9) + xg::kResetPause);
+        QVERIFY(!queue.TakeDueUnrecorded(now));
+        QCOMPARE(queue.Waiting(), std::size_t{1});
+    }
 };
 
 QTEST_APPLESS_MAIN(PacingTest)

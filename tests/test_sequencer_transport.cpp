@@ -25,7 +25,8 @@ struct Fixture {
 
     QWidget page;
     RecordingPort port;
-    xg::Transmitter transmitter{port};
+    // What is sent, not when: no message waits for a cable.
+    xg::Transmitter transmitter{port, xg::PacingSettings{.cablePacing = false}};
     testing::BufferSender sender{transmitter};
     xg::Bytes& msgBuf = sender.msgBuf;
     QString echo;

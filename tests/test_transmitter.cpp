@@ -237,6 +237,8 @@ private slots:
         port.names = {"Synth A 128:0", "Synth B 129:0"};
         port.stableName = xg::WithoutAlsaNumbers;
         xg::Transmitter transmitter(port);
+        // About the device looked up, not the timing: nothing waits for a cable.
+        transmitter.SetPacing({.cablePacing = false});
         transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
 
         QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Sent);

@@ -115,7 +115,7 @@ void DisplayTextSender::Text2_Change() {
 
 void DisplayTextSender::Command5_Click() {
     if (Check2->isChecked()) {
-        sender_.SendLiveMessage(xg::EmptyDisplayLetters());
+        sender_.SendMessage(xg::EmptyDisplayLetters());
     }
     Text2->clear();
 }

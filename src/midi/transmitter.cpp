@@ -31,6 +31,10 @@ Transmitter::Transmitter(OutputPort& port)
     : port_(port), ownClock_(std::make_unique<SteadyPacingClock>()), clock_(*ownClock_),
       diagnostic_(program::WriteDiagnostic) {}
 
+Transmitter::Transmitter(OutputPort& port, const PacingSettings& pacing) : Transmitter(port) {
+    queue_.SetSettings(pacing);
+}
+
 Transmitter::Transmitter(OutputPort& port, PacingClock& clock)
     : port_(port), clock_(clock), diagnostic_(program::WriteDiagnostic) {}
 
@@ -106,10 +110,12 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
             if (ticket != tickets_.end()) {
                 tickets_.erase(ticket);
             }
-            const bool sent = RunDeviceSequence(message->bytes, device);
-            // A message that did not go out holds its device up no longer.
+            PacingTime handedOver = now;
+            const bool sent = RunDeviceSequence(message->bytes, device, handedOver);
+            // It started when the device had opened and took the bytes; a
+            // message that did not go out holds its device up no longer.
             if (sent) {
-                queue_.Record(message->device, message->bytes, now);
+                queue_.Record(message->device, message->bytes, handedOver);
             }
             now = clock_.Now();
             if (message->id == watched) {
@@ -137,7 +143,8 @@ void Transmitter::ScheduleWake() {
     });
 }
 
-bool Transmitter::RunDeviceSequence(const Bytes& bytes, const DeviceChoice& choice) {
+bool Transmitter::RunDeviceSequence(const Bytes& bytes, const DeviceChoice& choice,
+                                    PacingTime& handedOver) {
     // A named device is found by its name in the list of this moment, or
     // not at all: never another device in its place.
     const std::optional<DeviceNumber> found =
@@ -152,6 +159,7 @@ bool Transmitter::RunDeviceSequence(const Bytes& bytes, const DeviceChoice& choi
                    .arg(DeviceLabel(device, choice.Name()), port_.LastError()));
         return false;
     }
+    handedOver = clock_.Now();
     const bool sent = port_.Send(bytes);
     // Read now: the pause and the close may overwrite it.
     const QString error = sent ? QString() : port_.LastError();

@@ -54,6 +54,8 @@ public:
 
     // Paced by a steady clock and a precise timer of the event loop.
     explicit Transmitter(OutputPort& port);
+    // With these pacing settings from the start.
+    Transmitter(OutputPort& port, const PacingSettings& pacing);
     // Paced by `clock`, which outlives the transmitter.
     Transmitter(OutputPort& port, PacingClock& clock);
     ~Transmitter();
@@ -112,7 +114,8 @@ private:
     // when it was one of them.
     std::optional<bool> RunDue(std::optional<PacingQueue::Id> watched);
     void ScheduleWake();
-    bool RunDeviceSequence(const Bytes& bytes, const DeviceChoice& device);
+    // `handedOver`: when the bytes went to the device, once it had opened.
+    bool RunDeviceSequence(const Bytes& bytes, const DeviceChoice& device, PacingTime& handedOver);
     void Report(const QString& what) const;
 
     OutputPort& port_;

@@ -123,19 +123,31 @@ int JackReceiver::Process(std::uint32_t frames, void* arg) {
     void* buffer = jack_port_get_buffer(self->port_, frames);
     self->lost_ += jack_midi_get_lost_event_count(buffer);
     const std::uint32_t count = jack_midi_get_event_count(buffer);
+    const jack_nframes_t cycleStart = jack_last_frame_time(self->client_);
     for (std::uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) != 0) {
             continue;
         }
         const auto length = static_cast<std::uint32_t>(event.size);
-        if (jack_ringbuffer_write_space(self->ring_) < sizeof length + length) {
+        const std::uint32_t frameTime = cycleStart + event.time;
+        if (jack_ringbuffer_write_space(self->ring_) < sizeof length + sizeof frameTime + length) {
             break; // the test will see the loss
         }
         jack_ringbuffer_write(self->ring_, reinterpret_cast<const char*>(&length), sizeof length);
+        jack_ringbuffer_write(self->ring_, reinterpret_cast<const char*>(&frameTime),
+                              sizeof frameTime);
         jack_ringbuffer_write(self->ring_, reinterpret_cast<const char*>(event.buffer), length);
     }
     return 0;
+}
+
+std::uint32_t JackReceiver::SampleRate() const {
+    return client_ ? jack_get_sample_rate(client_) : 0;
+}
+
+std::uint32_t JackReceiver::CycleFrames() const {
+    return client_ ? jack_get_buffer_size(client_) : 0;
 }
 
 QString JackReceiver::PortName() const {
@@ -164,15 +176,18 @@ std::vector<xg::Bytes> JackReceiver::Collect(std::size_t count,
     const QDeadlineTimer deadline(patience);
     for (;;) {
         std::uint32_t length = 0;
+        std::uint32_t frameTime = 0;
         while (jack_ringbuffer_read_space(ring_) >= sizeof length) {
             jack_ringbuffer_peek(ring_, reinterpret_cast<char*>(&length), sizeof length);
-            if (jack_ringbuffer_read_space(ring_) < sizeof length + length) {
+            if (jack_ringbuffer_read_space(ring_) < sizeof length + sizeof frameTime + length) {
                 break;
             }
             jack_ringbuffer_read_advance(ring_, sizeof length);
+            jack_ringbuffer_read(ring_, reinterpret_cast<char*>(&frameTime), sizeof frameTime);
             xg::Bytes bytes(length);
             jack_ringbuffer_read(ring_, reinterpret_cast<char*>(bytes.data()), length);
             received_.push_back(std::move(bytes));
+            frameTimes_.push_back(frameTime);
         }
         if (received_.size() >= count || deadline.hasExpired()) {
             return received_;

@@ -65,6 +65,14 @@ public:
     // `count` (a duplicate, a stray event) shows too.
     std::vector<xg::Bytes> CollectAndLinger(std::size_t count, std::chrono::milliseconds patience);
 
+    // When each event that Collect has returned arrived: the server's frame
+    // time of its place in the cycle (frames since the server started).
+    const std::vector<std::uint32_t>& FrameTimes() const { return frameTimes_; }
+    // Frames a second, and frames a cycle: an event sent within a cycle
+    // arrives at the start of the next one.
+    std::uint32_t SampleRate() const;
+    std::uint32_t CycleFrames() const;
+
     // What the server reported along the way: events it dropped on their way
     // in, and cycles that ran late.
     std::uint32_t LostEvents() const { return lost_; }
@@ -77,6 +85,7 @@ private:
     jack_port_t* port_ = nullptr;
     jack_ringbuffer_t* ring_ = nullptr;
     std::vector<xg::Bytes> received_;
+    std::vector<std::uint32_t> frameTimes_;
     std::atomic<std::uint32_t> lost_{0};
     std::atomic<std::uint32_t> xruns_{0};
 };
