@@ -209,8 +209,9 @@ private slots:
         const Finished help = Run({"--help"});
         QCOMPARE(help.status, 0);
         const QString text = help.out.join(u'\n');
-        for (const char* option : {"--list-devices", "--send", "--text", "--image", "--xg-on",
-                                   "--gm-on", "--device", "--version"}) {
+        for (const char* option :
+             {"--list-devices", "--send", "--text", "--image", "--xg-on", "--gm-on", "--device",
+              "--version", "--interval", "--no-pacing"}) {
             QVERIFY2(text.contains(QLatin1String(option)), option);
         }
     }

@@ -8,7 +8,9 @@
 #include "main_window/main_window.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
+#include "midi/display_keep_alive.h"
 #include "midi/display_letters.h"
+#include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
@@ -32,6 +34,8 @@
 #include <memory>
 
 using testing::RecordingPort;
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -314,6 +318,30 @@ private slots:
         QVERIFY(f.form->Text1->toPlainText().isEmpty());
         // Start-up never writes the file.
         QCOMPARE(QFile::exists(f.dir.filePath(QStringLiteral("Data.ini"))), !dataIni.isNull());
+    }
+
+    // While messages wait for the cable, keeping the display up sends
+    // nothing: a resend would only wait behind them. It resends once they
+    // have left.
+    void keepAliveDoesNotQueueBehindWaitingMessages() {
+        Fixture f;
+        f.transmitter.SetPacing({true, 300ms});
+        f.form->KeepAlive().SetInterval(20ms);
+        QTest::mouseClick(f.form->Frame1->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(f.form->Command1, Qt::LeftButton);
+        QTest::mouseClick(f.form->Command3, Qt::LeftButton);
+        const std::vector<xg::Bytes> picture = f.port.Sent();
+        QCOMPARE(picture.size(), std::size_t{1});
+        QVERIFY(f.transmitter.Waiting() > 0);
+
+        f.form->Tamotu->trigger();
+        // Nothing joined the queue: the two System On messages alone wait.
+        QCOMPARE(f.port.Sent().size() + f.transmitter.Waiting(), std::size_t{3});
+        QTRY_VERIFY_WITH_TIMEOUT(f.port.Sent().size() >= 4, 5000);
+        const std::vector<xg::Bytes> sent = f.port.Sent();
+        QCOMPARE(sent[1], xg::XgSystemOn());
+        QCOMPARE(sent[2], xg::GmSystemOn());
+        QCOMPARE(sent[3], picture[0]);
     }
 
     // The window paces its sends as Data.ini says, and writes nothing.
