@@ -34,14 +34,6 @@ namespace {
 
 const QString kDeviceNameKey = QStringLiteral("Device");
 
-// What a value line can hold and give back unchanged (ini.h: values are
-// read trimmed and cut to 254 bytes).
-bool FitsOneValue(const QString& value) {
-    constexpr qsizetype kMaxValueBytes = 254;
-    return !value.contains(u'\n') && !value.contains(u'\r') &&
-           value.toUtf8().size() <= kMaxValueBytes;
-}
-
 } // namespace
 
 QString AppSettings::OutputDeviceName() const {
@@ -49,10 +41,7 @@ QString AppSettings::OutputDeviceName() const {
 }
 
 bool AppSettings::SetOutputDeviceName(const QString& name) {
-    const bool fits = FitsOneValue(name);
-    const bool written =
-        file_.WriteSetting(kZunovarSection, kDeviceNameKey, fits ? name : QString()) != 0;
-    return fits && written;
+    return file_.WriteSetting(kZunovarSection, kDeviceNameKey, name) != 0;
 }
 
 std::int16_t AppSettings::TuningUnit() const {

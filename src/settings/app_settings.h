@@ -11,7 +11,8 @@ namespace settings {
 
 // The program's settings, as typed values over Data.ini. Every read goes
 // to the file, so a value another copy of the program wrote is seen; every
-// write replaces the file as a whole and says whether it worked.
+// write replaces the file as a whole and says whether it worked: a setter
+// that returns true has stored exactly its value and changed no other.
 class AppSettings {
 public:
     // Data.ini and the help document in `appFolder`, which ends with a
@@ -35,9 +36,10 @@ public:
     // gives it, so that the device is found again when the numbering has
     // changed; empty for the MIDI Mapper and in a file that has none.
     QString OutputDeviceName() const;
-    // Stores the name beside "Devs". A name the file cannot hold as it is
-    // (a line break, more than 254 bytes) is stored as empty, so that
-    // "Devs" alone decides, and reported as a failure.
+    // Stores the name beside "Devs". A name the file cannot give back as it
+    // is (a line break, a blank at either end, more than 254 bytes, see
+    // ini::HoldsExactly()) is refused: false, and the file, the old name
+    // included, stays as it was, so that no cut name ever stands for a device.
     [[nodiscard]] bool SetOutputDeviceName(const QString& name);
 
     // How master tuning is shown: 0 in cents, anything else in hertz. A
