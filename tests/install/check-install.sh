@@ -87,6 +87,7 @@ grep -q 'Zunovar '"$version" "$manpage" || fail "manual page: version is not $ve
 # --- the licence ----------------------------------------------------------------
 
 copyright=$src/data/copyright
+failures_before=$failures
 if [[ -f /usr/share/common-licenses/GPL-3 ]]; then
     cmp -s "$src/LICENSE" /usr/share/common-licenses/GPL-3 ||
         fail "LICENSE is not the text of /usr/share/common-licenses/GPL-3"
@@ -103,7 +104,7 @@ awk '/^Files: \*$/ { files = 1 } files && /^License: GPL-3\+$/ { found = 1 } END
     fail "copyright: the GPL-3+ licence paragraph is missing"
 grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
     fail "copyright: does not point at /usr/share/common-licenses/GPL-3"
-pass "licence"
+((failures > failures_before)) || pass "licence"
 
 # --- the icons ----------------------------------------------------------------
 
