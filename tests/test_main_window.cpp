@@ -184,6 +184,39 @@ private slots:
         QVERIFY(f.port.calls.empty());
     }
 
+    // The tabs made when first shown take their place in the order of the
+    // Tab key before the buttons and the echo below the tabs, in whichever
+    // order they are shown, as when every tab was made at start-up.
+    void tabsMadeLaterComeBeforeTheButtonsInTabOrder_data() {
+        QTest::addColumn<QList<int>>("shownTabs");
+        QTest::newRow("1 then 2") << QList<int>{1, 2};
+        QTest::newRow("2 then 1") << QList<int>{2, 1};
+    }
+    void tabsMadeLaterComeBeforeTheButtonsInTabOrder() {
+        QFETCH(QList<int>, shownTabs);
+        Fixture f;
+        ui::Form1& form = *f.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int tab : shownTabs) {
+            testing::ShowTab(form, tab);
+        }
+        const auto* tabs = testing::Named<ui::TabContainer>(form, "SSTab1");
+        QStringList order; // the focus chain from the window round to it
+        for (QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
+            const bool onATab = tabs->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus;
+            if (onATab || w->objectName().startsWith(QLatin1String("Command")) ||
+                w->objectName() == QLatin1String("Text1")) {
+                order << (onATab ? QStringLiteral("tab") : w->objectName());
+            }
+        }
+        // Buttons on the tabs count as "tab", whatever their names.
+        const qsizetype firstOuter = order.indexOf(QStringLiteral("Command1"));
+        QVERIFY(firstOuter > 0);
+        QCOMPARE(order.mid(firstOuter), QStringList({"Command1", "Command3", "Text1"}));
+        QVERIFY(order.count(QStringLiteral("tab")) > 30); // both frames, tab 1 and tab 2
+    }
+
     void menusInOrder() {
         Fixture f;
         const ui::Form1& form = *f.form;

@@ -173,7 +173,14 @@ void Form1::BuildSequencerTab() {
 }
 
 void Form1::KeepOuterControlsLastInTabOrder() {
-    setTabOrder(previousInFocusChain(), Command1);
+    // The tab's controls were made last and end the chain; the order is
+    // set from the last of them that takes the focus (setTabOrder leaves
+    // controls that take none alone).
+    QWidget* last = previousInFocusChain();
+    while (last != this && last->focusPolicy() == Qt::NoFocus) {
+        last = last->previousInFocusChain();
+    }
+    setTabOrder(last, Command1);
     setTabOrder(Command1, Command3);
     setTabOrder(Command3, Text1);
 }
