@@ -132,6 +132,7 @@ struct Fixture {
         file.close();
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
+        testing::ShowEveryTab(*form); // the controls of every tab, the display tab in front
         form->Documents().SetFileChooser([this](QWidget* parent, const ui::FileRequest& request) {
             parents << parent;
             requests.push_back(request);

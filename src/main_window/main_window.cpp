@@ -139,10 +139,16 @@ void Form1::BuildDisplayTab() {
 void Form1::BuildTab(int index) {
     if (index == 1 && !Master) {
         BuildOtherTab();
-        KeepOuterControlsLastInTabOrder();
     } else if (index == 2 && !Sequencer) {
         BuildSequencerTab();
-        KeepOuterControlsLastInTabOrder();
+    } else {
+        return;
+    }
+    KeepOuterControlsLastInTabOrder();
+    // Dropped files and the menu keys reach the File menu from the new
+    // controls too (once the window watches at all).
+    if (documents_ && Hiraku) {
+        documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
     }
 }
 
