@@ -22,9 +22,9 @@ namespace {
 
 struct Fixture {
     Fixture() {
-        transmitter.DeviceId = 0;
+        transmitter.SetDevice(0);
         editor = std::make_unique<ui::BitmapEditor>(transmitter, nullptr);
-        ui::PlaceInTwips(editor.get(), 0, 0, 2535, 3375);
+        ui::Place(editor.get(), {0, 0, 2535, 3375});
         editor->show();
     }
 

@@ -130,7 +130,7 @@ private slots:
         xg::Transmitter transmitter(port);
         QString echo = QStringLiteral("before");
         transmitter.SetEchoSink([&](const QString& text) { echo = text; });
-        transmitter.DeviceId = 0;
+        transmitter.SetDevice(0);
 
         xg::SendBitmap(transmitter, OnlyDot(7));
         QCOMPARE(port.Sent(), std::vector<xg::Bytes>({Packet(OnlyDot(7))}));
@@ -140,7 +140,7 @@ private slots:
         // A device that cannot be opened: nothing sent, the echo stays.
         echo = QStringLiteral("before");
         transmitter.SetDiagnosticSink([](const QString&) {});
-        transmitter.DeviceId = 9;
+        transmitter.SetDevice(9);
         xg::SendBitmap(transmitter, OnlyDot(1));
         QCOMPARE(port.Sent().size(), std::size_t{1});
         QCOMPARE(echo, QStringLiteral("before"));

@@ -10,6 +10,7 @@
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/jack_server.h"
+#include "support/named_child.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,30 +81,30 @@ private slots:
         QStringList diagnostics;
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
         ui::Form1 form(transmitter, settings);
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
 
         QCOMPARE(chosen->CollectAndLinger(1, 10s), std::vector<xg::Bytes>{xg::XgSystemOn()});
         QVERIFY(newcomer.CollectAndLinger(0, 100ms).empty());
         QVERIFY(listener.CollectAndLinger(0, 100ms).empty());
         QVERIFY2(diagnostics.isEmpty(), qPrintable(diagnostics.join(u'\n')));
-        const QString echo = form.Text1->toPlainText();
+        const QString echo = testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText();
         QVERIFY(echo.startsWith(QStringLiteral("F0 43 10 4C 00 00 7E 00 F7")));
 
         // The chosen device goes: the next message goes nowhere.
         chosen.reset();
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         QVERIFY(output->Drain());
         QVERIFY(newcomer.CollectAndLinger(0, 200ms).empty());
         QVERIFY(listener.CollectAndLinger(0, 200ms).empty());
-        QCOMPARE(form.Text1->toPlainText(), echo);
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText(), echo);
         QCOMPARE(
             diagnostics,
             QStringList{
                 QStringLiteral("the MIDI output device \"%1\" is not connected").arg(chosenName)});
 
         // The listeners were listening all along: the MIDI Mapper reaches one.
-        transmitter.DeviceId = xg::kMidiMapper;
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        transmitter.SetDevice(xg::kMidiMapper);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         QCOMPARE(listener.CollectAndLinger(1, 10s), std::vector<xg::Bytes>{xg::XgSystemOn()});
         QVERIFY(newcomer.CollectAndLinger(0, 100ms).empty());
     }

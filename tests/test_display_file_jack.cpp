@@ -11,6 +11,7 @@
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/jack_server.h"
+#include "support/named_child.h"
 #include "widgets/dot_grid.h"
 #include "widgets/letter_box.h"
 
@@ -77,11 +78,11 @@ private slots:
         QCOMPARE(before[0].size(), std::size_t{56});
         QCOMPARE(before[1].size(), std::size_t{40});
 
-        form.Hozon->trigger();
+        testing::Named<QAction>(form, "Hozon")->trigger();
         QVERIFY(QFile::exists(path));
         QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
         QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
-        form.Hiraku->trigger();
+        testing::Named<QAction>(form, "Hiraku")->trigger();
         QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
         QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
         std::vector<xg::Bytes> all = receiver.CollectAndLinger(4, 10s);
@@ -97,7 +98,7 @@ private slots:
         QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
         all = receiver.CollectAndLinger(7, 10s);
         QCOMPARE(all.size(), std::size_t{7});
-        form.Hiraku->trigger();
+        testing::Named<QAction>(form, "Hiraku")->trigger();
         all = receiver.CollectAndLinger(9, 10s);
         QCOMPARE(all.size(), std::size_t{9});
         QCOMPARE(all[7], before[0]);

@@ -16,6 +16,7 @@
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/modal.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/display_view.h"
 #include "widgets/letter_box.h"
@@ -177,13 +178,15 @@ private slots:
     void menuAndWindow() {
         Fixture f;
         ui::Form1& form = *f.form;
-        QCOMPARE(form.Hyozi->title(), QStringLiteral("表示 (&V)"));
-        QCOMPARE(form.Purebyu->text(), QStringLiteral("ディスプレープレビュー (&P)"));
-        QCOMPARE(form.Tamotu->text(), QStringLiteral("表示を保つ (&K)"));
-        QVERIFY(form.Purebyu->isCheckable());
-        QVERIFY(form.Tamotu->isCheckable());
-        QVERIFY(!form.Purebyu->isChecked());
-        QVERIFY(!form.Tamotu->isChecked());
+        QCOMPARE(testing::Named<QMenu>(form, "Hyozi")->title(), QStringLiteral("表示 (&V)"));
+        QCOMPARE(testing::Named<QAction>(form, "Purebyu")->text(),
+                 QStringLiteral("ディスプレープレビュー (&P)"));
+        QCOMPARE(testing::Named<QAction>(form, "Tamotu")->text(),
+                 QStringLiteral("表示を保つ (&K)"));
+        QVERIFY(testing::Named<QAction>(form, "Purebyu")->isCheckable());
+        QVERIFY(testing::Named<QAction>(form, "Tamotu")->isCheckable());
+        QVERIFY(!testing::Named<QAction>(form, "Purebyu")->isChecked());
+        QVERIFY(!testing::Named<QAction>(form, "Tamotu")->isChecked());
         QVERIFY(!form.KeepAlive().IsEnabled());
 
         QCOMPARE(f.preview->windowTitle(), QStringLiteral("ディスプレープレビュー"));
@@ -222,7 +225,7 @@ private slots:
     void dotsLargeEnoughToSee() {
         Fixture f;
         f.ShowForm();
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(f.preview));
         const qreal dpi = f.view->logicalDpiX();
         const int smallest = static_cast<int>(std::ceil(8 * dpi / 96));
@@ -248,14 +251,14 @@ private slots:
         f.form->Frame2->Text2->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.form->Frame2->Text2);
 
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(f.preview->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(f.preview));
         QTest::qWait(100);
         QCOMPARE(QApplication::activeWindow(), f.form.get());
         QCOMPARE(QApplication::focusWidget(), f.form->Frame2->Text2);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QVERIFY(f.form->Purebyu->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
         QCOMPARE(f.Stored("Preview"), QStringLiteral("1"));
 
         // The main window takes typing as before.
@@ -268,27 +271,27 @@ private slots:
     void keepsItsPlaceAndSize() {
         Fixture f;
         f.ShowForm();
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(f.preview));
         const QRect chosen(f.preview->x() + 30, f.preview->y() + 20, f.preview->width() + 40,
                            f.preview->height() + 24);
         f.preview->setGeometry(chosen);
         QTRY_COMPARE(f.preview->geometry(), chosen);
 
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(!f.preview->isVisible());
-        QVERIFY(!f.form->Purebyu->isChecked());
+        QVERIFY(!testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
         QCOMPARE(f.Stored("Preview"), QStringLiteral("0"));
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(f.preview->isVisible());
         QTRY_COMPARE(f.preview->geometry(), chosen);
 
         // The close box hides it and unticks the item.
         QVERIFY(f.preview->close());
         QVERIFY(!f.preview->isVisible());
-        QVERIFY(!f.form->Purebyu->isChecked());
+        QVERIFY(!testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
         QCOMPARE(f.Stored("Preview"), QStringLiteral("0"));
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QTRY_COMPARE(f.preview->geometry(), chosen);
         QCOMPARE(f.Stored("Preview"), QStringLiteral("1"));
     }
@@ -298,7 +301,7 @@ private slots:
     void drawsWhatWentOutAndNothingElse() {
         Fixture f;
         f.ShowForm();
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(f.preview));
         PaintCounter paints(f.view);
 
@@ -339,7 +342,7 @@ private slots:
         f.SendPicture(other);
         f.SendLetters(QStringLiteral("lost"));
         f.port.sendFails = false;
-        QTest::mouseClick(f.form->Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(*f.form, "Command1"), Qt::LeftButton);
         QCOMPARE(f.port.Sent().back(), xg::XgSystemOn());
         QTest::qWait(200);
         QCOMPARE(paints.count, 0);
@@ -353,7 +356,7 @@ private slots:
         Fixture f;
         f.SendLetters(QStringLiteral("hidden"));
         QVERIFY(!f.preview->isVisible());
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QCOMPARE(CellText(f.view->Cells()).left(6), QByteArray("hidden"));
     }
 
@@ -373,12 +376,12 @@ private slots:
 
         f.SendPicture(KnownPicture());
         f.SendLetters(QStringLiteral("kept"));
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(f.view->BitmapFaded(), 3000);
         QTest::qWait(600);
         QVERIFY(!f.view->LettersFaded());
 
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QVERIFY(f.view->LettersFaded());
     }
 
@@ -392,16 +395,17 @@ private slots:
         f.SendLetters(QStringLiteral("Keep\\me"));
         QCOMPARE(f.port.Sent().size(), std::size_t{2});
 
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QVERIFY(f.form->KeepAlive().IsEnabled());
         QCOMPARE(f.Stored("Keep"), QStringLiteral("1"));
         // At once, then every interval.
         QCOMPARE(f.port.Sent().size(), std::size_t{3});
         QCOMPARE(f.port.Trace().at(6), QStringLiteral("open 1"));
         QCOMPARE(f.port.Sent().back(), letters);
-        QCOMPARE(f.form->Text1->toPlainText(), xg::EchoText(letters));
+        QCOMPARE(testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText(),
+                 xg::EchoText(letters));
 
-        QTest::mouseClick(f.form->Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(*f.form, "Command1"), Qt::LeftButton);
         const std::size_t afterSystemOn = f.port.Sent().size();
         QCOMPARE(f.port.Sent().back(), xg::XgSystemOn());
         QTRY_VERIFY_WITH_TIMEOUT(f.port.Sent().size() >= afterSystemOn + 3, 5000);
@@ -409,10 +413,9 @@ private slots:
         for (std::size_t i = afterSystemOn; i < sent.size(); ++i) {
             QCOMPARE(sent[i], letters);
         }
-        QCOMPARE(f.form->MsgBuf, xg::XgSystemOn());
-        QVERIFY(f.form->Tamotu->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Tamotu")->isChecked());
 
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QCOMPARE(f.Stored("Keep"), QStringLiteral("0"));
         const std::size_t stopped = f.port.Sent().size();
         QTest::qWait(400);
@@ -425,7 +428,7 @@ private slots:
         f.form->show();
         f.form->KeepAlive().SetInterval(100ms);
         f.SendPicture(KnownPicture());
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(f.port.Sent().size() >= 3, 5000);
 
         bool acted = false;
@@ -436,11 +439,11 @@ private slots:
             QCOMPARE(f.port.Sent().size(), before);
             qobject_cast<ui::Form2*>(dialog)->reject();
         });
-        f.form->Ongen->trigger();
+        testing::Named<QAction>(*f.form, "Ongen")->trigger();
         QVERIFY(acted);
         const std::size_t after = f.port.Sent().size();
         QTRY_VERIFY_WITH_TIMEOUT(f.port.Sent().size() >= after + 2, 5000);
-        QVERIFY(f.form->Tamotu->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Tamotu")->isChecked());
     }
 
     // A resend that fails unticks the item, says so in one line beside the
@@ -449,25 +452,25 @@ private slots:
     void failedResendUnticksTheItem() {
         Fixture f;
         f.form->KeepAlive().SetInterval(100ms);
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         f.SendPicture(KnownPicture());
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(f.port.Sent().size() >= 3, 5000);
-        const QString echo = f.form->Text1->toPlainText();
+        const QString echo = testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText();
         const QByteArray stored = FileContent(f.IniPath());
 
         f.port.failing = {1};
-        QTRY_VERIFY_WITH_TIMEOUT(!f.form->Tamotu->isChecked(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!testing::Named<QAction>(*f.form, "Tamotu")->isChecked(), 5000);
         QVERIFY(!f.form->KeepAlive().IsEnabled());
         QCOMPARE(f.diagnostics.size(), 2);
         QVERIFY2(f.diagnostics.at(0).startsWith(QStringLiteral("cannot open MIDI output device 1")),
                  qPrintable(f.diagnostics.at(0)));
         QVERIFY2(f.diagnostics.at(1).contains(QStringLiteral("display")),
                  qPrintable(f.diagnostics.at(1)));
-        QCOMPARE(f.form->Text1->toPlainText(), echo);
+        QCOMPARE(testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText(), echo);
         QCOMPARE(FileContent(f.IniPath()), stored);
         QCOMPARE(f.Stored("Keep"), QStringLiteral("1"));
-        QVERIFY(f.form->Purebyu->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
         QVERIFY(f.preview->isVisible());
         QVERIFY(f.view->Dots() == KnownPicture());
         QTest::qWait(300);
@@ -495,8 +498,8 @@ private slots:
         QFETCH(bool, preview);
         QFETCH(bool, keep);
         Fixture f(dataIni);
-        QCOMPARE(f.form->Purebyu->isChecked(), preview);
-        QCOMPARE(f.form->Tamotu->isChecked(), keep);
+        QCOMPARE(testing::Named<QAction>(*f.form, "Purebyu")->isChecked(), preview);
+        QCOMPARE(testing::Named<QAction>(*f.form, "Tamotu")->isChecked(), keep);
         QCOMPARE(f.form->KeepAlive().IsEnabled(), keep);
         QVERIFY(!f.preview->isVisible());
         f.ShowForm();
@@ -525,16 +528,16 @@ private slots:
         Fixture f({}, true);
         f.form->KeepAlive().SetInterval(100ms);
         StderrCapture capture;
-        f.form->Purebyu->trigger();
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         const QStringList lines = capture.Lines();
         QCOMPARE(lines.size(), 2);
         for (const QString& line : lines) {
             QVERIFY2(line.startsWith(QStringLiteral("Zunovar: cannot write the settings file")),
                      qPrintable(line));
         }
-        QVERIFY(f.form->Purebyu->isChecked());
-        QVERIFY(f.form->Tamotu->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Tamotu")->isChecked());
         QVERIFY(f.preview->isVisible());
         QVERIFY(f.form->KeepAlive().IsEnabled());
         QVERIFY(QFileInfo(f.IniPath()).isDir());

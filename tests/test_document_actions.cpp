@@ -16,6 +16,7 @@
 #include "support/byte_text.h"
 #include "support/letters_message.h"
 #include "support/modal.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/dot_grid.h"
 #include "widgets/letter_box.h"
@@ -113,7 +114,7 @@ struct State {
     std::vector<Colour> colours;
     QString letters;
     QString echo;
-    xg::Bytes msgBuf;
+    std::vector<xg::Bytes> sent; // every message the port took
     std::size_t calls = 0;
 
     bool operator==(const State&) const = default;
@@ -131,6 +132,7 @@ struct Fixture {
         file.close();
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
+        testing::ShowEveryTab(*form); // the controls of every tab, the display tab in front
         form->Documents().SetFileChooser([this](QWidget* parent, const ui::FileRequest& request) {
             parents << parent;
             requests.push_back(request);
@@ -189,8 +191,8 @@ struct Fixture {
             state.colours.push_back(form->Frame1->Picture1->Colour(cell));
         }
         state.letters = LetterText();
-        state.echo = form->Text1->toPlainText();
-        state.msgBuf = form->MsgBuf;
+        state.echo = testing::Named<QPlainTextEdit>(*form, "Text1")->toPlainText();
+        state.sent = port.Sent();
         state.calls = port.calls.size();
         return state;
     }
@@ -307,14 +309,21 @@ private slots:
     void fileMenuHoldsTheFourItemsAboveEnd() {
         Fixture f;
         const ui::Form1& form = *f.form;
-        QCOMPARE(form.Fairu->actions(), QList<QAction*>({form.Hiraku, form.Hozon, form.Kakidasu,
-                                                         form.Gazou, form.FF, form.End}));
-        QCOMPARE(form.Hiraku->text(), QStringLiteral("開く (&O)..."));
-        QCOMPARE(form.Hozon->text(), QStringLiteral("名前を付けて保存 (&A)..."));
-        QCOMPARE(form.Kakidasu->text(), QStringLiteral("MIDIファイルに書き出す (&E)..."));
-        QCOMPARE(form.Gazou->text(), QStringLiteral("画像を読み込む (&I)..."));
-        QVERIFY(form.FF->isSeparator());
-        QCOMPARE(form.End->text(), QStringLiteral("終了 (&Q)"));
+        QCOMPARE(
+            testing::Named<QMenu>(form, "Fairu")->actions(),
+            QList<QAction*>(
+                {testing::Named<QAction>(form, "Hiraku"), testing::Named<QAction>(form, "Hozon"),
+                 testing::Named<QAction>(form, "Kakidasu"), testing::Named<QAction>(form, "Gazou"),
+                 testing::Named<QAction>(form, "FF"), testing::Named<QAction>(form, "End")}));
+        QCOMPARE(testing::Named<QAction>(form, "Hiraku")->text(), QStringLiteral("開く (&O)..."));
+        QCOMPARE(testing::Named<QAction>(form, "Hozon")->text(),
+                 QStringLiteral("名前を付けて保存 (&A)..."));
+        QCOMPARE(testing::Named<QAction>(form, "Kakidasu")->text(),
+                 QStringLiteral("MIDIファイルに書き出す (&E)..."));
+        QCOMPARE(testing::Named<QAction>(form, "Gazou")->text(),
+                 QStringLiteral("画像を読み込む (&I)..."));
+        QVERIFY(testing::Named<QAction>(form, "FF")->isSeparator());
+        QCOMPARE(testing::Named<QAction>(form, "End")->text(), QStringLiteral("終了 (&Q)"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Zunovar"));
         QCOMPARE(form.minimumSize(), form.maximumSize());
     }
@@ -354,7 +363,8 @@ private slots:
         // Ctrl+E for moving to the end of the line; the offscreen platform
         // binds no menu key, so there this only shows the keys still work.
         ui::Form1& form = *f.form;
-        const QList<QWidget*> boxes{form.Frame2->Text2, form.Text1,
+        const QList<QWidget*> boxes{form.Frame2->Text2,
+                                    testing::Named<QPlainTextEdit>(form, "Text1"),
                                     form.findChild<QComboBox*>()->lineEdit()};
         for (QWidget* box : boxes) {
             box->setFocus();
@@ -362,7 +372,7 @@ private slots:
         }
         QCOMPARE(f.requests.size(), std::size_t{4});
         QVERIFY(f.LetterText().isEmpty());
-        QVERIFY(form.Text1->toPlainText().isEmpty());
+        QVERIFY(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText().isEmpty());
         const ui::FileRequest& request = f.requests.front();
         QCOMPARE(request.mode == ui::FileRequest::Mode::Save, save);
         QCOMPARE(request.caption, caption);
@@ -378,7 +388,7 @@ private slots:
 
     void imageFilterNamesTheCommonFormats() {
         Fixture f;
-        f.form->Gazou->trigger();
+        testing::Named<QAction>(*f.form, "Gazou")->trigger();
         QCOMPARE(f.requests.size(), std::size_t{1});
         const QString filter = f.requests.front().filters.front();
         for (const char* pattern :
@@ -407,7 +417,7 @@ private slots:
         QCOMPARE(before[1], Letters("Hi\r\nthere"));
 
         const QString path = f.Path(QStringLiteral("picture.syx"));
-        QVERIFY(f.Use(form.Hozon, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(form, "Hozon"), path).empty());
         QCOMPARE(ReadRaw(path), Raw(Join({before[0], before[1]})));
 
         QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
@@ -415,7 +425,7 @@ private slots:
         QVERIFY(f.DotsOn().empty());
         QVERIFY(f.LetterText().isEmpty());
 
-        QVERIFY(f.Use(form.Hiraku, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(form, "Hiraku"), path).empty());
         QCOMPARE(f.DotsOn(), OnAt({{0, 0}, {5, 7}, {15, 15}}));
         QVERIFY(f.CellsShowTheDots());
         QCOMPARE(f.LetterText(), QStringLiteral("Hi\nthere"));
@@ -433,7 +443,7 @@ private slots:
     void savingAnEmptyPicture() {
         Fixture f;
         const QString path = f.Path(QStringLiteral("empty.syx"));
-        QVERIFY(f.Use(f.form->Hozon, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Hozon"), path).empty());
         QCOMPARE(ReadRaw(path), Raw(Join({BitmapWithByte(0, 0x00), Letters("")})));
     }
 
@@ -444,7 +454,7 @@ private slots:
         f.Paint(xg::DotNumber(2, 2));
         QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Song"));
         const QString path = f.Path(QStringLiteral("song.mid"));
-        QVERIFY(f.Use(f.form->Kakidasu, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Kakidasu"), path).empty());
         const QString reference = f.Path(QStringLiteral("reference.mid"));
         xg::Dots dots{};
         dots[static_cast<std::size_t>(xg::DotNumber(2, 2))] = 1;
@@ -467,7 +477,10 @@ private slots:
         f.MakeSomething();
         const State before = f.Snapshot();
         const QString path = f.Path(QStringLiteral("no such folder/out.syx"));
-        const std::vector<ShownBox> boxes = f.Use(midi ? f.form->Kakidasu : f.form->Hozon, path);
+        const std::vector<ShownBox> boxes =
+            f.Use(midi ? testing::Named<QAction>(*f.form, "Kakidasu")
+                       : testing::Named<QAction>(*f.form, "Hozon"),
+                  path);
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes[0].title, QStringLiteral("Zunovar"));
@@ -550,7 +563,7 @@ private slots:
         QVERIFY(!expected.ok());
         QCOMPARE(expected.error().problem, problem);
 
-        const std::vector<ShownBox> boxes = f.Use(f.form->Hiraku, path);
+        const std::vector<ShownBox> boxes = f.Use(testing::Named<QAction>(*f.form, "Hiraku"), path);
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes[0].title, QStringLiteral("Zunovar"));
@@ -592,7 +605,7 @@ private slots:
         f.Paint(xg::DotNumber(9, 14));
         QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Keep"));
         const QString path = f.Write(QStringLiteral("display.syx"), content);
-        const std::vector<ShownBox> boxes = f.Use(f.form->Hiraku, path);
+        const std::vector<ShownBox> boxes = f.Use(testing::Named<QAction>(*f.form, "Hiraku"), path);
 
         QCOMPARE(f.DotsOn(), dots);
         QCOMPARE(f.LetterText(), letters);
@@ -645,10 +658,10 @@ private slots:
         f.form->Frame1->Check1->setChecked(pictureAtOnce);
         f.form->Frame2->Check2->setChecked(lettersAtOnce);
         const QString path = f.Write(QStringLiteral("display.syx"), content);
-        f.Use(f.form->Hiraku, path);
+        f.Use(testing::Named<QAction>(*f.form, "Hiraku"), path);
         QCOMPARE(f.port.Sent(), sent);
         if (!sent.empty()) {
-            QCOMPARE(f.form->Text1->toPlainText().right(9),
+            QCOMPARE(testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText().right(9),
                      QStringLiteral("  (%1バイト)").arg(sent.back().size()));
         }
         // Typing afterwards sends as before, once a change.
@@ -693,7 +706,7 @@ private slots:
         QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Keep"));
         const QString path = f.Path(name);
         QVERIFY(image.save(path));
-        QVERIFY(f.Use(f.form->Gazou, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Gazou"), path).empty());
         QCOMPARE(f.DotsOn(), dots);
         QVERIFY(f.CellsShowTheDots());
         QCOMPARE(f.LetterText(), QStringLiteral("Keep"));
@@ -702,7 +715,7 @@ private slots:
         // Sending at once: the new picture goes out once, the letters not.
         f.form->Frame1->Check1->setChecked(true);
         f.form->Frame2->Check2->setChecked(true);
-        QVERIFY(f.Use(f.form->Gazou, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Gazou"), path).empty());
         QCOMPARE(f.port.Sent().size(), std::size_t{1});
         QCOMPARE(f.port.Sent().front().size(), std::size_t{56});
         // The picture that went out is the one now shown.
@@ -737,7 +750,7 @@ private slots:
         }
         f.MakeSomething();
         const State before = f.Snapshot();
-        const std::vector<ShownBox> boxes = f.Use(f.form->Gazou, path);
+        const std::vector<ShownBox> boxes = f.Use(testing::Named<QAction>(*f.form, "Gazou"), path);
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         const QString start =
@@ -812,7 +825,8 @@ private slots:
 
         QWidget* target = where == u"grid"      ? form.Frame1->Picture1
                           : where == u"letters" ? form.Frame2->Text2->viewport()
-                          : where == u"echo"    ? form.Text1->viewport()
+                          : where == u"echo"
+                              ? testing::Named<QPlainTextEdit>(form, "Text1")->viewport()
                           : where == u"controllers"
                               ? static_cast<QWidget*>(form.findChild<QComboBox*>()->lineEdit())
                               : form.centralWidget();
@@ -826,7 +840,7 @@ private slots:
         });
         QCOMPARE(f.DotsOn(), dots);
         QCOMPARE(f.LetterText(), letters);
-        QCOMPARE(form.Text1->toPlainText(), before.echo);
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText(), before.echo);
         QVERIFY(f.port.calls.empty());
         if (refusal.isEmpty()) {
             QVERIFY(f.CellsShowTheDots());
@@ -867,23 +881,23 @@ private slots:
         Fixture f;
         ui::Form1& form = *f.form;
         QCOMPARE(f.form->Documents().Folder(), QDir::homePath());
-        form.Hiraku->trigger(); // cancelled
+        testing::Named<QAction>(form, "Hiraku")->trigger(); // cancelled
         QCOMPARE(f.requests.back().folder, QDir::homePath());
 
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("songs")));
         const QString songs = f.Path(QStringLiteral("songs"));
-        f.Use(form.Hozon, songs + QStringLiteral("/one.syx"));
-        form.Kakidasu->trigger();
+        f.Use(testing::Named<QAction>(form, "Hozon"), songs + QStringLiteral("/one.syx"));
+        testing::Named<QAction>(form, "Kakidasu")->trigger();
         QCOMPARE(f.requests.back().folder, songs);
-        form.Gazou->trigger();
+        testing::Named<QAction>(form, "Gazou")->trigger();
         QCOMPARE(f.requests.back().folder, songs);
 
         const QString other = f.Write(QStringLiteral("two.syx"), Raw(TopLeftBitmap()));
         QVERIFY(DropOn(form.centralWidget(), *FilesData({other})));
         QCoreApplication::processEvents();
         QCOMPARE(f.DotsOn(), OnAt({{0, 0}}));
-        f.Use(form.Hiraku, other);
-        form.Hozon->trigger();
+        f.Use(testing::Named<QAction>(form, "Hiraku"), other);
+        testing::Named<QAction>(form, "Hozon")->trigger();
         QCOMPARE(f.requests.back().folder, f.dir.path());
     }
 

@@ -144,15 +144,15 @@ LongRun SendLongRun(int sends) {
             }
             switch ((i / 50) % 3) {
             case 0:
-                transmitter.DeviceId = xg::kMidiMapper;
+                transmitter.SetDevice(xg::kMidiMapper);
                 toFirst.push_back(bytes);
                 break;
             case 1:
-                transmitter.DeviceId = static_cast<xg::DeviceNumber>(firstDevice);
+                transmitter.SetDevice(static_cast<xg::DeviceNumber>(firstDevice));
                 toFirst.push_back(bytes);
                 break;
             default:
-                transmitter.DeviceId = static_cast<xg::DeviceNumber>(secondDevice);
+                transmitter.SetDevice(static_cast<xg::DeviceNumber>(secondDevice));
                 toSecond.push_back(bytes);
                 break;
             }
@@ -202,7 +202,7 @@ private slots:
         xg::Transmitter transmitter(*output);
         QStringList echoes;
         transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         for (const xg::Bytes& bytes : EveryKind()) {
             transmitter.SendBytes(bytes);
         }
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(receiver.ConnectFrom(output->MapperName()));
 
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = xg::kMidiMapper;
+        transmitter.SetDevice(xg::kMidiMapper);
         for (const xg::Bytes& bytes : EveryKind()) {
             transmitter.SendBytes(bytes);
         }
@@ -259,7 +259,7 @@ private slots:
             xg::StopSong(),
         };
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(entry - 1);
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(entry - 1));
         for (const xg::Bytes& bytes : messages) {
             transmitter.SendBytes(bytes);
         }
@@ -275,7 +275,7 @@ private slots:
         bool echoed = false;
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
         transmitter.SetEchoSink([&](const QString&) { echoed = true; });
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(output->DeviceNames().size());
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(output->DeviceNames().size()));
 
         transmitter.SendBytes(xg::XgSystemOn());
 
@@ -324,7 +324,7 @@ private slots:
         QStringList diagnostics;
         transmitter.SetEchoSink([&](const QString& text) { echo = text; });
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.DeviceId = xg::kMidiMapper;
+        transmitter.SetDevice(xg::kMidiMapper);
 
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
 

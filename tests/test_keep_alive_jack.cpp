@@ -15,6 +15,7 @@
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/jack_server.h"
+#include "support/named_child.h"
 #include "widgets/letter_box.h"
 
 #include <QAction>
@@ -136,18 +137,18 @@ private slots:
         std::vector<xg::Bytes> got = s.Arrivals(6s);
         QCOMPARE(got, std::vector<xg::Bytes>{picture});
 
-        form.Tamotu->trigger();
+        testing::Named<QAction>(form, "Tamotu")->trigger();
         got = s.Arrivals(8s);
         QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
         QCOMPARE(CountOf(got, picture), got.size());
-        QCOMPARE(form.Text1->toPlainText(), xg::EchoText(picture));
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText(),
+                 xg::EchoText(picture));
 
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         got = s.Arrivals(6s);
         QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
         QCOMPARE(got.front(), xg::XgSystemOn());
         QCOMPARE(CountOf(got, picture), got.size() - 1);
-        QCOMPARE(form.MsgBuf, xg::XgSystemOn());
 
         // The letters went out last: they are kept up from now on.
         const xg::Bytes letters = xg::DisplayLetters(u"Zunovar\\JACK");
@@ -157,7 +158,7 @@ private slots:
         QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
         QCOMPARE(CountOf(got, letters), got.size());
 
-        form.Tamotu->trigger();
+        testing::Named<QAction>(form, "Tamotu")->trigger();
         got = s.Arrivals(4s);
         QVERIFY2(got.empty(), qPrintable(Described(got)));
         QVERIFY(s.diagnostics.isEmpty());
@@ -171,18 +172,18 @@ private slots:
         const QString error = s.Start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         ui::Form1& form = *s.form;
-        form.Purebyu->trigger();
+        testing::Named<QAction>(form, "Purebyu")->trigger();
 
         form.Frame2->Text2->setPlainText(QStringLiteral("bye"));
         QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
-        form.Tamotu->trigger();
+        testing::Named<QAction>(form, "Tamotu")->trigger();
         QVERIFY(!s.Arrivals(3s).empty());
 
         // The receiver leaves first: a client cannot be closed cleanly once
         // its server is gone.
         s.receiver.reset();
         s.server.Stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.Tamotu->isChecked(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!testing::Named<QAction>(form, "Tamotu")->isChecked(), 20000);
         QVERIFY(!form.KeepAlive().IsEnabled());
         QCOMPARE(s.stops.size(), 1);
         QVERIFY(!s.diagnostics.isEmpty());
@@ -193,9 +194,9 @@ private slots:
         const qsizetype failures = s.diagnostics.size();
         QTest::qWait(3000);
         QCOMPARE(s.diagnostics.size(), failures);
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         QCOMPARE(s.diagnostics.size(), failures + 1);
-        QVERIFY(form.Purebyu->isChecked());
+        QVERIFY(testing::Named<QAction>(form, "Purebyu")->isChecked());
     }
 };
 

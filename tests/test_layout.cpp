@@ -9,6 +9,7 @@
 #include "main_window/main_window.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/tab_container.h"
 
@@ -179,6 +180,9 @@ private slots:
         QWidget* top = root->window();
         top->show();
         QVERIFY(QTest::qWaitForWindowExposed(top));
+        if (window == QLatin1String("main")) {
+            testing::ShowEveryTab(*w.form); // every tab's controls, made when first shown
+        }
 
         QList<Pair> overlaps;
         QStringList outside;

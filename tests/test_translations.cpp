@@ -22,6 +22,7 @@
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/modal.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/tab_container.h"
 
@@ -166,21 +167,25 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
     settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
     ui::Form1 form(transmitter, settings);
     form.show();
+    testing::ShowEveryTab(form);
     QApplication::processEvents();
 
     WalkWidget(&form, QStringLiteral("Form1"), texts);
-    for (int i = 0; i < form.SSTab1->Count(); ++i) {
+    const auto* tabs = testing::Named<ui::TabContainer>(form, "SSTab1");
+    for (int i = 0; i < tabs->Count(); ++i) {
         Add(texts, QStringLiteral("Form1"), QStringLiteral("tab caption %1").arg(i),
-            form.SSTab1->TabBar()->tabText(i));
+            tabs->TabBar()->tabText(i));
     }
 
     // Texts that only show once something is done: the echo of a message,
     // a note name, the file dialogs, the message boxes about files.
-    form.Command1->click();
-    Add(texts, QStringLiteral("Form1"), QStringLiteral("echo"), form.Text1->toPlainText());
-    form.Controls->Cc->setCurrentIndex(84);
-    emit form.Controls->Cc->activated(84);
-    Add(texts, QStringLiteral("Form1"), QStringLiteral("note value"), form.Controls->Text->text());
+    testing::Named<QPushButton>(form, "Command1")->click();
+    Add(texts, QStringLiteral("Form1"), QStringLiteral("echo"),
+        testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText());
+    auto* controls = testing::Named<ui::ControlChangePanel>(form, "Controls");
+    controls->Cc->setCurrentIndex(84);
+    emit controls->Cc->activated(84);
+    Add(texts, QStringLiteral("Form1"), QStringLiteral("note value"), controls->Text->text());
 
     ui::DocumentActions& documents = form.Documents();
     documents.SetFileChooser([&texts](QWidget*, const ui::FileRequest& request) {

@@ -52,7 +52,7 @@ private slots:
             // The pause comes after the bytes went out and before the close.
             QCOMPARE(port.calls.back().kind, RecordingPort::Call::Kind::Send);
         });
-        transmitter.DeviceId = 1;
+        transmitter.SetDevice(1);
 
         transmitter.SendBytes(xg::Bytes{0xB0, 0x07, 0x64});
         transmitter.SendBytes(xg::Bytes{0xFA});
@@ -66,7 +66,7 @@ private slots:
     void mapperIsDeviceMinusOne() {
         RecordingPort port;
         xg::Transmitter transmitter(port);
-        transmitter.DeviceId = xg::kMidiMapper;
+        transmitter.SetDevice(xg::kMidiMapper);
         transmitter.SendBytes(xg::GmSystemOn());
         QCOMPARE(port.Trace().first(), QStringLiteral("open -1"));
     }
@@ -78,7 +78,7 @@ private slots:
         QStringList diagnostics;
         transmitter.SetEchoSink([&](const QString& text) { echo = text; });
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.DeviceId = 5;
+        transmitter.SetDevice(5);
 
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
 
@@ -89,7 +89,7 @@ private slots:
                  qPrintable(diagnostics.first()));
 
         // The next send to a device that works goes out as usual.
-        transmitter.DeviceId = 0;
+        transmitter.SetDevice(0);
         transmitter.SendBytes(xg::Bytes{0xFC});
         QCOMPARE(port.Sent(), std::vector<xg::Bytes>({{0xFC}}));
         QCOMPARE(echo, QStringLiteral("FC   (1バイト)"));
@@ -108,7 +108,7 @@ private slots:
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
         transmitter.SetSentSink(
             [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
-        transmitter.DeviceId = 1;
+        transmitter.SetDevice(1);
         port.sendFails = true;
 
         QCOMPARE(transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Failed);
@@ -133,7 +133,7 @@ private slots:
         xg::Transmitter transmitter(port);
         QStringList echoes;
         transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
-        transmitter.DeviceId = 0;
+        transmitter.SetDevice(0);
 
         // The caller's buffer, re-dimensioned and refilled by a handler that
         // runs in the pause, the way the main window reuses its buffer.
@@ -142,11 +142,11 @@ private slots:
         transmitter.SetEventPump([&] {
             if (depth++ == 0) {
                 buffer = xg::Bytes{0xFB};
-                transmitter.DeviceId = 1;
+                transmitter.SetDevice(1);
                 QCOMPARE(transmitter.SendBytes(buffer), xg::SendResult::Queued);
                 buffer = xg::Bytes{0xFC};
                 QCOMPARE(transmitter.SendBytes(buffer), xg::SendResult::Queued);
-                transmitter.DeviceId = 0;
+                transmitter.SetDevice(0);
                 // Nothing of the nested sends has touched the device yet.
                 QCOMPARE(port.calls.size(), std::size_t{2});
             }
@@ -189,7 +189,7 @@ private slots:
         port.names = {"Synth A 128:0", "Synth B 129:0"};
         port.stableName = xg::WithoutAlsaNumbers;
         xg::Transmitter transmitter(port);
-        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
+        transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 1));
 
         QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Sent);
         // Another device comes in before it, with numbers of its own.
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(port.Trace(),
                  QStringList({"open 1", "send FA", "close", "open 2", "send FC", "close"}));
         // The choice itself stays as it was made.
-        QCOMPARE(transmitter.DeviceId, xg::DeviceChoice::Named("Synth B", 1));
+        QCOMPARE(transmitter.Device(), xg::DeviceChoice::Named("Synth B", 1));
     }
 
     // Gone: nothing goes to any device (not to the one that now has its
@@ -214,7 +214,7 @@ private slots:
         transmitter.SetEchoSink([&](const QString& text) { echo = text; });
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
         transmitter.SetSentSink([&](xg::ByteView) { ++delivered; });
-        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
+        transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 1));
 
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
 
@@ -238,12 +238,12 @@ private slots:
         xg::Transmitter transmitter(port);
         QStringList diagnostics;
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
+        transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 1));
         int depth = 0;
         transmitter.SetEventPump([&] {
             if (depth++ == 0) {
                 QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFB}), xg::SendResult::Queued);
-                transmitter.DeviceId = xg::DeviceChoice::Named("Piano", 0);
+                transmitter.SetDevice(xg::DeviceChoice::Named("Piano", 0));
                 QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFC}), xg::SendResult::Queued);
                 port.names = {"Piano", "Synth A", "Synth B"};
             }
@@ -263,7 +263,7 @@ private slots:
         xg::Transmitter transmitter(port);
         QStringList diagnostics;
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 0);
+        transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 0));
 
         QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Failed);
 

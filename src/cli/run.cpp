@@ -86,14 +86,14 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
     }
 
     xg::Transmitter transmitter(port);
-    transmitter.DeviceId = stored;
+    transmitter.SetDevice(stored);
     if (request.device) {
         const DeviceMatch match = MatchDevice(*request.device, port);
         if (!match.choice) {
             console.problem(match.error);
             return kExitFailure;
         }
-        transmitter.DeviceId = *match.choice;
+        transmitter.SetDevice(*match.choice);
     }
     transmitter.SetEchoSink(console.out);
     transmitter.SetDiagnosticSink(console.problem);

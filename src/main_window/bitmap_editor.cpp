@@ -13,6 +13,10 @@ namespace {
 // Places inside the frame, in twips.
 constexpr int kGridLeft = 360;
 constexpr int kGridTop = 720;
+constexpr TwipsPlace kCheck1{240, 360, 1335, 300};
+constexpr TwipsPlace kPicture1{kGridLeft, kGridTop, DotGrid::kSizeTwips, DotGrid::kSizeTwips};
+constexpr TwipsPlace kCommand2{360, 2760, 975, 375};
+constexpr TwipsPlace kBitmap{1440, 2760, 855, 375};
 
 // The value and colour a button paints with.
 struct Paint {
@@ -31,23 +35,23 @@ BitmapEditor::BitmapEditor(xg::Transmitter& transmitter, QWidget* parent)
     : QGroupBox(tr("ビットマップウインドウ"), parent), transmitter_(transmitter) {
     Check1 = new QCheckBox(tr("そくざに送信"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    PlaceInTwips(Check1, 240, 360, 1335, 300);
+    Place(Check1, kCheck1);
 
     Picture1 = new DotGrid(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    PlaceInTwips(Picture1, kGridLeft, kGridTop, DotGrid::kSizeTwips, DotGrid::kSizeTwips);
+    Place(Picture1, kPicture1);
     Picture1->SetColour(kFirstWhiteCell, DotGrid::CellColour::White);
     connect(Picture1, &DotGrid::Pressed, this, &BitmapEditor::Picture1_MouseDown);
     connect(Picture1, &DotGrid::Dragged, this, &BitmapEditor::Picture1_MouseMove);
 
     Command2 = new QPushButton(tr("クリア (&C)"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    PlaceInTwips(Command2, 360, 2760, 975, 375);
+    Place(Command2, kCommand2);
     connect(Command2, &QPushButton::clicked, this, &BitmapEditor::Command2_Click);
 
     Bitmap = new QPushButton(tr("送信 (&B)"), this);
     Bitmap->setObjectName(QStringLiteral("Bitmap"));
-    PlaceInTwips(Bitmap, 1440, 2760, 855, 375);
+    Place(Bitmap, kBitmap);
     connect(Bitmap, &QPushButton::clicked, this, &BitmapEditor::Bitmap_Click);
 }
 

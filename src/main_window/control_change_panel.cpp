@@ -79,8 +79,8 @@ ControlChangePanel::ControlChangePanel(QWidget* page, SendAtOnce sendAtOnce, Mes
         Ch[i] = Named(new QPushButton(QString::number(index + 1), page),
                       QStringLiteral("Ch%1").arg(index));
         Ch[i]->setCheckable(true);
-        PlaceInTwips(Ch[i], kChLeft + kChPitch * (index % kChPerRow), kChTops[index / kChPerRow],
-                     kChWidth, kChHeight);
+        Place(Ch[i], {kChLeft + kChPitch * (index % kChPerRow), kChTops[index / kChPerRow],
+                      kChWidth, kChHeight});
     }
     Ch[0]->setChecked(true);
 

@@ -38,7 +38,7 @@ namespace ui {
 namespace {
 
 // The client area and the controls outside the tabs, in twips.
-constexpr QSize kClientSize{5985, 4800};
+constexpr TwipsSize kClientSize{5985, 4800};
 constexpr TwipsPlace kSSTab1{120, 120, 5775, 3975};
 constexpr TwipsPlace kFrame1{120, 480, 2535, 3375};
 constexpr TwipsPlace kFrame2{2760, 480, 2895, 3375};
@@ -93,7 +93,7 @@ Form1::~Form1() {
 
 void Form1::BuildControls() {
     auto* client = new QWidget(this);
-    SizeInTwips(client, kClientSize.width(), kClientSize.height());
+    SizeInTwips(client, kClientSize);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
@@ -105,8 +105,7 @@ void Form1::BuildControls() {
     SSTab1->AddTab(tr("シーケンサー"));
     SSTab1->SetCurrentIndex(0);
     BuildDisplayTab();
-    BuildOtherTab();
-    Sequencer = new SequencerTransport(SSTab1->Page(2), *this, this);
+    connect(SSTab1, &TabContainer::Showing, this, &Form1::BuildTab);
 
     Command1 = new QPushButton(tr("XGシステムON (&X)"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -137,6 +136,24 @@ void Form1::BuildDisplayTab() {
     Place(Frame2, kFrame2);
 }
 
+void Form1::BuildTab(int index) {
+    if (index == 1 && !Master) {
+        BuildOtherTab();
+    } else if (index == 2 && !Sequencer) {
+        BuildSequencerTab();
+    } else {
+        return;
+    }
+    KeepOuterControlsLastInTabOrder();
+    // Dropped files and the menu keys reach the File menu from the new
+    // controls too (once the window watches at all).
+    if (documents_ && Hiraku) {
+        documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
+    }
+}
+
+// Made as start-up prepared it: the tuning in the unit in force, the
+// headings, the controller list; nothing is sent.
 void Form1::BuildOtherTab() {
     QWidget* tab = SSTab1->Page(1);
     Check = new QCheckBox(tr("そくざに送信"), tab);
@@ -144,48 +161,91 @@ void Form1::BuildOtherTab() {
     Check->setFont(JapaneseProportionalGothicFont(9));
     Place(Check, kCheck);
     const SendAtOnce sendAtOnce = [this] { return Check->isChecked(); };
-    Master = new VolumeTuningPanel(tab, sendAtOnce, *this, this);
+    Master = new VolumeTuningPanel(
+        tab, sendAtOnce, [this] { return hzMode_; }, *this, this);
+    Master->setObjectName(QStringLiteral("Master"));
     Controls = new ControlChangePanel(tab, sendAtOnce, *this, this);
+    Controls->setObjectName(QStringLiteral("Controls"));
+    Master->ApplyTuningUnit();
+    Master->MTun1_Change();
+    Master->TuneWord = 1024;
+    Master->SetHeadings();
+    Controls->FillControllerList();
+}
+
+void Form1::BuildSequencerTab() {
+    Sequencer = new SequencerTransport(SSTab1->Page(2), *this, this);
+    Sequencer->setObjectName(QStringLiteral("Sequencer"));
+}
+
+void Form1::KeepOuterControlsLastInTabOrder() {
+    // The tab's controls were made last and end the chain; the order is
+    // set from the last of them that takes the focus (setTabOrder leaves
+    // controls that take none alone).
+    QWidget* last = previousInFocusChain();
+    while (last != this && last->focusPolicy() == Qt::NoFocus) {
+        last = last->previousInFocusChain();
+    }
+    setTabOrder(last, Command1);
+    setTabOrder(Command1, Command3);
+    setTabOrder(Command3, Text1);
 }
 
 void Form1::BuildMenus() {
     Fairu = menuBar()->addMenu(tr("ファイル (&F)"));
+    Fairu->setObjectName(QStringLiteral("Fairu"));
     Hiraku = Fairu->addAction(tr("開く (&O)..."));
+    Hiraku->setObjectName(QStringLiteral("Hiraku"));
     Hiraku->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(Hiraku, &QAction::triggered, documents_, &DocumentActions::Open);
     Hozon = Fairu->addAction(tr("名前を付けて保存 (&A)..."));
+    Hozon->setObjectName(QStringLiteral("Hozon"));
     Hozon->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(Hozon, &QAction::triggered, documents_, &DocumentActions::SaveAs);
     Kakidasu = Fairu->addAction(tr("MIDIファイルに書き出す (&E)..."));
+    Kakidasu->setObjectName(QStringLiteral("Kakidasu"));
     Kakidasu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(Kakidasu, &QAction::triggered, documents_, &DocumentActions::ExportMidi);
     Gazou = Fairu->addAction(tr("画像を読み込む (&I)..."));
+    Gazou->setObjectName(QStringLiteral("Gazou"));
     Gazou->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(Gazou, &QAction::triggered, documents_, &DocumentActions::ImportImage);
     FF = Fairu->addSeparator();
+    FF->setObjectName(QStringLiteral("FF"));
     End = Fairu->addAction(tr("終了 (&Q)"));
+    End->setObjectName(QStringLiteral("End"));
     End->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(End, &QAction::triggered, this, &Form1::End_Click);
 
     Settei = menuBar()->addMenu(tr("設定 (&S)"));
+    Settei->setObjectName(QStringLiteral("Settei"));
     Ongen = Settei->addAction(tr("音源設定 (&O)"));
+    Ongen->setObjectName(QStringLiteral("Ongen"));
     connect(Ongen, &QAction::triggered, this, &Form1::Ongen_Click);
     Hikei = Settei->addAction(tr("マスターチューニング設定 (&M)"));
+    Hikei->setObjectName(QStringLiteral("Hikei"));
     connect(Hikei, &QAction::triggered, this, &Form1::Hikei_Click);
 
     Hyozi = menuBar()->addMenu(tr("表示 (&V)"));
+    Hyozi->setObjectName(QStringLiteral("Hyozi"));
     Purebyu = Hyozi->addAction(tr("ディスプレープレビュー (&P)"));
+    Purebyu->setObjectName(QStringLiteral("Purebyu"));
     Purebyu->setCheckable(true);
     connect(Purebyu, &QAction::triggered, this, &Form1::Purebyu_Click);
     Tamotu = Hyozi->addAction(tr("表示を保つ (&K)"));
+    Tamotu->setObjectName(QStringLiteral("Tamotu"));
     Tamotu->setCheckable(true);
     connect(Tamotu, &QAction::triggered, this, &Form1::Tamotu_Click);
 
     He = menuBar()->addMenu(tr("ヘルプ"));
+    He->setObjectName(QStringLiteral("He"));
     Help = He->addAction(tr("ヘルプ"));
+    Help->setObjectName(QStringLiteral("Help"));
     connect(Help, &QAction::triggered, this, &Form1::Help_Click);
     HH = He->addSeparator();
+    HH->setObjectName(QStringLiteral("HH"));
     Vazyon = He->addAction(tr("バージョン情報"));
+    Vazyon->setObjectName(QStringLiteral("Vazyon"));
     connect(Vazyon, &QAction::triggered, this, &Form1::Vazyon_Click);
 }
 
@@ -196,15 +256,9 @@ void Form1::Load() {
     const xg::DeviceChoice device =
         xg::DeviceChoice::Stored(settings_.OutputDevice(), settings_.OutputDeviceName());
     SetTuningUnit(settings_.TuningUnit());
-    Master->ApplyTuningUnit();
-    Master->MTun1_Change();
-    transmitter_.DeviceId = device;
+    transmitter_.SetDevice(device);
     Frame1->LastCell = 0;
-    Master->TuneWord = 1024;
     Frame2->SetGuide();
-    Master->SetHeadings();
-    Sequencer->Playing = 0;
-    Controls->FillControllerList();
     // The 表示 menu as the user left it; the preview opens with the window.
     Purebyu->setChecked(settings_.PreviewShown());
     Tamotu->setChecked(settings_.KeepDisplay());
@@ -217,13 +271,11 @@ QString Form1::HelpFilePath() const {
 }
 
 xg::SendResult Form1::SendMessage(xg::Bytes bytes) {
-    MsgBuf = std::move(bytes);
-    return transmitter_.SendBytes(MsgBuf);
+    return transmitter_.SendBytes(bytes);
 }
 
 void Form1::SetTuningUnit(std::int16_t hzMode) {
-    HzMode = hzMode;
-    Master->SetTuningUnit(hzMode);
+    hzMode_ = hzMode;
 }
 
 void Form1::Command1_Click() {
@@ -253,12 +305,17 @@ void Form1::Hikei_Click() {
             settings_,
             [this](std::int16_t unit) {
                 SetTuningUnit(unit);
-                Master->ApplyTuningUnit();
+                if (Master) {
+                    Master->ApplyTuningUnit();
+                }
             },
             this);
         dialog.exec();
     }
-    Master->MTun1_Change();
+    // A tab not made yet shows the unit in force when it is.
+    if (Master) {
+        Master->MTun1_Change();
+    }
 }
 
 void Form1::Vazyon_Click() {

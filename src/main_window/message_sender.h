@@ -7,8 +7,7 @@
 
 namespace ui {
 
-// What a panel of the main window sends its messages through: the window
-// keeps each message in its buffer, MsgBuf, and sends it from there.
+// What a panel of the main window sends its messages through.
 class MessageSender {
 public:
     virtual xg::SendResult SendMessage(xg::Bytes bytes) = 0;

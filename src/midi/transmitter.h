@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace xg {
 
@@ -39,9 +40,10 @@ public:
     Transmitter(const Transmitter&) = delete;
     Transmitter& operator=(const Transmitter&) = delete;
 
-    // The output device of every send: a number (-1 the MIDI Mapper, 0 and
-    // up the numbered devices) or a device known by its name.
-    DeviceChoice DeviceId = 0;
+    // The output device of every send from now on: a number (-1 the MIDI
+    // Mapper, 0 and up the numbered devices) or a device known by its name.
+    void SetDevice(DeviceChoice device) { DeviceId = std::move(device); }
+    const DeviceChoice& Device() const { return DeviceId; }
 
     // Sends the buffer (at least one byte) and echoes it. Returns when the
     // device is closed again and the echo written, or at once when queued.
@@ -72,6 +74,7 @@ private:
     void Report(const QString& what) const;
 
     OutputPort& port_;
+    DeviceChoice DeviceId = 0; // the output device, as the design names it
     TextSink echo_;
     EventPump pump_;
     TextSink diagnostic_;

@@ -33,7 +33,7 @@ const std::array<CellPlace, DotGrid::kCells + 1>& CellPlaces() {
 
 DotGrid::DotGrid(QWidget* parent) : QWidget(parent) {
     colours_.fill(CellColour::Background);
-    SizeInTwips(this, kSizeTwips, kSizeTwips);
+    SizeInTwips(this, {kSizeTwips, kSizeTwips});
 }
 
 int DotGrid::Row(int cell) {

@@ -36,6 +36,9 @@ void TabContainer::SetCurrentIndex(int index) {
 }
 
 void TabContainer::ShowPage(int index) {
+    if (index >= 0 && index < Count()) {
+        emit Showing(index);
+    }
     for (int i = 0; i < Count(); ++i) {
         Page(i)->setVisible(i == index);
     }

@@ -30,6 +30,9 @@ public:
 
 signals:
     void CurrentChanged(int index);
+    // The page of this tab is about to be shown (at the start too), while
+    // it is still hidden: controls made on it now appear with it.
+    void Showing(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

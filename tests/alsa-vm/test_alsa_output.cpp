@@ -174,7 +174,7 @@ private slots:
         xg::Transmitter transmitter(*output);
         QStringList echoes;
         transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         for (const xg::Bytes& bytes : EveryKind()) {
             transmitter.SendBytes(bytes);
         }
@@ -196,7 +196,7 @@ private slots:
                  qPrintable(output->DeviceNames().join(", ")));
 
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = 0;
+        transmitter.SetDevice(0);
         for (const xg::Bytes& bytes : EveryKind()) {
             transmitter.SendBytes(bytes);
         }
@@ -227,7 +227,7 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = xg::kMidiMapper;
+        transmitter.SetDevice(xg::kMidiMapper);
         for (const xg::Bytes& bytes : EveryKind()) {
             transmitter.SendBytes(bytes);
         }
@@ -264,7 +264,7 @@ private slots:
             xg::StopSong(),
         };
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(entry - 1);
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(entry - 1));
         for (const xg::Bytes& bytes : messages) {
             transmitter.SendBytes(bytes);
         }
@@ -280,7 +280,7 @@ private slots:
         bool echoed = false;
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
         transmitter.SetEchoSink([&](const QString&) { echoed = true; });
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(output->DeviceNames().size());
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(output->DeviceNames().size()));
 
         transmitter.SendBytes(xg::XgSystemOn());
 
@@ -318,7 +318,7 @@ private slots:
             const int device = DeviceNumberOf(*output, virmidi_);
             QVERIFY(device >= 0);
             xg::Transmitter transmitter(*output);
-            transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+            transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
 
             QElapsedTimer clock;
             clock.start();
@@ -355,7 +355,7 @@ private slots:
         const int device = DeviceNumberOf(*output, dump.Address());
         QVERIFY(device >= 0);
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         int echoes = 0;
         transmitter.SetEchoSink([&](const QString&) { ++echoes; });
 
@@ -442,7 +442,7 @@ private slots:
         const int device = DeviceNumberOf(*output, dump->Address());
         QVERIFY(device >= 0);
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Sent);
         QCOMPARE(dump->CollectAndLinger(1, 5s), alsavm::SeqDumpEvents(xg::XgSystemOn()));
 
@@ -474,7 +474,7 @@ private slots:
         const int device = DeviceNumberOf(*output, virmidi_);
         QVERIFY(device >= 0);
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         int echoes = 0;
         transmitter.SetEchoSink([&](const QString&) { ++echoes; });
 
@@ -516,7 +516,7 @@ private slots:
         const QString name = output->StableName(output->DeviceNames().at(device));
         QCOMPARE(name, QStringLiteral("Virtual Raw MIDI %1-0:VirMIDI %1-0").arg(card_));
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = xg::DeviceChoice::Named(name, static_cast<xg::DeviceNumber>(device));
+        transmitter.SetDevice(xg::DeviceChoice::Named(name, static_cast<xg::DeviceNumber>(device)));
 
         QString error = alsavm::UnloadModule(QStringLiteral("snd-seq-dummy"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -615,15 +615,15 @@ private slots:
                     }
                     switch ((i / 50) % 3) {
                     case 0:
-                        transmitter.DeviceId = xg::kMidiMapper;
+                        transmitter.SetDevice(xg::kMidiMapper);
                         toCard.push_back(bytes);
                         break;
                     case 1:
-                        transmitter.DeviceId = static_cast<xg::DeviceNumber>(cardDevice);
+                        transmitter.SetDevice(static_cast<xg::DeviceNumber>(cardDevice));
                         toCard.push_back(bytes);
                         break;
                     default:
-                        transmitter.DeviceId = static_cast<xg::DeviceNumber>(dumpDevice);
+                        transmitter.SetDevice(static_cast<xg::DeviceNumber>(dumpDevice));
                         toDump.push_back(bytes);
                         break;
                     }
