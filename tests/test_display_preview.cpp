@@ -17,6 +17,7 @@
 #include "settings/ini.h"
 #include "support/modal.h"
 #include "support/recording_port.h"
+#include "support/stderr_capture.h"
 #include "widgets/display_view.h"
 #include "widgets/letter_box.h"
 
@@ -28,13 +29,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using testing::RecordingPort;
@@ -99,36 +97,6 @@ struct Fixture {
     std::unique_ptr<ui::Form1> form;
     ui::DisplayPreview* preview = nullptr;
     ui::DisplayView* view = nullptr;
-};
-
-// What the program writes to standard error while it lives.
-class StderrCapture {
-public:
-    StderrCapture() {
-        if (file_.open()) {
-            std::fflush(stderr);
-            saved_ = dup(STDERR_FILENO);
-            dup2(file_.handle(), STDERR_FILENO);
-        }
-    }
-    ~StderrCapture() { Release(); }
-    QStringList Lines() {
-        Release();
-        file_.seek(0);
-        return QString::fromLocal8Bit(file_.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    void Release() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-            saved_ = -1;
-        }
-    }
-    QTemporaryFile file_;
-    int saved_ = -1;
 };
 
 // Counts the paint events a widget gets.
@@ -524,7 +492,7 @@ private slots:
     void unstorableChoicesStillHold() {
         Fixture f({}, true);
         f.form->KeepAlive().SetInterval(100ms);
-        StderrCapture capture;
+        testing::StderrCapture capture;
         f.form->Purebyu->trigger();
         f.form->Tamotu->trigger();
         const QStringList lines = capture.Lines();

@@ -29,9 +29,6 @@
 #include <memory>
 
 using namespace std::chrono_literals;
-using testing::JackReceiver;
-using testing::JackServer;
-using testing::UniqueClientName;
 
 namespace {
 
@@ -39,24 +36,15 @@ namespace {
 // main window that sends there (Devs=-1) with the real resend interval.
 struct Setup {
     QString Start() {
-        if (QString error = server.Start(); !error.isEmpty()) {
+        if (QString error = jack.Start(); !error.isEmpty()) {
             return error;
-        }
-        receiver = std::make_unique<JackReceiver>(UniqueClientName("module"));
-        QString error;
-        output = xg::JackOutput::Connect(QString::fromUtf8(UniqueClientName("zunovar")), &error);
-        if (!receiver->IsOpen() || !output) {
-            return QStringLiteral("cannot set up the clients: ") + error;
-        }
-        if (!receiver->ConnectFrom(output->MapperName())) {
-            return QStringLiteral("cannot connect the receiver");
         }
         QFile file(dir.filePath(QStringLiteral("Data.ini")));
         if (!file.open(QIODevice::WriteOnly) || file.write("[MIDI]\nDevs=-1\nMtun=0\n") < 0) {
             return QStringLiteral("cannot write Data.ini");
         }
         file.close();
-        transmitter = std::make_unique<xg::Transmitter>(*output);
+        transmitter = std::make_unique<xg::Transmitter>(*jack.output);
         transmitter->SetDiagnosticSink([this](const QString& line) { diagnostics << line; });
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(*transmitter, *appSettings);
@@ -75,16 +63,14 @@ struct Setup {
         }
         // Whatever was sent in the period has a few cycles to arrive.
         QTest::qWait(100);
-        const std::vector<xg::Bytes> all = receiver->Collect(0, 0ms);
+        const std::vector<xg::Bytes> all = jack.receiver->Collect(0, 0ms);
         const auto from = static_cast<std::ptrdiff_t>(seen);
         seen = all.size();
         return {all.begin() + from, all.end()};
     }
 
     // Members in this order: the window goes first, the server last.
-    JackServer server;
-    std::unique_ptr<JackReceiver> receiver;
-    std::unique_ptr<xg::JackOutput> output;
+    testing::JackMapperSetup jack;
     QTemporaryDir dir;
     QStringList diagnostics;
     QStringList stops;
@@ -180,8 +166,8 @@ private slots:
 
         // The receiver leaves first: a client cannot be closed cleanly once
         // its server is gone.
-        s.receiver.reset();
-        s.server.Stop();
+        s.jack.receiver.reset();
+        s.jack.server.Stop();
         QTRY_VERIFY_WITH_TIMEOUT(!form.Tamotu->isChecked(), 20000);
         QVERIFY(!form.KeepAlive().IsEnabled());
         QCOMPARE(s.stops.size(), 1);
