@@ -32,6 +32,31 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Passes everything on to an output port and counts the messages it handed
+// on whole, so that a test can wait until all of them have arrived.
+class CountingPort final : public xg::OutputPort {
+public:
+    explicit CountingPort(xg::OutputPort& output) : output_(output) {}
+
+    std::size_t sent = 0;
+
+    QStringList DeviceNames() override { return output_.DeviceNames(); }
+    QString MapperName() const override { return output_.MapperName(); }
+    QString StableName(const QString& listed) const override { return output_.StableName(listed); }
+    bool Open(xg::DeviceNumber device) override { return output_.Open(device); }
+    bool Send(xg::ByteView bytes) override {
+        const bool whole = output_.Send(bytes);
+        sent += whole ? 1 : 0;
+        return whole;
+    }
+    void Close() override { output_.Close(); }
+    QString LastError() const override { return output_.LastError(); }
+    bool Drain() override { return output_.Drain(); }
+
+private:
+    xg::OutputPort& output_;
+};
+
 // A server of its own, a receiver on the output's MIDI Mapper port, and a
 // main window that sends there (Devs=-1) with the real resend interval.
 struct Setup {
@@ -44,7 +69,8 @@ struct Setup {
             return QStringLiteral("cannot write Data.ini");
         }
         file.close();
-        transmitter = std::make_unique<xg::Transmitter>(*jack.output);
+        counting = std::make_unique<CountingPort>(*jack.output);
+        transmitter = std::make_unique<xg::Transmitter>(*counting);
         transmitter->SetDiagnosticSink([this](const QString& line) { diagnostics << line; });
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(*transmitter, *appSettings);
@@ -61,9 +87,10 @@ struct Setup {
         while (clock.elapsed() < period.count()) {
             QTest::qWait(20);
         }
-        // Whatever was sent in the period has a few cycles to arrive.
-        QTest::qWait(100);
-        const std::vector<xg::Bytes> all = jack.receiver->Collect(0, 0ms);
+        // Whatever was sent in the period arrives before the period is
+        // told; a loaded machine can hold it up for a while. Nothing more is
+        // sent meanwhile: the window's events wait.
+        const std::vector<xg::Bytes> all = jack.receiver->Collect(counting->sent, 20s);
         const auto from = static_cast<std::ptrdiff_t>(seen);
         seen = all.size();
         return {all.begin() + from, all.end()};
@@ -71,6 +98,7 @@ struct Setup {
 
     // Members in this order: the window goes first, the server last.
     testing::JackMapperSetup jack;
+    std::unique_ptr<CountingPort> counting;
     QTemporaryDir dir;
     QStringList diagnostics;
     QStringList stops;
