@@ -276,9 +276,12 @@ private slots:
         QVERIFY(f.view->Dots() == picture);
         QVERIFY(!f.view->BitmapFaded());
         QVERIFY(f.view->LettersFaded());
+        const int paintsBeforeLetters = paints.count;
         f.SendLetters(QStringLiteral("1\\=100\nA~"));
         QCOMPARE(CellText(f.view->Cells()), QByteArray("1\\=100          A~              "));
         QVERIFY(!f.view->LettersFaded());
+        // The letters drawn on the screen: no repaint is pending any more.
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count > paintsBeforeLetters, 10000);
 
         QImage before = f.view->grab().toImage();
         QVERIFY(IsInk(before.pixel(f.view->DotRect(0, 0).center())));
@@ -299,7 +302,6 @@ private slots:
         QVERIFY(inkIn(f.view->PlaceRect(1)) > 0);
         QCOMPARE(inkIn(f.view->PlaceRect(10)), 0);
 
-        QTest::qWait(100);
         paints.count = 0;
         f.port.sendFails = true;
         xg::Dots other{};
