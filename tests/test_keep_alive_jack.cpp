@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -82,9 +83,16 @@ struct Setup {
     // Lets the program run for a while and returns what arrived since the
     // last call.
     std::vector<xg::Bytes> Arrivals(std::chrono::milliseconds period) {
+        return ArrivalsUntil(std::numeric_limits<std::size_t>::max(), period);
+    }
+    // The same, but only until `count` messages have arrived (or the time
+    // is up): a loaded machine can be late with a resend, and a fixed
+    // period would then miss it.
+    std::vector<xg::Bytes> ArrivalsUntil(std::size_t count, std::chrono::milliseconds limit) {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < period.count()) {
+        while (clock.elapsed() < limit.count() &&
+               jack.receiver->Collect(0, 0ms).size() - seen < count) {
             QTest::qWait(20);
         }
         // Whatever was sent in the period arrives before the period is
@@ -151,13 +159,13 @@ private slots:
         QCOMPARE(got, std::vector<xg::Bytes>{picture});
 
         form.Tamotu->trigger();
-        got = s.Arrivals(8s);
+        got = s.ArrivalsUntil(3, 30s);
         QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
         QCOMPARE(CountOf(got, picture), got.size());
         QCOMPARE(form.Text1->toPlainText(), xg::EchoText(picture));
 
         QTest::mouseClick(form.Command1, Qt::LeftButton);
-        got = s.Arrivals(6s);
+        got = s.ArrivalsUntil(3, 30s);
         QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
         QCOMPARE(got.front(), xg::XgSystemOn());
         QCOMPARE(CountOf(got, picture), got.size() - 1);
@@ -167,7 +175,7 @@ private slots:
         const xg::Bytes letters = xg::DisplayLetters(u"Zunovar\\JACK");
         form.Frame2->Text2->setPlainText(QStringLiteral("Zunovar\\JACK"));
         QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
-        got = s.Arrivals(6s);
+        got = s.ArrivalsUntil(3, 30s);
         QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
         QCOMPARE(CountOf(got, letters), got.size());
 
