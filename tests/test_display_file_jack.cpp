@@ -26,28 +26,16 @@
 
 using namespace std::chrono_literals;
 using testing::JackReceiver;
-using testing::JackServer;
-using testing::UniqueClientName;
 
 class DisplayFileJackTest : public QObject {
     Q_OBJECT
 
-    JackServer server_;
-
 private slots:
-    void initTestCase() {
-        const QString error = server_.Start();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-    }
-    void cleanupTestCase() { server_.Stop(); }
-
     void paintSaveClearOpenSend() {
-        JackReceiver receiver(UniqueClientName("module"));
-        QVERIFY(receiver.IsOpen());
-        QString error;
-        auto output = xg::JackOutput::Connect(UniqueClientName("zunovar"), &error);
-        QVERIFY2(output, qPrintable(error));
-        QVERIFY(receiver.ConnectFrom(output->MapperName()));
+        testing::JackMapperSetup jack;
+        const QString error = jack.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        JackReceiver& receiver = *jack.receiver;
 
         // The MIDI Mapper as the device, from Data.ini.
         QTemporaryDir dir;
@@ -57,7 +45,7 @@ private slots:
             ini.write("[MIDI]\nDevs=-1\nMtun=0\n");
         }
         settings::AppSettings appSettings(ini::AppFolderFrom(dir.path()));
-        xg::Transmitter transmitter(*output);
+        xg::Transmitter transmitter(*jack.output);
         ui::Form1 form(transmitter, appSettings);
         const QString path = dir.filePath(QStringLiteral("picture.syx"));
         form.Documents().SetFileChooser([&path](QWidget*, const ui::FileRequest&) { return path; });

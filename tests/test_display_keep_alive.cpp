@@ -164,20 +164,35 @@ private slots:
 
     // The module has just shown a display message: the next resend is a
     // whole interval after it, so a user sending at once is never doubled.
+    //
+    // A machine that stalls for nearly an interval between two messages
+    // lets a resend through rightly: such a run tells nothing and is
+    // repeated.
     void aDisplayMessageStartsTheIntervalAgain() {
-        Fixture f(500ms);
-        const xg::Bytes picture = Picture(1);
-        f.keepAlive.Observe(picture);
-        f.keepAlive.SetEnabled(true);
-        f.sent.clear();
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1500) {
+        for (int attempt = 1;; ++attempt) {
+            Fixture f(500ms);
+            const xg::Bytes picture = Picture(1);
             f.keepAlive.Observe(picture);
-            QTest::qWait(100);
+            QElapsedTimer gap;
+            gap.start();
+            f.keepAlive.SetEnabled(true);
+            f.sent.clear();
+            qint64 longestGap = 0;
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 1500) {
+                longestGap = std::max(longestGap, gap.restart());
+                f.keepAlive.Observe(picture);
+                QTest::qWait(100);
+            }
+            if (longestGap >= 450 && attempt < 5) {
+                qWarning("the machine stalled %lld ms between two messages; again", longestGap);
+                continue;
+            }
+            QVERIFY(f.sent.empty());
+            QTRY_COMPARE_WITH_TIMEOUT(f.sent.size(), std::size_t{1}, 3000);
+            return;
         }
-        QVERIFY(f.sent.empty());
-        QTRY_COMPARE_WITH_TIMEOUT(f.sent.size(), std::size_t{1}, 3000);
     }
 
     // No resend while a modal dialog is open; the resends go on after it.

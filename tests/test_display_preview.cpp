@@ -18,6 +18,7 @@
 #include "support/modal.h"
 #include "support/named_child.h"
 #include "support/recording_port.h"
+#include "support/stderr_capture.h"
 #include "widgets/display_view.h"
 #include "widgets/letter_box.h"
 
@@ -29,13 +30,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using testing::RecordingPort;
@@ -100,36 +98,6 @@ struct Fixture {
     std::unique_ptr<ui::Form1> form;
     ui::DisplayPreview* preview = nullptr;
     ui::DisplayView* view = nullptr;
-};
-
-// What the program writes to standard error while it lives.
-class StderrCapture {
-public:
-    StderrCapture() {
-        if (file_.open()) {
-            std::fflush(stderr);
-            saved_ = dup(STDERR_FILENO);
-            dup2(file_.handle(), STDERR_FILENO);
-        }
-    }
-    ~StderrCapture() { Release(); }
-    QStringList Lines() {
-        Release();
-        file_.seek(0);
-        return QString::fromLocal8Bit(file_.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    void Release() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-            saved_ = -1;
-        }
-    }
-    QTemporaryFile file_;
-    int saved_ = -1;
 };
 
 // Counts the paint events a widget gets.
@@ -311,9 +279,12 @@ private slots:
         QVERIFY(f.view->Dots() == picture);
         QVERIFY(!f.view->BitmapFaded());
         QVERIFY(f.view->LettersFaded());
+        const int paintsBeforeLetters = paints.count;
         f.SendLetters(QStringLiteral("1\\=100\nA~"));
         QCOMPARE(CellText(f.view->Cells()), QByteArray("1\\=100          A~              "));
         QVERIFY(!f.view->LettersFaded());
+        // The letters drawn on the screen: no repaint is pending any more.
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count > paintsBeforeLetters, 10000);
 
         QImage before = f.view->grab().toImage();
         QVERIFY(IsInk(before.pixel(f.view->DotRect(0, 0).center())));
@@ -334,7 +305,6 @@ private slots:
         QVERIFY(inkIn(f.view->PlaceRect(1)) > 0);
         QCOMPARE(inkIn(f.view->PlaceRect(10)), 0);
 
-        QTest::qWait(100);
         paints.count = 0;
         f.port.sendFails = true;
         xg::Dots other{};
@@ -527,7 +497,7 @@ private slots:
     void unstorableChoicesStillHold() {
         Fixture f({}, true);
         f.form->KeepAlive().SetInterval(100ms);
-        StderrCapture capture;
+        testing::StderrCapture capture;
         testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         const QStringList lines = capture.Lines();

@@ -22,6 +22,7 @@
 #include "widgets/letter_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -924,7 +925,12 @@ private slots:
             QCOMPARE(dialog->nameFilters(), request.filters);
             QCOMPARE(dialog->selectedNameFilter(), request.filters.front());
             QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
-            dialog->selectFile(QStringLiteral("picture"));
+            // The name typed where the dialog puts the keyboard focus, as a
+            // user types it. (selectFile() would leave a name field that has
+            // the focus alone, so as not to overwrite what a user types.)
+            auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(name);
+            QTest::keyClicks(name, QStringLiteral("picture"));
             QMetaObject::invokeMethod(dialog, "accept");
         });
         const QString chosen = ui::ChooseWithFileDialog(&owner, request);
