@@ -4,10 +4,10 @@
 # The folders depend one way only:
 #
 #   main.cpp -> main_window -> dialogs -> widgets
-#   all of them -> files, i18n, midi, settings;  files -> midi, i18n
-#   main.cpp -> cli -> files, i18n, midi, settings (the command line, no widgets)
-#   i18n -> settings;  midi/backend -> midi;  midi and settings depend on no
-#   other folder
+#   all of them -> files, display, i18n, midi, settings;  files -> display, midi, i18n, settings
+#   main.cpp -> cli -> files, display, i18n, midi, settings (the command line, no widgets)
+#   display -> midi;  i18n -> settings;  midi/backend -> midi;  midi and settings
+#   depend on no other folder
 #
 # The libraries are linked in the same order, so a back edge that calls a
 # function fails to link too; this also catches one that uses a header only.
@@ -15,16 +15,17 @@
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
-set(allowed_cli cli files i18n midi settings)
-set(allowed_main_window main_window dialogs widgets files i18n midi settings)
-set(allowed_dialogs dialogs widgets files i18n midi settings)
-set(allowed_widgets widgets midi)
-set(allowed_files files i18n midi)
+set(allowed_cli cli files display i18n midi settings)
+set(allowed_main_window main_window dialogs widgets files display i18n midi settings)
+set(allowed_dialogs dialogs widgets files display i18n midi settings)
+set(allowed_widgets widgets display midi)
+set(allowed_files files display i18n midi settings)
 set(allowed_i18n i18n settings)
+set(allowed_display display midi)
 set(allowed_backend midi)
 set(allowed_midi midi)
 set(allowed_settings settings)
-set(folders cli main_window dialogs widgets files i18n midi settings)
+set(folders cli main_window dialogs widgets files display i18n midi settings)
 
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)

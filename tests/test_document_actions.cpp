@@ -556,7 +556,7 @@ private slots:
         QCOMPARE(boxes[0].title, QStringLiteral("Zunovar"));
         QCOMPARE(boxes[0].text, QStringLiteral("「") + Native(path) +
                                     QStringLiteral("」を開けません。\n") +
-                                    files::ErrorText(expected.error(), files::Language::Japanese));
+                                    files::ErrorText(expected.error(), settings::Language::Japanese));
         QVERIFY(f.Snapshot() == before);
     }
 
@@ -747,7 +747,7 @@ private slots:
         error.problem = problem;
         // The reader's own words differ from file to file; the sentence
         // around them is ours.
-        const QString sentence = files::ErrorText(error, files::Language::Japanese);
+        const QString sentence = files::ErrorText(error, settings::Language::Japanese);
         QVERIFY2(boxes[0].text.contains(sentence.left(sentence.indexOf(u'('))),
                  qPrintable(boxes[0].text));
         QVERIFY(f.Snapshot() == before);

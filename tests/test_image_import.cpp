@@ -162,7 +162,7 @@ private slots:
 
         const files::Result<xg::Dots> dots = files::ReadImageDots(path);
         if (!dots.ok()) {
-            QFAIL(qPrintable(files::ErrorText(dots.error(), files::Language::English)));
+            QFAIL(qPrintable(files::ErrorText(dots.error(), settings::Language::English)));
         }
         QCOMPARE(Rows(dots.value()),
                  Picture([](int row, int column) { return (row < 8) == (column < 8); }));

@@ -321,7 +321,7 @@ void TestSettings::deviceNameBesideDevs() {
     QCOMPARE(settings.SetOutputDeviceName(name), kept);
 
     QCOMPARE(settings.OutputDeviceName(), kept ? name : QString());
-    QCOMPARE(settings.OutputDevice(), std::int16_t{2});
+    QCOMPARE(settings.OutputDevice(), std::optional<std::int16_t>{2});
     QCOMPARE(settings.TuningUnit(), std::int16_t{1});
     const QByteArray stored = kept ? name.toUtf8() : QByteArray();
     QCOMPARE(FileContent(path), "[MIDI]\nDevs=2\nMtun=1\n[Zunovar]\nDevice=" + stored + '\n');

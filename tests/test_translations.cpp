@@ -243,7 +243,7 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
     WalkWidget(&form3, QStringLiteral("Form3"), texts);
     ui::Form4 form4(&form);
     WalkWidget(&form4, QStringLiteral("Form4"), texts);
-    ui::HelpWindow help(helpFolder + i18n::HelpFileName(language), &form);
+    ui::HelpWindow help(helpFolder + settings::HelpFileName(language), &form);
     WalkWidget(&help, QStringLiteral("HelpWindow"), texts);
     return dump;
 }
@@ -457,11 +457,11 @@ private slots:
     void helpDocumentForEachLanguage() {
         for (const settings::Language language :
              {settings::Language::Japanese, settings::Language::English}) {
-            const QString path = HelpFolder() + i18n::HelpFileName(language);
+            const QString path = HelpFolder() + settings::HelpFileName(language);
             QVERIFY2(QFile::exists(path), qPrintable(path));
         }
-        QVERIFY(i18n::HelpFileName(settings::Language::Japanese) !=
-                i18n::HelpFileName(settings::Language::English));
+        QVERIFY(settings::HelpFileName(settings::Language::Japanese) !=
+                settings::HelpFileName(settings::Language::English));
     }
 
     // Every text in the translation file is translated, and none is left

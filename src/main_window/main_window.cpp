@@ -3,6 +3,7 @@
 #include "program_info.h"
 
 #include "diagnostic.h"
+#include "display/display_keep_alive.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/display_preview.h"
 #include "dialogs/help_window.h"
@@ -14,7 +15,6 @@
 #include "main_window/document_actions.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
-#include "midi/display_keep_alive.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -60,7 +60,7 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     BuildControls();
-    documents_ = new DocumentActions(*this, *Frame1, *Frame2);
+    documents_ = new DocumentActions(*this);
     BuildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
@@ -70,10 +70,10 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     // never while a modal dialog is open.
     preview_ = new DisplayPreview(this);
     connect(preview_, &DisplayPreview::Closed, this, &Form1::PreviewClosed);
-    keepAlive_ = new xg::DisplayKeepAlive(
+    keepAlive_ = new display::DisplayKeepAlive(
         [this](xg::ByteView bytes) { return transmitter_.SendBytes(bytes); },
         [] { return QApplication::activeModalWidget() == nullptr; }, this);
-    connect(keepAlive_, &xg::DisplayKeepAlive::StoppedByFailure, this, &Form1::KeepAliveStopped);
+    connect(keepAlive_, &display::DisplayKeepAlive::StoppedByFailure, this, &Form1::KeepAliveStopped);
 
     transmitter_.SetEchoSink([this](const QString& text) { Text1->setPlainText(text); });
     transmitter_.SetEventPump([] { QCoreApplication::processEvents(); });
@@ -129,7 +129,7 @@ void Form1::BuildControls() {
 
 void Form1::BuildDisplayTab() {
     QWidget* tab = SSTab1->Page(0);
-    Frame1 = new BitmapEditor(transmitter_, tab);
+    Frame1 = new BitmapEditor(*this, tab);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Place(Frame1, kFrame1);
     Frame2 = new DisplayTextSender(*this, tab);
@@ -199,7 +199,7 @@ void Form1::Load() {
     Master->ApplyTuningUnit();
     Master->MTun1_Change();
     transmitter_.DeviceId = device;
-    Frame1->LastCell = 0;
+    Frame1->ForgetLastCell();
     Master->TuneWord = 1024;
     Frame2->SetGuide();
     Master->SetHeadings();
@@ -210,6 +210,22 @@ void Form1::Load() {
     Tamotu->setChecked(settings_.KeepDisplay());
     preview_->SetKeptUp(Tamotu->isChecked());
     keepAlive_->SetEnabled(Tamotu->isChecked());
+}
+
+display::Picture Form1::Picture() const {
+    return Frame1->Picture();
+}
+
+void Form1::SetPicture(const display::Picture& picture) {
+    Frame1->SetPicture(picture);
+}
+
+display::Letters Form1::Letters() const {
+    return Frame2->Letters();
+}
+
+void Form1::SetLetters(const display::Letters& letters) {
+    Frame2->SetLetters(letters);
 }
 
 QString Form1::HelpFilePath() const {
