@@ -13,8 +13,8 @@ namespace program {
 // line alike: Data.ini beside the program when the user may write there,
 // else in the user's configuration folder (settings/location.h), with the
 // help document `helpFileName`. Needs the application object.
-inline settings::AppSettings
-ProgramSettings(const QString& helpFileName = settings::HelpFileName(settings::Language::Japanese)) {
+inline settings::AppSettings ProgramSettings(
+    const QString& helpFileName = settings::HelpFileName(settings::Language::Japanese)) {
     const QString folder = ini::AppFolderFrom(QCoreApplication::applicationDirPath());
     return settings::AppSettings(folder,
                                  settings::ChooseLocation(settings::FindLocationFacts(folder)),

@@ -82,18 +82,16 @@ private slots:
         QTest::newRow("fits whole") << QStringLiteral("A\nB") << 32 << QStringLiteral("A\nB");
         QTest::newRow("32 letters") << full << 32 << full;
         QTest::newRow("the 33rd letter is left out") << full + u'X' << 32 << full;
-        QTest::newRow("a line break is never split")
-            << Repeated(31) + u'\n' << 32 << Repeated(31);
+        QTest::newRow("a line break is never split") << Repeated(31) + u'\n' << 32 << Repeated(31);
         QTest::newRow("nothing after a line break that does not fit")
             << Repeated(31) + QStringLiteral("\nX") << 32 << Repeated(31);
         QTest::newRow("a line break in the last two places")
             << Repeated(30) + QStringLiteral("\nX") << 32 << Repeated(30) + u'\n';
         QTest::newRow("other characters take no place, even at the end")
-            << QStringLiteral("A\tｱ字\rB") + Repeated(30) + QStringLiteral("字")
-            << 32 << QStringLiteral("AB") + Repeated(30);
+            << QStringLiteral("A\tｱ字\rB") + Repeated(30) + QStringLiteral("字") << 32
+            << QStringLiteral("AB") + Repeated(30);
         QTest::newRow("no room") << QStringLiteral("A") << 0 << QString();
-        QTest::newRow("one place: no line break")
-            << QStringLiteral("\nA") << 1 << QString();
+        QTest::newRow("one place: no line break") << QStringLiteral("\nA") << 1 << QString();
         QTest::newRow("three places") << QStringLiteral("A\nB") << 3 << QStringLiteral("A\n");
         QTest::newRow("two places for a line break")
             << QStringLiteral("\n\n") << 2 << QStringLiteral("\n");

@@ -82,7 +82,8 @@ private slots:
         for (int row = 0; row < display::kRows; ++row) {
             for (int column = 0; column < display::kColumns; ++column) {
                 display::Picture picture = OnlyDot(column, row);
-                QCOMPARE(DotsOn(picture), QStringList{QStringLiteral("%1,%2").arg(column).arg(row)});
+                QCOMPARE(DotsOn(picture),
+                         QStringList{QStringLiteral("%1,%2").arg(column).arg(row)});
                 QVERIFY(!picture.IsClear());
                 QVERIFY(picture != display::Picture{});
                 picture.SetDot(column, row, false);
@@ -156,12 +157,18 @@ private slots:
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("undo");
         QTest::addColumn<int>("period");
-        QTest::newRow("up") << "up" << "down" << 16;
-        QTest::newRow("down") << "down" << "up" << 16;
-        QTest::newRow("left") << "left" << "right" << 16;
-        QTest::newRow("right") << "right" << "left" << 16;
-        QTest::newRow("flip left-right") << "flip left-right" << "flip left-right" << 2;
-        QTest::newRow("flip top-bottom") << "flip top-bottom" << "flip top-bottom" << 2;
+        QTest::newRow("up") << "up"
+                            << "down" << 16;
+        QTest::newRow("down") << "down"
+                              << "up" << 16;
+        QTest::newRow("left") << "left"
+                              << "right" << 16;
+        QTest::newRow("right") << "right"
+                               << "left" << 16;
+        QTest::newRow("flip left-right") << "flip left-right"
+                                         << "flip left-right" << 2;
+        QTest::newRow("flip top-bottom") << "flip top-bottom"
+                                         << "flip top-bottom" << 2;
     }
     void wholePictures() {
         QFETCH(QString, operation);

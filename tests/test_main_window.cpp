@@ -2,13 +2,13 @@
 // the end of the program, the help item and the start-up from Data.ini.
 
 #include "dialogs/help_window.h"
+#include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/main_window.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
-#include "midi/display_letters.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
@@ -120,8 +120,8 @@ private slots:
         QCOMPARE(form.Frame1->geometry(), Twips(form, 120, 480, 2535, 3375));
         QCOMPARE(form.Frame2->parentWidget(), form.SSTab1->Page(0));
         QCOMPARE(form.Frame2->geometry(), Twips(form, 2760, 480, 2895, 3375));
-        QCOMPARE(form.Frame1->LastCell, std::int16_t{0});
-        QString guide = xg::DisplayLettersGuide();
+        QCOMPARE(form.Frame1->LastCell(), 0);
+        QString guide = display::LettersGuide();
         guide.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(form.Frame2->Text3->toPlainText(), guide);
     }
@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(f.port.Sent().back().size(), std::size_t{56});
         QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
         QTRY_COMPARE(f.port.Sent().size(), std::size_t{2});
-        QCOMPARE(f.port.Sent().back(), xg::DisplayLetters(u""));
+        QCOMPARE(f.port.Sent().back(), display::XgLettersMessage(display::Letters(u"")));
         QCOMPARE(form.Text1->toPlainText().right(9), QStringLiteral("  (40バイト)"));
     }
 

@@ -11,12 +11,12 @@
 #include "dialogs/help_window.h"
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
+#include "display/xg_display.h"
 #include "files/file_error.h"
 #include "i18n/translations.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/document_actions.h"
 #include "main_window/main_window.h"
-#include "midi/display_letters.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -199,7 +199,8 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
     {
         QFile file(mixed);
         if (file.open(QIODevice::WriteOnly)) {
-            for (const xg::Bytes& message : {xg::XgSystemOn(), xg::DisplayLetters(u"HELLO")}) {
+            for (const xg::Bytes& message :
+                 {xg::XgSystemOn(), display::XgLettersMessage(display::Letters(u"HELLO"))}) {
                 file.write(reinterpret_cast<const char*>(message.data()),
                            static_cast<qint64>(message.size()));
             }

@@ -1,10 +1,10 @@
 #include "cli/run.h"
 
 #include "cli/device_match.h"
-#include "files/image_import.h"
-#include "files/syx_file.h"
 #include "display/letters.h"
 #include "display/xg_display.h"
+#include "files/image_import.h"
+#include "files/syx_file.h"
 #include "midi/device_names.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/file_error.h"
 #include "display/picture.h"
+#include "files/file_error.h"
 
 #include <QImage>
 #include <QString>

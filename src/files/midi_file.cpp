@@ -1,7 +1,7 @@
 #include "files/midi_file.h"
 
-#include "files/file_access.h"
 #include "display/xg_display.h"
+#include "files/file_access.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "files/file_error.h"
 #include "display/letters.h"
 #include "display/picture.h"
+#include "files/file_error.h"
 
 #include <QString>
 

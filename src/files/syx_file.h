@@ -1,9 +1,9 @@
 #pragma once
 
-#include "files/file_error.h"
 #include "display/letters.h"
 #include "display/picture.h"
 #include "display/xg_display.h"
+#include "files/file_error.h"
 #include "midi/bytes.h"
 
 #include <QString>

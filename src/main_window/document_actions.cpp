@@ -77,8 +77,8 @@ QString ChooseWithFileDialog(QWidget* parent, const FileRequest& request) {
 }
 
 DocumentActions::DocumentActions(Form1& window)
-    : QObject(&window), window_(window), chooser_(ChooseWithFileDialog),
-      folder_(QDir::homePath()) {}
+    : QObject(&window), window_(window), chooser_(ChooseWithFileDialog), folder_(QDir::homePath()) {
+}
 
 QString DocumentActions::Choose(FileRequest request) {
     request.folder = folder_;
@@ -113,8 +113,7 @@ void DocumentActions::SaveAs() {
     if (path.isEmpty()) {
         return;
     }
-    if (const auto error =
-            files::WriteDisplayFile(path, window_.Picture(), window_.Letters())) {
+    if (const auto error = files::WriteDisplayFile(path, window_.Picture(), window_.Letters())) {
         Refuse(tr("「%1」に保存できません。"), path, *error);
     }
 }
@@ -128,8 +127,7 @@ void DocumentActions::ExportMidi() {
     if (path.isEmpty()) {
         return;
     }
-    if (const auto error =
-            files::ExportMidiFile(path, window_.Picture(), window_.Letters())) {
+    if (const auto error = files::ExportMidiFile(path, window_.Picture(), window_.Letters())) {
         Refuse(tr("「%1」に書き出せません。"), path, *error);
     }
 }

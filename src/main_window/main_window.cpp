@@ -3,12 +3,12 @@
 #include "program_info.h"
 
 #include "diagnostic.h"
-#include "display/display_keep_alive.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/display_preview.h"
 #include "dialogs/help_window.h"
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
+#include "display/display_keep_alive.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
@@ -73,7 +73,8 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     keepAlive_ = new display::DisplayKeepAlive(
         [this](xg::ByteView bytes) { return transmitter_.SendBytes(bytes); },
         [] { return QApplication::activeModalWidget() == nullptr; }, this);
-    connect(keepAlive_, &display::DisplayKeepAlive::StoppedByFailure, this, &Form1::KeepAliveStopped);
+    connect(keepAlive_, &display::DisplayKeepAlive::StoppedByFailure, this,
+            &Form1::KeepAliveStopped);
 
     transmitter_.SetEchoSink([this](const QString& text) { Text1->setPlainText(text); });
     transmitter_.SetEventPump([] { QCoreApplication::processEvents(); });

@@ -7,11 +7,10 @@
 
 #include "alsa_tools.h"
 
+#include "display/xg_display.h"
 #include "midi/backend/alsa_output.h"
-#include "midi/bitmap_message.h"
 #include "midi/device_choice.h"
 #include "midi/device_names.h"
-#include "midi/display_letters.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "midi/transport_messages.h"
@@ -251,12 +250,14 @@ private slots:
             QStringLiteral("Virtual Raw MIDI %1-0:VirMIDI %1-0 %2").arg(card_).arg(virmidi_));
         QVERIFY2(entry > 0, qPrintable(list.join(", ")));
 
-        xg::Dots dots{};
-        dots[7] = dots[119] = dots[256] = 1;
+        display::Picture dots;
+        dots.SetDot(0, 0, true);
+        dots.SetDot(7, 0, true);
+        dots.SetDot(14, 15, true);
         const std::vector<xg::Bytes> messages = {
-            xg::BitmapPacket(xg::PackDots(dots)),
-            xg::DisplayLetters(u"Hello\nXG"),
-            xg::EmptyDisplayLetters(),
+            display::XgBitmapMessage(dots),
+            display::XgLettersMessage(display::Letters(u"Hello\nXG")),
+            display::XgEmptyLettersMessage(),
             {0x90, 0x3C, 0x7F},
             {0x90, 0x3C, 0x00},
             xg::ToStartOfSong(false),
@@ -301,10 +302,12 @@ private slots:
     // fails.
     void floodOfPicturesReachesARawPortWholeAndInOrder() {
         std::vector<xg::Bytes> pictures;
-        xg::Dots dots{};
-        for (int dot = 1; dot <= 256; ++dot) {
-            dots[static_cast<std::size_t>(dot)] = 1;
-            pictures.push_back(xg::BitmapPacket(xg::PackDots(dots)));
+        display::Picture dots;
+        for (int row = 0; row < display::kRows; ++row) {
+            for (int column = 0; column < display::kColumns; ++column) {
+                dots.SetDot(column, row, true);
+                pictures.push_back(display::XgBitmapMessage(dots));
+            }
         }
         const QByteArray expected = Joined(pictures);
         QString difference;
