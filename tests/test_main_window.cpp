@@ -141,6 +141,29 @@ private slots:
         QCOMPARE(form.Text1->toPlainText().right(9), QStringLiteral("  (40バイト)"));
     }
 
+    // Both display frames send by the window's one road: the message is
+    // kept in MsgBuf and sent from there, like every other panel's. The
+    // picture and letters set through the window are the ones sent.
+    void displayFramesSendThroughMsgBuf() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        display::Picture picture;
+        picture.SetDot(0, 0, true);
+        picture.SetDot(15, 15, true);
+        form.SetPicture(picture);
+        QVERIFY(f.port.Sent().empty()); // not ticked: nothing sent yet
+        QVERIFY(form.Picture() == picture);
+        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
+        QCOMPARE(form.MsgBuf, display::XgBitmapMessage(picture));
+        QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>{form.MsgBuf});
+
+        form.SetLetters(display::Letters(u"AB\nC"));
+        QCOMPARE(form.Letters().Text(), QStringLiteral("AB\nC"));
+        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QCOMPARE(form.MsgBuf, display::XgLettersMessage(display::Letters(u"AB\nC")));
+        QCOMPARE(f.port.Sent().back(), form.MsgBuf);
+    }
+
     void startUpPreparesEveryPanel() {
         Fixture f("[MIDI]\nDevs=0\nMtun=1\n");
         ui::Form1& form = *f.form;
