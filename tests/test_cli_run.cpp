@@ -4,9 +4,8 @@
 
 #include "cli/device_match.h"
 #include "cli/run.h"
-#include "midi/bitmap_message.h"
+#include "display/xg_display.h"
 #include "midi/device_names.h"
-#include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "support/byte_text.h"
@@ -149,8 +148,8 @@ private slots:
         image.fill(Qt::white);
         image.setPixel(0, 0, qRgb(0, 0, 0));
         QVERIFY(image.save(png));
-        xg::Dots dots{};
-        dots[xg::DotNumber(0, 0)] = 1;
+        display::Picture dots;
+        dots.SetDot(0, 0, true);
 
         RecordingPort port;
         Printed printed;
@@ -159,9 +158,12 @@ private slots:
         QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console()),
                  cli::kExitSuccess);
 
-        const std::vector<xg::Bytes> sent{
-            xg::GmSystemOn(), xg::DisplayLetters(u"HI\nYOU"),       first,
-            second,           xg::BitmapPacket(xg::PackDots(dots)), xg::XgSystemOn()};
+        const std::vector<xg::Bytes> sent{xg::GmSystemOn(),
+                                          display::XgLettersMessage(display::Letters(u"HI\nYOU")),
+                                          first,
+                                          second,
+                                          display::XgBitmapMessage(dots),
+                                          xg::XgSystemOn()};
         QCOMPARE(port.Sent(), sent);
         for (const QString& call : port.Trace()) {
             QVERIFY2(call == "drain" || !call.startsWith("open") || call == "open 1",

@@ -63,7 +63,7 @@ private slots:
             dialog.Combo1->setCurrentIndex(entry);
             QTest::mouseClick(dialog.Command1, Qt::LeftButton);
         }
-        QCOMPARE(settings.OutputDevice(), std::int16_t{0});
+        QCOMPARE(settings.OutputDevice(), std::optional<std::int16_t>{0});
         QCOMPARE(settings.OutputDeviceName(), chosenName);
 
         // Another device comes and takes number 0; the chosen one moves on.

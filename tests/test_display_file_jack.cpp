@@ -53,7 +53,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         for (const auto& [row, column] : {std::pair{0, 0}, {4, 6}, {4, 7}, {11, 13}, {15, 14}}) {
-            const QPoint at = form.Frame1->Picture1->CellRect(xg::DotNumber(row, column)).center();
+            const QPoint at =
+                form.Frame1->Picture1->CellRect(ui::DotGrid::CellNumber(row, column)).center();
             QTest::mouseClick(form.Frame1->Picture1, Qt::LeftButton, {}, at);
         }
         QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Intro"));

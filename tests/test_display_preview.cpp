@@ -4,12 +4,11 @@
 
 #include "dialogs/display_preview.h"
 #include "dialogs/sound_module_dialog.h"
+#include "display/display_keep_alive.h"
+#include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/main_window.h"
-#include "midi/bitmap_message.h"
-#include "midi/display_keep_alive.h"
-#include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
@@ -81,8 +80,8 @@ struct Fixture {
     }
 
     // Sends a picture the way a user does: the dots, then the send button.
-    void SendPicture(const xg::Dots& dots) {
-        form->Frame1->Dots = dots;
+    void SendPicture(const display::Picture& dots) {
+        form->SetPicture(dots);
         QTest::mouseClick(form->Frame1->Bitmap, Qt::LeftButton);
     }
     void SendLetters(const QString& text) {
@@ -116,17 +115,17 @@ protected:
 };
 
 // A diagonal, the top row and the right column: every strip and corner.
-xg::Dots KnownPicture() {
-    xg::Dots dots{};
+display::Picture KnownPicture() {
+    display::Picture dots;
     for (int i = 0; i < 16; ++i) {
-        dots[static_cast<std::size_t>(xg::DotNumber(i, i))] = 1;
-        dots[static_cast<std::size_t>(xg::DotNumber(0, i))] = 1;
-        dots[static_cast<std::size_t>(xg::DotNumber(i, 15))] = 1;
+        dots.SetDot(i, i, true);
+        dots.SetDot(i, 0, true);
+        dots.SetDot(15, i, true);
     }
     return dots;
 }
 
-QByteArray CellText(const xg::DisplayCells& cells) {
+QByteArray CellText(const display::Cells& cells) {
     return QByteArray(reinterpret_cast<const char*>(cells.data()),
                       static_cast<qsizetype>(cells.size()));
 }
@@ -273,10 +272,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.preview));
         PaintCounter paints(f.view);
 
-        const xg::Dots picture = KnownPicture();
+        const display::Picture picture = KnownPicture();
         f.SendPicture(picture);
         QTRY_VERIFY(paints.count > 0);
-        QVERIFY(f.view->Dots() == picture);
+        QVERIFY(f.view->Picture() == picture);
         QVERIFY(!f.view->BitmapFaded());
         QVERIFY(f.view->LettersFaded());
         const int paintsBeforeLetters = paints.count;
@@ -307,8 +306,8 @@ private slots:
 
         paints.count = 0;
         f.port.sendFails = true;
-        xg::Dots other{};
-        other[1] = 1;
+        display::Picture other;
+        other.SetDot(6, 0, true);
         f.SendPicture(other);
         f.SendLetters(QStringLiteral("lost"));
         f.port.sendFails = false;
@@ -316,7 +315,7 @@ private slots:
         QCOMPARE(f.port.Sent().back(), xg::XgSystemOn());
         QTest::qWait(200);
         QCOMPARE(paints.count, 0);
-        QVERIFY(f.view->Dots() == picture);
+        QVERIFY(f.view->Picture() == picture);
         QCOMPARE(CellText(f.view->Cells()), QByteArray("1\\=100          A~              "));
         QCOMPARE(f.view->grab().toImage(), before);
     }
@@ -342,7 +341,7 @@ private slots:
         f.SendPicture(KnownPicture());
         QVERIFY(!f.view->BitmapFaded());
         QTRY_VERIFY_WITH_TIMEOUT(f.view->BitmapFaded(), 3000);
-        QVERIFY(f.view->Dots() == KnownPicture());
+        QVERIFY(f.view->Picture() == KnownPicture());
 
         f.SendPicture(KnownPicture());
         f.SendLetters(QStringLiteral("kept"));
@@ -361,7 +360,7 @@ private slots:
         Fixture f;
         f.form->KeepAlive().SetInterval(100ms);
         f.SendPicture(KnownPicture());
-        const xg::Bytes letters = xg::DisplayLetters(u"Keep\\me");
+        const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"Keep\\me"));
         f.SendLetters(QStringLiteral("Keep\\me"));
         QCOMPARE(f.port.Sent().size(), std::size_t{2});
 
@@ -442,7 +441,7 @@ private slots:
         QCOMPARE(f.Stored("Keep"), QStringLiteral("1"));
         QVERIFY(testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
         QVERIFY(f.preview->isVisible());
-        QVERIFY(f.view->Dots() == KnownPicture());
+        QVERIFY(f.view->Picture() == KnownPicture());
         QTest::qWait(300);
         QCOMPARE(f.diagnostics.size(), 2);
     }

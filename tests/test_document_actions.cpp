@@ -89,7 +89,7 @@ using On = std::vector<int>;
 On OnAt(std::initializer_list<std::pair<int, int>> places) {
     On on;
     for (const auto& [row, column] : places) {
-        on.push_back(xg::DotNumber(row, column));
+        on.push_back(ui::DotGrid::CellNumber(row, column));
     }
     std::sort(on.begin(), on.end());
     return on;
@@ -111,7 +111,7 @@ QString Native(const QString& path) {
 
 // Everything of the window a file could change.
 struct State {
-    xg::Dots dots{};
+    display::Picture dots;
     std::vector<Colour> colours;
     QString letters;
     QString echo;
@@ -165,7 +165,7 @@ struct Fixture {
     On DotsOn() const {
         On on;
         for (int cell = 1; cell <= 256; ++cell) {
-            if (form->Frame1->Dots[static_cast<std::size_t>(cell)] != 0) {
+            if (form->Picture().Dot(ui::DotGrid::Column(cell), ui::DotGrid::Row(cell))) {
                 on.push_back(cell);
             }
         }
@@ -175,7 +175,7 @@ struct Fixture {
     // Every cell shows its dot as painting would: black on, white off.
     bool CellsShowTheDots() const {
         for (int cell = 1; cell <= 256; ++cell) {
-            const bool dot = form->Frame1->Dots[static_cast<std::size_t>(cell)] != 0;
+            const bool dot = form->Picture().Dot(ui::DotGrid::Column(cell), ui::DotGrid::Row(cell));
             if (form->Frame1->Picture1->Colour(cell) != (dot ? Colour::Black : Colour::White)) {
                 return false;
             }
@@ -187,7 +187,7 @@ struct Fixture {
 
     State Snapshot() const {
         State state;
-        state.dots = form->Frame1->Dots;
+        state.dots = form->Picture();
         for (int cell = 1; cell <= 256; ++cell) {
             state.colours.push_back(form->Frame1->Picture1->Colour(cell));
         }
@@ -201,8 +201,8 @@ struct Fixture {
     // A picture, letters and an echo that a refused file must leave alone,
     // with both frames sending at once.
     void MakeSomething() {
-        Paint(xg::DotNumber(3, 4));
-        Paint(xg::DotNumber(9, 14));
+        Paint(ui::DotGrid::CellNumber(3, 4));
+        Paint(ui::DotGrid::CellNumber(9, 14));
         QTest::keyClicks(form->Frame2->Text2, QStringLiteral("Keep"));
         QTest::mouseClick(form->Frame2->Command4, Qt::LeftButton);
         form->Frame1->Check1->setChecked(true);
@@ -277,7 +277,7 @@ On CheckerboardDots() {
     for (int row = 0; row < 16; ++row) {
         for (int column = 0; column < 16; ++column) {
             if ((row + column) % 2 == 0) {
-                on.push_back(xg::DotNumber(row, column));
+                on.push_back(ui::DotGrid::CellNumber(row, column));
             }
         }
     }
@@ -402,11 +402,11 @@ private slots:
     void roundTripThroughAFile() {
         Fixture f;
         ui::Form1& form = *f.form;
-        f.Paint(xg::DotNumber(0, 0));
-        f.Paint(xg::DotNumber(5, 7));
-        f.Paint(xg::DotNumber(15, 15));
-        f.Paint(xg::DotNumber(8, 13));
-        f.Paint(xg::DotNumber(8, 13), Qt::RightButton);
+        f.Paint(ui::DotGrid::CellNumber(0, 0));
+        f.Paint(ui::DotGrid::CellNumber(5, 7));
+        f.Paint(ui::DotGrid::CellNumber(15, 15));
+        f.Paint(ui::DotGrid::CellNumber(8, 13));
+        f.Paint(ui::DotGrid::CellNumber(8, 13), Qt::RightButton);
         QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Hi"));
         QTest::keyClick(form.Frame2->Text2, Qt::Key_Return);
         QTest::keyClicks(form.Frame2->Text2, QStringLiteral("there"));
@@ -452,14 +452,14 @@ private slots:
     // makes of the same picture and letters.
     void exportTakesThePictureAndLetters() {
         Fixture f;
-        f.Paint(xg::DotNumber(2, 2));
+        f.Paint(ui::DotGrid::CellNumber(2, 2));
         QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Song"));
         const QString path = f.Path(QStringLiteral("song.mid"));
         QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Kakidasu"), path).empty());
         const QString reference = f.Path(QStringLiteral("reference.mid"));
-        xg::Dots dots{};
-        dots[static_cast<std::size_t>(xg::DotNumber(2, 2))] = 1;
-        QVERIFY(!files::ExportMidiFile(reference, dots, u"Song"));
+        display::Picture dots;
+        dots.SetDot(2, 2, true);
+        QVERIFY(!files::ExportMidiFile(reference, dots, display::Letters(u"Song")));
         QVERIFY(ReadRaw(path).startsWith("MThd"));
         QCOMPARE(ReadRaw(path), ReadRaw(reference));
         QVERIFY(f.port.calls.empty());
@@ -568,9 +568,9 @@ private slots:
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes[0].title, QStringLiteral("Zunovar"));
-        QCOMPARE(boxes[0].text, QStringLiteral("「") + Native(path) +
-                                    QStringLiteral("」を開けません。\n") +
-                                    files::ErrorText(expected.error(), files::Language::Japanese));
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("「") + Native(path) + QStringLiteral("」を開けません。\n") +
+                     files::ErrorText(expected.error(), settings::Language::Japanese));
         QVERIFY(f.Snapshot() == before);
     }
 
@@ -602,8 +602,8 @@ private slots:
         QFETCH(int, skipped);
 
         Fixture f;
-        f.Paint(xg::DotNumber(3, 4));
-        f.Paint(xg::DotNumber(9, 14));
+        f.Paint(ui::DotGrid::CellNumber(3, 4));
+        f.Paint(ui::DotGrid::CellNumber(9, 14));
         QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Keep"));
         const QString path = f.Write(QStringLiteral("display.syx"), content);
         const std::vector<ShownBox> boxes = f.Use(testing::Named<QAction>(*f.form, "Hiraku"), path);
@@ -688,7 +688,7 @@ private slots:
         On barDots;
         for (int row = 6; row < 10; ++row) {
             for (int column = 0; column < 16; ++column) {
-                barDots.push_back(xg::DotNumber(row, column));
+                barDots.push_back(ui::DotGrid::CellNumber(row, column));
             }
         }
         std::sort(barDots.begin(), barDots.end());
@@ -703,7 +703,7 @@ private slots:
         QFETCH(On, dots);
 
         Fixture f;
-        f.Paint(xg::DotNumber(0, 1));
+        f.Paint(ui::DotGrid::CellNumber(0, 1));
         QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Keep"));
         const QString path = f.Path(name);
         QVERIFY(image.save(path));
@@ -761,7 +761,7 @@ private slots:
         error.problem = problem;
         // The reader's own words differ from file to file; the sentence
         // around them is ours.
-        const QString sentence = files::ErrorText(error, files::Language::Japanese);
+        const QString sentence = files::ErrorText(error, settings::Language::Japanese);
         QVERIFY2(boxes[0].text.contains(sentence.left(sentence.indexOf(u'('))),
                  qPrintable(boxes[0].text));
         QVERIFY(f.Snapshot() == before);
@@ -817,8 +817,8 @@ private slots:
 
         Fixture f;
         ui::Form1& form = *f.form;
-        f.Paint(xg::DotNumber(3, 4));
-        f.Paint(xg::DotNumber(9, 14));
+        f.Paint(ui::DotGrid::CellNumber(3, 4));
+        f.Paint(ui::DotGrid::CellNumber(9, 14));
         QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Keep"));
         const State before = f.Snapshot();
         const QString path = f.Write(name, content);

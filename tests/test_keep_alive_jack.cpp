@@ -2,13 +2,12 @@
 // JACK server (its own, dummy driver) to a receiver on the MIDI Mapper
 // port, and the receiver counts what arrives.
 
+#include "display/display_keep_alive.h"
+#include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/main_window.h"
 #include "midi/backend/jack_output.h"
-#include "midi/bitmap_message.h"
-#include "midi/display_keep_alive.h"
-#include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
@@ -117,11 +116,11 @@ struct Setup {
     std::size_t seen = 0;
 };
 
-xg::Dots Picture() {
-    xg::Dots dots{};
+display::Picture Picture() {
+    display::Picture dots;
     for (int i = 0; i < 16; ++i) {
-        dots[static_cast<std::size_t>(xg::DotNumber(i, i))] = 1;
-        dots[static_cast<std::size_t>(xg::DotNumber(i, 15 - i))] = 1;
+        dots.SetDot(i, i, true);
+        dots.SetDot(15 - i, i, true);
     }
     return dots;
 }
@@ -151,10 +150,10 @@ private slots:
         const QString error = s.Start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         ui::Form1& form = *s.form;
-        QCOMPARE(xg::DisplayKeepAlive::kInterval, 2500ms);
+        QCOMPARE(display::DisplayKeepAlive::kInterval, 2500ms);
 
-        const xg::Bytes picture = xg::BitmapPacket(xg::PackDots(Picture()));
-        form.Frame1->Dots = Picture();
+        const xg::Bytes picture = display::XgBitmapMessage(Picture());
+        form.SetPicture(Picture());
         QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
         std::vector<xg::Bytes> got = s.Arrivals(6s);
         QCOMPARE(got, std::vector<xg::Bytes>{picture});
@@ -173,7 +172,7 @@ private slots:
         QCOMPARE(CountOf(got, picture), got.size() - 1);
 
         // The letters went out last: they are kept up from now on.
-        const xg::Bytes letters = xg::DisplayLetters(u"Zunovar\\JACK");
+        const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"Zunovar\\JACK"));
         form.Frame2->Text2->setPlainText(QStringLiteral("Zunovar\\JACK"));
         QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
         got = s.ArrivalsUntil(3, 30s);

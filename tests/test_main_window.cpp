@@ -2,13 +2,13 @@
 // the end of the program, the help item and the start-up from Data.ini.
 
 #include "dialogs/help_window.h"
+#include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/main_window.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
-#include "midi/display_letters.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(form.Frame2->parentWidget(),
                  testing::Named<ui::TabContainer>(form, "SSTab1")->Page(0));
         QCOMPARE(form.Frame2->geometry(), Twips(form, 2760, 480, 2895, 3375));
-        QCOMPARE(form.Frame1->LastCell, std::int16_t{0});
-        QString guide = xg::DisplayLettersGuide();
+        QCOMPARE(form.Frame1->LastCell(), 0);
+        QString guide = display::LettersGuide();
         guide.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         QCOMPARE(form.Frame2->Text3->toPlainText(), guide);
     }
@@ -153,9 +153,30 @@ private slots:
         QCOMPARE(f.port.Sent().back().size(), std::size_t{56});
         QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
         QTRY_COMPARE(f.port.Sent().size(), std::size_t{2});
-        QCOMPARE(f.port.Sent().back(), xg::DisplayLetters(u""));
+        QCOMPARE(f.port.Sent().back(), display::XgLettersMessage(display::Letters(u"")));
         QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText().right(9),
                  QStringLiteral("  (40バイト)"));
+    }
+
+    // Both display frames send by the window's one road, like every other
+    // panel's. The picture and letters set through the window are the ones
+    // sent.
+    void displayFramesSendThroughTheWindow() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        display::Picture picture;
+        picture.SetDot(0, 0, true);
+        picture.SetDot(15, 15, true);
+        form.SetPicture(picture);
+        QVERIFY(f.port.Sent().empty()); // not ticked: nothing sent yet
+        QVERIFY(form.Picture() == picture);
+        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
+        QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>{display::XgBitmapMessage(picture)});
+
+        form.SetLetters(display::Letters(u"AB\nC"));
+        QCOMPARE(form.Letters().Text(), QStringLiteral("AB\nC"));
+        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QCOMPARE(f.port.Sent().back(), display::XgLettersMessage(display::Letters(u"AB\nC")));
     }
 
     void startUpPreparesEveryPanel() {

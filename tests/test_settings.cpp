@@ -362,7 +362,7 @@ void TestSettings::deviceNameBesideDevs() {
     QCOMPARE(settings.SetOutputDeviceName(name), kept);
 
     QCOMPARE(settings.OutputDeviceName(), kept ? name : QStringLiteral("Old Synth"));
-    QCOMPARE(settings.OutputDevice(), std::int16_t{2});
+    QCOMPARE(settings.OutputDevice(), std::optional<std::int16_t>{2});
     QCOMPARE(settings.TuningUnit(), std::int16_t{1});
     QCOMPARE(FileContent(path),
              kept ? "[MIDI]\nDevs=2\nMtun=1\n[Zunovar]\nDevice=" + name.toUtf8() + '\n' : before);
@@ -372,7 +372,7 @@ namespace {
 
 // Everything AppSettings reads, to compare before and after a write.
 struct Readings {
-    std::int16_t device;
+    std::optional<std::int16_t> device;
     QString name;
     std::int16_t unit;
     bool hertz;
@@ -389,7 +389,7 @@ Readings ReadAll(const settings::AppSettings& s) {
 char* toString(const Readings& r) { // for QCOMPARE
     return QTest::toString(QStringLiteral("Devs=%1 Device=\"%2\" Mtun=%3 (hertz %4) Preview=%5 "
                                           "Keep=%6")
-                               .arg(r.device)
+                               .arg(r.device ? QString::number(*r.device) : QStringLiteral("none"))
                                .arg(r.name)
                                .arg(r.unit)
                                .arg(r.hertz)

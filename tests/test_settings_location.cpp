@@ -133,7 +133,8 @@ private slots:
 
         settings::AppSettings settings(bin, ChooseLocation(settings::FindLocationFacts(bin)),
                                        QString());
-        QCOMPARE(QByteArray::number(settings.OutputDevice()), devsBefore);
+        QVERIFY(settings.OutputDevice().has_value());
+        QCOMPARE(QByteArray::number(*settings.OutputDevice()), devsBefore);
         const QByteArray installedBefore =
             ReadFile(dir.filePath(QStringLiteral("share/zunovar/Data.ini")));
 
@@ -145,7 +146,7 @@ private slots:
         // Nothing read before is lost by the write, and the installed
         // default stays as it was.
         QVERIFY2(written.contains("Devs=" + devsBefore), written.constData());
-        QCOMPARE(settings.OutputDevice(), devsBefore.toShort());
+        QCOMPARE(settings.OutputDevice(), std::optional<std::int16_t>(devsBefore.toShort()));
         QCOMPARE(ReadFile(dir.filePath(QStringLiteral("share/zunovar/Data.ini"))), installedBefore);
         // No temporary file is left beside the settings.
         QCOMPARE(

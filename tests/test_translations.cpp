@@ -11,12 +11,12 @@
 #include "dialogs/help_window.h"
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
+#include "display/xg_display.h"
 #include "files/file_error.h"
 #include "i18n/translations.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/document_actions.h"
 #include "main_window/main_window.h"
-#include "midi/display_letters.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -204,7 +204,8 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
     {
         QFile file(mixed);
         if (file.open(QIODevice::WriteOnly)) {
-            for (const xg::Bytes& message : {xg::XgSystemOn(), xg::DisplayLetters(u"HELLO")}) {
+            for (const xg::Bytes& message :
+                 {xg::XgSystemOn(), display::XgLettersMessage(display::Letters(u"HELLO"))}) {
                 file.write(reinterpret_cast<const char*>(message.data()),
                            static_cast<qint64>(message.size()));
             }
@@ -248,7 +249,7 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
     WalkWidget(&form3, QStringLiteral("Form3"), texts);
     ui::Form4 form4(&form);
     WalkWidget(&form4, QStringLiteral("Form4"), texts);
-    ui::HelpWindow help(helpFolder + i18n::HelpFileName(language), &form);
+    ui::HelpWindow help(helpFolder + settings::HelpFileName(language), &form);
     WalkWidget(&help, QStringLiteral("HelpWindow"), texts);
     return dump;
 }
@@ -462,11 +463,11 @@ private slots:
     void helpDocumentForEachLanguage() {
         for (const settings::Language language :
              {settings::Language::Japanese, settings::Language::English}) {
-            const QString path = HelpFolder() + i18n::HelpFileName(language);
+            const QString path = HelpFolder() + settings::HelpFileName(language);
             QVERIFY2(QFile::exists(path), qPrintable(path));
         }
-        QVERIFY(i18n::HelpFileName(settings::Language::Japanese) !=
-                i18n::HelpFileName(settings::Language::English));
+        QVERIFY(settings::HelpFileName(settings::Language::Japanese) !=
+                settings::HelpFileName(settings::Language::English));
     }
 
     // Every text in the translation file is translated, and none is left

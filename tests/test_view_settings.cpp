@@ -94,7 +94,7 @@ private slots:
         QVERIFY(settings.KeepDisplay());
         QVERIFY(settings.SetKeepDisplay(false));
         QVERIFY(!settings.KeepDisplay());
-        QCOMPARE(settings.OutputDevice(), std::int16_t{1});
+        QCOMPARE(settings.OutputDevice(), std::optional<std::int16_t>{1});
         QCOMPARE(settings.TuningUnit(), std::int16_t{1});
 
         // A bad value is replaced in place.

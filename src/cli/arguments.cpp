@@ -1,6 +1,6 @@
 #include "cli/arguments.h"
 
-#include "midi/display_letters.h"
+#include "display/letters.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -119,7 +119,7 @@ DisplayText DisplayTextFromArgument(const QString& argument) {
                 ++i;
             }
             result.letters += u'\n';
-        } else if (xg::IsDisplayCharacter(c)) {
+        } else if (display::IsDisplayCharacter(c)) {
             result.letters += c;
         } else {
             char32_t code = c.unicode();
@@ -133,13 +133,13 @@ DisplayText DisplayTextFromArgument(const QString& argument) {
             return result;
         }
     }
-    const int places = xg::DisplayLength(result.letters);
-    if (places > xg::kDisplayPlaces) {
+    const int places = display::PlacesTaken(result.letters);
+    if (places > display::kLetterPlaces) {
         result.letters.clear();
         result.error = QStringLiteral("--text: the text takes %1 places; the display has %2 "
                                       "(a line break takes two)")
                            .arg(places)
-                           .arg(xg::kDisplayPlaces);
+                           .arg(display::kLetterPlaces);
     }
     return result;
 }

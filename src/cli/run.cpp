@@ -1,13 +1,14 @@
 #include "cli/run.h"
 
 #include "cli/device_match.h"
+#include "display/letters.h"
+#include "display/xg_display.h"
 #include "files/image_import.h"
 #include "files/syx_file.h"
-#include "midi/bitmap_message.h"
 #include "midi/device_names.h"
-#include "midi/display_letters.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
+#include "settings/language.h"
 
 #include <vector>
 
@@ -22,7 +23,7 @@ struct Prepared {
 };
 
 QString FileProblem(const QString& path, const files::FileError& error) {
-    return QStringLiteral("%1: %2").arg(path, files::ErrorText(error, files::Language::English));
+    return QStringLiteral("%1: %2").arg(path, files::ErrorText(error, settings::Language::English));
 }
 
 // The messages of a step; false (after telling why) when its file cannot
@@ -43,16 +44,16 @@ bool Prepare(const Step& step, const Console& console, Prepared& prepared) {
         return true;
     }
     case Step::Kind::Image: {
-        const auto dots = files::ReadImageDots(step.value);
-        if (!dots.ok()) {
-            console.problem(FileProblem(step.value, dots.error()));
+        const auto picture = files::ReadImagePicture(step.value);
+        if (!picture.ok()) {
+            console.problem(FileProblem(step.value, picture.error()));
             return false;
         }
-        prepared.messages = {xg::BitmapPacket(xg::PackDots(dots.value()))};
+        prepared.messages = {display::XgBitmapMessage(picture.value())};
         return true;
     }
     case Step::Kind::Text:
-        prepared.messages = {xg::DisplayLetters(step.value)};
+        prepared.messages = {display::XgLettersMessage(display::Letters(step.value))};
         return true;
     case Step::Kind::XgSystemOn:
         prepared.messages = {xg::XgSystemOn()};

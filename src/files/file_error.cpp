@@ -76,8 +76,8 @@ QString Translated(const char* source) {
 
 } // namespace
 
-QString ErrorText(const FileError& error, Language language) {
-    return Sentence(error, language == Language::Japanese ? AsWritten : InEnglish);
+QString ErrorText(const FileError& error, settings::Language language) {
+    return Sentence(error, language == settings::Language::Japanese ? AsWritten : InEnglish);
 }
 
 QString ErrorText(const FileError& error) {

@@ -54,9 +54,4 @@ settings::Language SystemLanguage() {
     return settings::ChooseLanguage(QLocale::system().uiLanguages());
 }
 
-QString HelpFileName(settings::Language language) {
-    return language == settings::Language::English ? QStringLiteral("Zunovar_en.html")
-                                                   : QStringLiteral("Zunovar.html");
-}
-
 } // namespace i18n

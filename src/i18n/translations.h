@@ -37,7 +37,4 @@ Installed UseLanguage(settings::Language language);
 // (QLocale::system().uiLanguages()).
 settings::Language SystemLanguage();
 
-// The help document in the language: "Zunovar.html" or "Zunovar_en.html".
-QString HelpFileName(settings::Language language);
-
 } // namespace i18n

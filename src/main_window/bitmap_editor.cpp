@@ -1,10 +1,13 @@
 #include "main_window/bitmap_editor.h"
 
+#include "display/xg_display.h"
 #include "widgets/dot_grid.h"
 #include "widgets/twips.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+
+#include <optional>
 
 namespace ui {
 
@@ -18,21 +21,29 @@ constexpr TwipsPlace kPicture1{kGridLeft, kGridTop, DotGrid::kSizeTwips, DotGrid
 constexpr TwipsPlace kCommand2{360, 2760, 975, 375};
 constexpr TwipsPlace kBitmap{1440, 2760, 855, 375};
 
-// The value and colour a button paints with.
-struct Paint {
-    std::int16_t value;
-    DotGrid::CellColour colour;
-};
-constexpr Paint kLeftPaint{1, DotGrid::CellColour::Black};
-constexpr Paint kRightPaint{0, DotGrid::CellColour::White};
+// Which button paints: the left one puts a dot on, the right one takes it
+// off; nothing for any other.
+std::optional<bool> PaintOf(Qt::MouseButtons buttons) {
+    if (buttons == Qt::LeftButton) {
+        return true;
+    }
+    if (buttons == Qt::RightButton) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+DotGrid::CellColour ColourOf(bool on) {
+    return on ? DotGrid::CellColour::Black : DotGrid::CellColour::White;
+}
 
 // Cell 7, the top-left one, starts white; the rest show the background.
 constexpr int kFirstWhiteCell = 7;
 
 } // namespace
 
-BitmapEditor::BitmapEditor(xg::Transmitter& transmitter, QWidget* parent)
-    : QGroupBox(tr("ビットマップウインドウ"), parent), transmitter_(transmitter) {
+BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
+    : QGroupBox(tr("ビットマップウインドウ"), parent), sender_(sender) {
     Check1 = new QCheckBox(tr("そくざに送信"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Place(Check1, kCheck1);
@@ -55,62 +66,62 @@ BitmapEditor::BitmapEditor(xg::Transmitter& transmitter, QWidget* parent)
     connect(Bitmap, &QPushButton::clicked, this, &BitmapEditor::Bitmap_Click);
 }
 
+void BitmapEditor::Send() {
+    sender_.SendMessage(display::XgBitmapMessage(dots_));
+}
+
 void BitmapEditor::SendIfAtOnce() {
     if (Check1->isChecked()) {
-        xg::SendBitmap(transmitter_, Dots);
+        Send();
     }
 }
 
+void BitmapEditor::Paint(int cell, bool on) {
+    dots_.SetDot(DotGrid::Column(cell), DotGrid::Row(cell), on);
+    Picture1->SetColour(cell, ColourOf(on));
+}
+
 void BitmapEditor::Picture1_MouseDown(int cell, Qt::MouseButton button) {
-    const Paint* paint = button == Qt::LeftButton    ? &kLeftPaint
-                         : button == Qt::RightButton ? &kRightPaint
-                                                     : nullptr;
-    if (!paint) {
+    const std::optional<bool> on = PaintOf(button);
+    if (!on) {
         return;
     }
     // A press paints and sends even when the dot already has the value; it
     // leaves LastCell alone.
-    Dots[static_cast<std::size_t>(cell)] = paint->value;
-    Picture1->SetColour(cell, paint->colour);
+    Paint(cell, *on);
     SendIfAtOnce();
 }
 
 void BitmapEditor::Picture1_MouseMove(int cell, Qt::MouseButtons buttons) {
-    const Paint* paint = buttons == Qt::LeftButton    ? &kLeftPaint
-                         : buttons == Qt::RightButton ? &kRightPaint
-                                                      : nullptr;
-    if (!paint) {
+    const std::optional<bool> on = PaintOf(buttons);
+    if (!on) {
         return;
     }
-    if (cell != LastCell) {
-        Dots[static_cast<std::size_t>(cell)] = paint->value;
-        Picture1->SetColour(cell, paint->colour);
+    if (cell != lastCell_) {
+        Paint(cell, *on);
         SendIfAtOnce();
     }
     // Whether or not it painted, this is now the cell last handled.
-    LastCell = static_cast<std::int16_t>(cell);
+    lastCell_ = static_cast<std::int16_t>(cell);
 }
 
-void BitmapEditor::SetPicture(const xg::Dots& dots) {
+void BitmapEditor::SetPicture(const display::Picture& picture) {
     for (int cell = 1; cell <= DotGrid::kCells; ++cell) {
-        const auto index = static_cast<std::size_t>(cell);
-        const Paint& paint = dots[index] != 0 ? kLeftPaint : kRightPaint;
-        Dots[index] = paint.value;
-        Picture1->SetColour(cell, paint.colour);
+        Paint(cell, picture.Dot(DotGrid::Column(cell), DotGrid::Row(cell)));
     }
     SendIfAtOnce();
 }
 
 void BitmapEditor::Command2_Click() {
+    dots_.Clear();
     for (int cell = 1; cell <= DotGrid::kCells; ++cell) {
         Picture1->SetColour(cell, DotGrid::CellColour::Background);
-        Dots[static_cast<std::size_t>(cell)] = 0;
     }
     SendIfAtOnce();
 }
 
 void BitmapEditor::Bitmap_Click() {
-    xg::SendBitmap(transmitter_, Dots);
+    Send();
 }
 
 } // namespace ui

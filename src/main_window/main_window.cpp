@@ -8,13 +8,13 @@
 #include "dialogs/help_window.h"
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
+#include "display/display_keep_alive.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
-#include "midi/display_keep_alive.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -60,7 +60,7 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     BuildControls();
-    documents_ = new DocumentActions(*this, *Frame1, *Frame2);
+    documents_ = new DocumentActions(*this);
     BuildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
@@ -70,10 +70,11 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     // never while a modal dialog is open.
     preview_ = new DisplayPreview(this);
     connect(preview_, &DisplayPreview::Closed, this, &Form1::PreviewClosed);
-    keepAlive_ = new xg::DisplayKeepAlive(
+    keepAlive_ = new display::DisplayKeepAlive(
         [this](xg::ByteView bytes) { return transmitter_.SendBytes(bytes); },
         [] { return QApplication::activeModalWidget() == nullptr; }, this);
-    connect(keepAlive_, &xg::DisplayKeepAlive::StoppedByFailure, this, &Form1::KeepAliveStopped);
+    connect(keepAlive_, &display::DisplayKeepAlive::StoppedByFailure, this,
+            &Form1::KeepAliveStopped);
 
     transmitter_.SetEchoSink([this](const QString& text) { Text1->setPlainText(text); });
     transmitter_.SetEventPump([] { QCoreApplication::processEvents(); });
@@ -128,7 +129,7 @@ void Form1::BuildControls() {
 
 void Form1::BuildDisplayTab() {
     QWidget* tab = SSTab1->Page(0);
-    Frame1 = new BitmapEditor(transmitter_, tab);
+    Frame1 = new BitmapEditor(*this, tab);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Place(Frame1, kFrame1);
     Frame2 = new DisplayTextSender(*this, tab);
@@ -257,13 +258,29 @@ void Form1::Load() {
         xg::DeviceChoice::Stored(settings_.OutputDevice(), settings_.OutputDeviceName());
     SetTuningUnit(settings_.TuningUnit());
     transmitter_.SetDevice(device);
-    Frame1->LastCell = 0;
+    Frame1->ForgetLastCell();
     Frame2->SetGuide();
     // The 表示 menu as the user left it; the preview opens with the window.
     Purebyu->setChecked(settings_.PreviewShown());
     Tamotu->setChecked(settings_.KeepDisplay());
     preview_->SetKeptUp(Tamotu->isChecked());
     keepAlive_->SetEnabled(Tamotu->isChecked());
+}
+
+display::Picture Form1::Picture() const {
+    return Frame1->Picture();
+}
+
+void Form1::SetPicture(const display::Picture& picture) {
+    Frame1->SetPicture(picture);
+}
+
+display::Letters Form1::Letters() const {
+    return Frame2->Letters();
+}
+
+void Form1::SetLetters(const display::Letters& letters) {
+    Frame2->SetLetters(letters);
 }
 
 QString Form1::HelpFilePath() const {

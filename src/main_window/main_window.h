@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/letters.h"
+#include "display/picture.h"
 #include "main_window/message_sender.h"
 #include "midi/bytes.h"
 
@@ -16,10 +18,12 @@ class QPushButton;
 namespace settings {
 class AppSettings;
 }
-namespace xg {
+namespace display {
 class DisplayKeepAlive;
+}
+namespace xg {
 class Transmitter;
-} // namespace xg
+}
 
 namespace ui {
 
@@ -48,6 +52,13 @@ public:
     // How master tuning is shown: 0 in cents, any other value in hertz.
     std::int16_t HzMode() const { return hzMode_; }
 
+    // The picture and the letters of the display tab. Setting either shows
+    // it and sends it once when its frame sends at once.
+    display::Picture Picture() const;
+    void SetPicture(const display::Picture& picture);
+    display::Letters Letters() const;
+    void SetLetters(const display::Letters& letters);
+
     // The help document: beside the program, or where an installed
     // program keeps it.
     QString HelpFilePath() const;
@@ -58,7 +69,7 @@ public:
 
     HelpWindow* HelpViewer() const { return help_; }
     DisplayPreview* PreviewWindow() const { return preview_; }
-    xg::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
+    display::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
     // What the File menu's items and dropped files do.
     DocumentActions& Documents() const { return *documents_; }
 
@@ -133,7 +144,7 @@ private:
     settings::AppSettings& settings_;
     HelpWindow* help_ = nullptr;
     DisplayPreview* preview_ = nullptr;
-    xg::DisplayKeepAlive* keepAlive_ = nullptr;
+    display::DisplayKeepAlive* keepAlive_ = nullptr;
     DocumentActions* documents_ = nullptr;
     std::int16_t hzMode_ = 0; // HzMode
     bool shownOnce_ = false;

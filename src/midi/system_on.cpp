@@ -6,7 +6,6 @@ namespace xg {
 
 namespace {
 constexpr std::uint8_t kUniversalNonRealTime = 0x7E;
-constexpr std::uint8_t kAllDevices = 0x7F;
 constexpr std::uint8_t kGeneralMidi = 0x09;
 constexpr std::uint8_t kGeneralMidiSystemOn = 0x01;
 } // namespace

@@ -1,5 +1,6 @@
 #include "settings/app_settings.h"
 
+#include "settings/language.h"
 #include "settings/number_text.h"
 
 namespace settings {
@@ -11,19 +12,18 @@ const QString kDeviceKey = QStringLiteral("Devs");
 const QString kTuningUnitKey = QStringLiteral("Mtun");
 // The program's own keys, apart from the section "MIDI" of the device and tuning unit.
 const QString kZunovarSection = QStringLiteral("Zunovar");
-constexpr std::int16_t kMidiMapper = -1;
 
 } // namespace
 
 AppSettings::AppSettings(QString appFolder)
-    : file_(appFolder), helpFile_(appFolder + QStringLiteral("Zunovar.html")) {}
+    : file_(appFolder), helpFile_(appFolder + HelpFileName(Language::Japanese)) {}
 
 AppSettings::AppSettings(QString appFolder, const Location& location, QString helpFile)
     : file_(std::move(appFolder), location.readFile, location.writeFile),
       helpFile_(std::move(helpFile)) {}
 
-std::int16_t AppSettings::OutputDevice() const {
-    return ToInt16(file_.ReadSetting(kMidiSection, kDeviceKey)).value_or(kMidiMapper);
+std::optional<std::int16_t> AppSettings::OutputDevice() const {
+    return ToInt16(file_.ReadSetting(kMidiSection, kDeviceKey));
 }
 
 bool AppSettings::SetOutputDevice(std::int16_t device) {

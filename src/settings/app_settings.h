@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace settings {
 
@@ -27,9 +28,10 @@ public:
     // The help document.
     QString HelpFile() const { return helpFile_; }
 
-    // The output device: -1 the MIDI Mapper, 0 and up a numbered device.
-    // A value that is missing or not a number in range reads as -1.
-    std::int16_t OutputDevice() const;
+    // The output device as stored: -1 the MIDI Mapper, 0 and up a numbered
+    // device. Nothing when the value is missing or not a number in range;
+    // the program then sends to the MIDI Mapper (xg::DeviceChoice::Stored).
+    std::optional<std::int16_t> OutputDevice() const;
     [[nodiscard]] bool SetOutputDevice(std::int16_t device);
 
     // The chosen output device's name, without the numbers the MIDI system

@@ -14,7 +14,6 @@ namespace ini {
 namespace {
 
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
-constexpr qsizetype kMaxValueBytes = 254;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';

@@ -8,10 +8,13 @@
 // key=value lines, read and written the way Windows profile strings are.
 namespace ini {
 
+// The most bytes a value holds: longer ones are read cut to this.
+inline constexpr qsizetype kMaxValueBytes = 254;
+
 // Value of `key` in `section` of the file `content`, or empty text when the
 // section or key is missing. Names match ignoring ASCII case and surrounding
 // blanks; the first matching section is used and in it the first matching key.
-// The value is trimmed of blanks and cut to its first 254 bytes.
+// The value is trimmed of blanks and cut to its first kMaxValueBytes bytes.
 QByteArray ReadProfileString(const QByteArray& content, QByteArrayView section, QByteArrayView key);
 
 // `content` with `key` in `section` set to `value`: an existing key gets the new

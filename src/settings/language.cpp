@@ -46,4 +46,9 @@ std::optional<Language> LanguageFromCode(const QString& code) {
     return std::nullopt;
 }
 
+QString HelpFileName(Language language) {
+    return language == Language::English ? QStringLiteral("Zunovar_en.html")
+                                         : QStringLiteral("Zunovar.html");
+}
+
 } // namespace settings

@@ -10,8 +10,8 @@
 
 #include "alsa_tools.h"
 
+#include "display/xg_display.h"
 #include "midi/backend/alsa_output.h"
-#include "midi/bitmap_message.h"
 #include "midi/device_choice.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
@@ -268,10 +268,12 @@ private slots:
     // fails.
     void floodOfPicturesReachesARawPortWholeAndInOrder() {
         std::vector<xg::Bytes> pictures;
-        xg::Dots dots{};
-        for (int dot = 1; dot <= 256; ++dot) {
-            dots[static_cast<std::size_t>(dot)] = 1;
-            pictures.push_back(xg::BitmapPacket(xg::PackDots(dots)));
+        display::Picture dots;
+        for (int row = 0; row < display::kRows; ++row) {
+            for (int column = 0; column < display::kColumns; ++column) {
+                dots.SetDot(column, row, true);
+                pictures.push_back(display::XgBitmapMessage(dots));
+            }
         }
         const QByteArray expected = Joined(pictures);
         QString difference;

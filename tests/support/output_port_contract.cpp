@@ -1,8 +1,7 @@
 #include "support/output_port_contract.h"
 
-#include "midi/bitmap_message.h"
+#include "display/xg_display.h"
 #include "midi/device_names.h"
-#include "midi/display_letters.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "midi/transport_messages.h"
@@ -263,12 +262,14 @@ void OutputPortContract::programMessagesArriveWhole() {
     }
     QVERIFY2(entry > 0, qPrintable(list.join(", ")));
 
-    xg::Dots dots{};
-    dots[7] = dots[119] = dots[256] = 1;
+    display::Picture dots;
+    dots.SetDot(0, 0, true);
+    dots.SetDot(7, 0, true);
+    dots.SetDot(14, 15, true);
     const std::vector<xg::Bytes> messages = {
-        xg::BitmapPacket(xg::PackDots(dots)),
-        xg::DisplayLetters(u"Hello\nXG"),
-        xg::EmptyDisplayLetters(),
+        display::XgBitmapMessage(dots),
+        display::XgLettersMessage(display::Letters(u"Hello\nXG")),
+        display::XgEmptyLettersMessage(),
         {0x90, 0x3C, 0x7F},
         {0x90, 0x3C, 0x00},
         xg::ToStartOfSong(false),
