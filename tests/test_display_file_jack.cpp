@@ -53,15 +53,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         for (const auto& [row, column] : {std::pair{0, 0}, {4, 6}, {4, 7}, {11, 13}, {15, 14}}) {
-            const QPoint at =
-                form.Frame1->Picture1->CellRect(ui::DotGrid::CellNumber(row, column)).center();
-            QTest::mouseClick(form.Frame1->Picture1, Qt::LeftButton, {}, at);
+            const QPoint at = testing::Named<ui::BitmapEditor>(form, "Frame1")
+                                  ->Picture1->CellRect(ui::DotGrid::CellNumber(row, column))
+                                  .center();
+            QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Picture1,
+                              Qt::LeftButton, {}, at);
         }
-        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Intro"));
-        QTest::keyClick(form.Frame2->Text2, Qt::Key_Return);
-        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("~ 1/4 ~"));
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("Intro"));
+        QTest::keyClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                        Qt::Key_Return);
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("~ 1/4 ~"));
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         const std::vector<xg::Bytes> before = receiver.Collect(2, 10s);
         QCOMPARE(before.size(), std::size_t{2});
         QCOMPARE(before[0].size(), std::size_t{56});
@@ -69,11 +75,14 @@ private slots:
 
         testing::Named<QAction>(form, "Hozon")->trigger();
         QVERIFY(QFile::exists(path));
-        QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Command2,
+                          Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command5,
+                          Qt::LeftButton);
         testing::Named<QAction>(form, "Hiraku")->trigger();
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         std::vector<xg::Bytes> all = receiver.CollectAndLinger(4, 10s);
         QCOMPARE(all.size(), std::size_t{4}); // clearing with nothing ticked sent nothing
         QCOMPARE(all[2], before[0]);
@@ -81,10 +90,12 @@ private slots:
 
         // Sending at once: clearing sends the empty picture and the empty
         // letters; opening sends the picture and the letters once each.
-        form.Frame1->Check1->setChecked(true);
-        form.Frame2->Check2->setChecked(true);
-        QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
+        testing::Named<ui::BitmapEditor>(form, "Frame1")->Check1->setChecked(true);
+        testing::Named<ui::DisplayTextSender>(form, "Frame2")->Check2->setChecked(true);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Command2,
+                          Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command5,
+                          Qt::LeftButton);
         all = receiver.CollectAndLinger(7, 10s);
         QCOMPARE(all.size(), std::size_t{7});
         testing::Named<QAction>(form, "Hiraku")->trigger();

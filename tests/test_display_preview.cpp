@@ -82,11 +82,13 @@ struct Fixture {
     // Sends a picture the way a user does: the dots, then the send button.
     void SendPicture(const display::Picture& dots) {
         form->SetPicture(dots);
-        QTest::mouseClick(form->Frame1->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(*form, "Frame1")->Bitmap,
+                          Qt::LeftButton);
     }
     void SendLetters(const QString& text) {
-        form->Frame2->Text2->setPlainText(text);
-        QTest::mouseClick(form->Frame2->Command4, Qt::LeftButton);
+        testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Text2->setPlainText(text);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Command4,
+                          Qt::LeftButton);
     }
 
     QTemporaryDir dir;
@@ -215,22 +217,25 @@ private slots:
     void opensWithoutTakingTheFocus() {
         Fixture f;
         f.ShowForm();
-        f.form->Frame2->Text2->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), f.form->Frame2->Text2);
+        testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2);
 
         testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(f.preview->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(f.preview));
         QTest::qWait(100);
         QCOMPARE(QApplication::activeWindow(), f.form.get());
-        QCOMPARE(QApplication::focusWidget(), f.form->Frame2->Text2);
+        QCOMPARE(QApplication::focusWidget(),
+                 testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
         QCOMPARE(f.Stored("Preview"), QStringLiteral("1"));
 
         // The main window takes typing as before.
-        QTest::keyClicks(f.form->Frame2->Text2, "ok");
-        QCOMPARE(f.form->Frame2->Text2->toPlainText(), QStringLiteral("ok"));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2, "ok");
+        QCOMPARE(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2->toPlainText(),
+                 QStringLiteral("ok"));
     }
 
     // Hidden and shown again, by the menu or by its close box, it comes

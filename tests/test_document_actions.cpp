@@ -157,9 +157,12 @@ struct Fixture {
     }
 
     void Paint(int cell, Qt::MouseButton button = Qt::LeftButton) {
-        const QPoint at = form->Frame1->Picture1->CellRect(cell).center();
-        QTest::mousePress(form->Frame1->Picture1, button, {}, at);
-        QTest::mouseRelease(form->Frame1->Picture1, button, {}, at);
+        const QPoint at =
+            testing::Named<ui::BitmapEditor>(*form, "Frame1")->Picture1->CellRect(cell).center();
+        QTest::mousePress(testing::Named<ui::BitmapEditor>(*form, "Frame1")->Picture1, button, {},
+                          at);
+        QTest::mouseRelease(testing::Named<ui::BitmapEditor>(*form, "Frame1")->Picture1, button, {},
+                            at);
     }
 
     On DotsOn() const {
@@ -176,20 +179,24 @@ struct Fixture {
     bool CellsShowTheDots() const {
         for (int cell = 1; cell <= 256; ++cell) {
             const bool dot = form->Picture().Dot(ui::DotGrid::Column(cell), ui::DotGrid::Row(cell));
-            if (form->Frame1->Picture1->Colour(cell) != (dot ? Colour::Black : Colour::White)) {
+            if (testing::Named<ui::BitmapEditor>(*form, "Frame1")->Picture1->Colour(cell) !=
+                (dot ? Colour::Black : Colour::White)) {
                 return false;
             }
         }
         return true;
     }
 
-    QString LetterText() const { return form->Frame2->Text2->toPlainText(); }
+    QString LetterText() const {
+        return testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Text2->toPlainText();
+    }
 
     State Snapshot() const {
         State state;
         state.dots = form->Picture();
         for (int cell = 1; cell <= 256; ++cell) {
-            state.colours.push_back(form->Frame1->Picture1->Colour(cell));
+            state.colours.push_back(
+                testing::Named<ui::BitmapEditor>(*form, "Frame1")->Picture1->Colour(cell));
         }
         state.letters = LetterText();
         state.echo = testing::Named<QPlainTextEdit>(*form, "Text1")->toPlainText();
@@ -203,10 +210,12 @@ struct Fixture {
     void MakeSomething() {
         Paint(ui::DotGrid::CellNumber(3, 4));
         Paint(ui::DotGrid::CellNumber(9, 14));
-        QTest::keyClicks(form->Frame2->Text2, QStringLiteral("Keep"));
-        QTest::mouseClick(form->Frame2->Command4, Qt::LeftButton);
-        form->Frame1->Check1->setChecked(true);
-        form->Frame2->Check2->setChecked(true);
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Text2,
+                         QStringLiteral("Keep"));
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Command4,
+                          Qt::LeftButton);
+        testing::Named<ui::BitmapEditor>(*form, "Frame1")->Check1->setChecked(true);
+        testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Check2->setChecked(true);
     }
 
     QTemporaryDir dir;
@@ -364,7 +373,7 @@ private slots:
         // Ctrl+E for moving to the end of the line; the offscreen platform
         // binds no menu key, so there this only shows the keys still work.
         ui::Form1& form = *f.form;
-        const QList<QWidget*> boxes{form.Frame2->Text2,
+        const QList<QWidget*> boxes{testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
                                     testing::Named<QPlainTextEdit>(form, "Text1"),
                                     form.findChild<QComboBox*>()->lineEdit()};
         for (QWidget* box : boxes) {
@@ -407,11 +416,15 @@ private slots:
         f.Paint(ui::DotGrid::CellNumber(15, 15));
         f.Paint(ui::DotGrid::CellNumber(8, 13));
         f.Paint(ui::DotGrid::CellNumber(8, 13), Qt::RightButton);
-        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Hi"));
-        QTest::keyClick(form.Frame2->Text2, Qt::Key_Return);
-        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("there"));
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("Hi"));
+        QTest::keyClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                        Qt::Key_Return);
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("there"));
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         const std::vector<xg::Bytes> before = f.port.Sent();
         QCOMPARE(before.size(), std::size_t{2});
         QCOMPARE(before[0].size(), std::size_t{56});
@@ -421,8 +434,10 @@ private slots:
         QVERIFY(f.Use(testing::Named<QAction>(form, "Hozon"), path).empty());
         QCOMPARE(ReadRaw(path), Raw(Join({before[0], before[1]})));
 
-        QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Command2,
+                          Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command5,
+                          Qt::LeftButton);
         QVERIFY(f.DotsOn().empty());
         QVERIFY(f.LetterText().isEmpty());
 
@@ -432,8 +447,9 @@ private slots:
         QCOMPARE(f.LetterText(), QStringLiteral("Hi\nthere"));
         QCOMPARE(f.port.Sent().size(), std::size_t{2}); // nothing ticked: nothing sent
 
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         const std::vector<xg::Bytes> after = f.port.Sent();
         QCOMPARE(after.size(), std::size_t{4});
         QCOMPARE(after[2], before[0]);
@@ -453,7 +469,8 @@ private slots:
     void exportTakesThePictureAndLetters() {
         Fixture f;
         f.Paint(ui::DotGrid::CellNumber(2, 2));
-        QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Song"));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2,
+                         QStringLiteral("Song"));
         const QString path = f.Path(QStringLiteral("song.mid"));
         QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Kakidasu"), path).empty());
         const QString reference = f.Path(QStringLiteral("reference.mid"));
@@ -604,7 +621,8 @@ private slots:
         Fixture f;
         f.Paint(ui::DotGrid::CellNumber(3, 4));
         f.Paint(ui::DotGrid::CellNumber(9, 14));
-        QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Keep"));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2,
+                         QStringLiteral("Keep"));
         const QString path = f.Write(QStringLiteral("display.syx"), content);
         const std::vector<ShownBox> boxes = f.Use(testing::Named<QAction>(*f.form, "Hiraku"), path);
 
@@ -655,9 +673,10 @@ private slots:
         QFETCH(std::vector<xg::Bytes>, sent);
 
         Fixture f;
-        f.form->Frame2->Text2->setPlainText(QStringLiteral("Same"));
-        f.form->Frame1->Check1->setChecked(pictureAtOnce);
-        f.form->Frame2->Check2->setChecked(lettersAtOnce);
+        testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")
+            ->Text2->setPlainText(QStringLiteral("Same"));
+        testing::Named<ui::BitmapEditor>(*f.form, "Frame1")->Check1->setChecked(pictureAtOnce);
+        testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Check2->setChecked(lettersAtOnce);
         const QString path = f.Write(QStringLiteral("display.syx"), content);
         f.Use(testing::Named<QAction>(*f.form, "Hiraku"), path);
         QCOMPARE(f.port.Sent(), sent);
@@ -667,7 +686,7 @@ private slots:
         }
         // Typing afterwards sends as before, once a change.
         const std::size_t count = f.port.Sent().size();
-        QTest::keyClick(f.form->Frame2->Text2, Qt::Key_Z);
+        QTest::keyClick(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2, Qt::Key_Z);
         QCOMPARE(f.port.Sent().size(), count + (lettersAtOnce ? 1 : 0));
     }
 
@@ -704,7 +723,8 @@ private slots:
 
         Fixture f;
         f.Paint(ui::DotGrid::CellNumber(0, 1));
-        QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Keep"));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2,
+                         QStringLiteral("Keep"));
         const QString path = f.Path(name);
         QVERIFY(image.save(path));
         QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Gazou"), path).empty());
@@ -714,13 +734,14 @@ private slots:
         QVERIFY(f.port.calls.empty());
 
         // Sending at once: the new picture goes out once, the letters not.
-        f.form->Frame1->Check1->setChecked(true);
-        f.form->Frame2->Check2->setChecked(true);
+        testing::Named<ui::BitmapEditor>(*f.form, "Frame1")->Check1->setChecked(true);
+        testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Check2->setChecked(true);
         QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Gazou"), path).empty());
         QCOMPARE(f.port.Sent().size(), std::size_t{1});
         QCOMPARE(f.port.Sent().front().size(), std::size_t{56});
         // The picture that went out is the one now shown.
-        QTest::mouseClick(f.form->Frame1->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(*f.form, "Frame1")->Bitmap,
+                          Qt::LeftButton);
         QCOMPARE(f.port.Sent().size(), std::size_t{2});
         QCOMPARE(f.port.Sent()[0], f.port.Sent()[1]);
     }
@@ -819,18 +840,20 @@ private slots:
         ui::Form1& form = *f.form;
         f.Paint(ui::DotGrid::CellNumber(3, 4));
         f.Paint(ui::DotGrid::CellNumber(9, 14));
-        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Keep"));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("Keep"));
         const State before = f.Snapshot();
         const QString path = f.Write(name, content);
         QVERIFY(!path.isEmpty());
 
-        QWidget* target = where == u"grid"      ? form.Frame1->Picture1
-                          : where == u"letters" ? form.Frame2->Text2->viewport()
-                          : where == u"echo"
-                              ? testing::Named<QPlainTextEdit>(form, "Text1")->viewport()
-                          : where == u"controllers"
-                              ? static_cast<QWidget*>(form.findChild<QComboBox*>()->lineEdit())
-                              : form.centralWidget();
+        QWidget* target =
+            where == u"grid" ? testing::Named<ui::BitmapEditor>(form, "Frame1")->Picture1
+            : where == u"letters"
+                ? testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2->viewport()
+            : where == u"echo" ? testing::Named<QPlainTextEdit>(form, "Text1")->viewport()
+            : where == u"controllers"
+                ? static_cast<QWidget*>(form.findChild<QComboBox*>()->lineEdit())
+                : form.centralWidget();
         QVERIFY(target);
         const auto data = FilesData({path});
         std::vector<ShownBox> boxes = BoxesShownDuring([&] {
@@ -870,7 +893,8 @@ private slots:
         QMimeData text;
         text.setText(QStringLiteral("abc"));
         QVERIFY(!DropOn(form.centralWidget(), text));
-        QVERIFY(DropOn(form.Frame2->Text2->viewport(), text));
+        QVERIFY(
+            DropOn(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2->viewport(), text));
         QCoreApplication::processEvents();
         QVERIFY(f.DotsOn().empty());
         QCOMPARE(f.LetterText(), QStringLiteral("abc"));

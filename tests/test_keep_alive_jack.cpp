@@ -154,7 +154,7 @@ private slots:
 
         const xg::Bytes picture = display::XgBitmapMessage(Picture());
         form.SetPicture(Picture());
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
         std::vector<xg::Bytes> got = s.Arrivals(6s);
         QCOMPARE(got, std::vector<xg::Bytes>{picture});
 
@@ -173,8 +173,10 @@ private slots:
 
         // The letters went out last: they are kept up from now on.
         const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"Zunovar\\JACK"));
-        form.Frame2->Text2->setPlainText(QStringLiteral("Zunovar\\JACK"));
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        testing::Named<ui::DisplayTextSender>(form, "Frame2")
+            ->Text2->setPlainText(QStringLiteral("Zunovar\\JACK"));
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         got = s.ArrivalsUntil(3, 30s);
         QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
         QCOMPARE(CountOf(got, letters), got.size());
@@ -195,8 +197,10 @@ private slots:
         ui::Form1& form = *s.form;
         testing::Named<QAction>(form, "Purebyu")->trigger();
 
-        form.Frame2->Text2->setPlainText(QStringLiteral("bye"));
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        testing::Named<ui::DisplayTextSender>(form, "Frame2")
+            ->Text2->setPlainText(QStringLiteral("bye"));
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         testing::Named<QAction>(form, "Tamotu")->trigger();
         QVERIFY(!s.Arrivals(3s).empty());
 

@@ -130,16 +130,19 @@ private slots:
     void displayTabHoldsBothFramesReadyAtStart() {
         Fixture f;
         ui::Form1& form = *f.form;
-        QCOMPARE(form.Frame1->parentWidget(),
+        QCOMPARE(testing::Named<ui::BitmapEditor>(form, "Frame1")->parentWidget(),
                  testing::Named<ui::TabContainer>(form, "SSTab1")->Page(0));
-        QCOMPARE(form.Frame1->geometry(), Twips(form, 120, 480, 2535, 3375));
-        QCOMPARE(form.Frame2->parentWidget(),
+        QCOMPARE(testing::Named<ui::BitmapEditor>(form, "Frame1")->geometry(),
+                 Twips(form, 120, 480, 2535, 3375));
+        QCOMPARE(testing::Named<ui::DisplayTextSender>(form, "Frame2")->parentWidget(),
                  testing::Named<ui::TabContainer>(form, "SSTab1")->Page(0));
-        QCOMPARE(form.Frame2->geometry(), Twips(form, 2760, 480, 2895, 3375));
-        QCOMPARE(form.Frame1->LastCell(), 0);
+        QCOMPARE(testing::Named<ui::DisplayTextSender>(form, "Frame2")->geometry(),
+                 Twips(form, 2760, 480, 2895, 3375));
+        QCOMPARE(testing::Named<ui::BitmapEditor>(form, "Frame1")->LastCell(), 0);
         QString guide = display::LettersGuide();
         guide.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(form.Frame2->Text3->toPlainText(), guide);
+        QCOMPARE(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text3->toPlainText(),
+                 guide);
     }
 
     void displayTabAccessKeys() {
@@ -170,12 +173,13 @@ private slots:
         form.SetPicture(picture);
         QVERIFY(f.port.Sent().empty()); // not ticked: nothing sent yet
         QVERIFY(form.Picture() == picture);
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
         QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>{display::XgBitmapMessage(picture)});
 
         form.SetLetters(display::Letters(u"AB\nC"));
         QCOMPARE(form.Letters().Text(), QStringLiteral("AB\nC"));
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         QCOMPARE(f.port.Sent().back(), display::XgLettersMessage(display::Letters(u"AB\nC")));
     }
 

@@ -63,10 +63,6 @@ public:
     // program keeps it.
     QString HelpFilePath() const;
 
-    // The display tab's two frames, named as the design names them.
-    BitmapEditor* Frame1 = nullptr;      // tab 0: the dot picture for the display
-    DisplayTextSender* Frame2 = nullptr; // tab 0: the letters for the display
-
     HelpWindow* HelpViewer() const { return help_; }
     DisplayPreview* PreviewWindow() const { return preview_; }
     display::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
@@ -78,6 +74,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The display tab's two frames, named as the design names them.
+    BitmapEditor* Frame1 = nullptr;      // tab 0: the dot picture for the display
+    DisplayTextSender* Frame2 = nullptr; // tab 0: the letters for the display
+
     // Controls, named as the design names them; each widget and action has
     // its name as object name too. The tabs' contents other than the
     // display tab are made when their tab is first shown.
