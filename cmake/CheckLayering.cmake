@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOURCE_DIR=<src> -P CheckLayering.cmake
 #
 # Fails when a source includes a header of a folder it must not use, as the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Which folder of src may use which: the one table that both the libraries'
 # link lines (src/CMakeLists.txt) and the include check (CheckLayering.cmake,
 # the test `layering`) read.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/install-deps.sh [--test]
 #
 # Installs, through apt-get, whatever this project needs and is not on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_start.h"
 
 #include "i18n/translations.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dot picture editor, driven by mouse events on its grid: painting,
 // dragging, clearing and sending, checked on the dots, the cell colours
 // and the bytes that went out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packing the 256 dots into the display bitmap message, and sending it.
 
 #include "display/xg_display.h"

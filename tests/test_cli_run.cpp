@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run without a window against a recording port: --device matching, the
 // messages in the order given with their echo, and that a bad file, an
 // unknown device or a failed send ends the run as it should.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line end to end: the built program runs as a child
 // process with no display, against a JACK server of the test's own, and the
 // test's receivers check what arrived, byte for byte.

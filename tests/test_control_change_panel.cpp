@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control change group, driven as a user drives it: entries chosen from
 // the dropped-down list, the arrows of the value bar, the option buttons,
 // the channel buttons and "送信", checked on the controls and on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device chosen in the sound module dialog stays chosen while others come
 // and go, over a real JACK server: chosen by name, it gets the messages
 // after the numbering has moved it; gone, nothing goes anywhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module dialog and the About box, opened from the main window's
 // menus as a user opens them.
 

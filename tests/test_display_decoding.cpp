@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading display messages back: the bitmap message to its dots, the letter
 // message to the letter box text and to the places the module shows.
 

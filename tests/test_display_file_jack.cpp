@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture and letters through a .syx file and back, end to end: the main
 // window sends through a real JACK server, and what arrives after opening
 // the saved file is what arrived before saving it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the display up: which message is resent, when, and what stops
 // it, with a short interval and a send function that records.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display letters: the fitting rule, the letter message's bytes for a
 // text, the empty message, the guide text and which characters the display
 // takes.

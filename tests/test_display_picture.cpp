@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's picture: its dots, the whole-picture operations, and the
 // packing of the XG bitmap at the edges of its strips.
 

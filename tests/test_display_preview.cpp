@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 表示 menu: the display preview window (what it draws, when it
 // fades, how it opens and keeps its place) and keeping the display up
 // through the main window, over a recording port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display text frame: its controls, the letter box that keeps out what
 // the display cannot show, and what the buttons and the check box send.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu of the main window and files dropped on it: the items and
 // their keys, a picture and letters through a .syx file and back, hostile
 // files that change nothing, sending at once after opening, image import,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning images into the 16 x 16 picture: scaling with the aspect ratio
 // kept, centring, transparency as white, the luminance threshold, the file
 // formats, and files that are not images.

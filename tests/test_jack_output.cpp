@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending through a real JACK server: the cases every backend must pass
 // (every kind of buffer arrives whole, to a numbered device and through the
 // MIDI Mapper port, and a long run of mixed sends arrives complete and in

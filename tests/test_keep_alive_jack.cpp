@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the display up, end to end: the main window sends through a real
 // JACK server (its own, dummy driver) to a receiver on the MIDI Mapper
 // port, and the receiver counts what arrives.

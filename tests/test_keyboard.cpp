@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enter on a focused command button presses it, in every window, and Enter
 // elsewhere keeps the meaning its window gives it.
 

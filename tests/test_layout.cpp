@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the controls of every window sit relative to each other: no two
 // controls that share a parent overlap unless the layout puts them so on
 // purpose, and every control lies wholly inside its parent. This catches a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its layout, the System On buttons and their keys,
 // the end of the program, the help item and the start-up from Data.ini.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Standard MIDI File export, read back by an independent reader: the
 // Python "mido" package of the system (Debian's python3-mido).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequencer tab: what each button sends, and how the play flag
 // chooses the order of the two bytes sent for the start of the song.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where Data.ini is read and written: beside the program when the user may
 // write there, else in the user's configuration folder, starting from the
 // installed default. The choice as a table, then the same cases on real

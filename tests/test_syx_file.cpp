@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // System exclusive files: splitting them into messages with strict checks,
 // hostile files, what a file holds for the display, and saving the picture
 // and letters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface in the user's language. The program is started as a user's
 // desktop starts it, under a given LANG (this test runs itself as a child
 // process in that environment), chooses its language at start-up as the

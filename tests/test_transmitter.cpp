@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transmitter: echo text, the device sequence against a recording
 // port, failed opens and sends asked for while another is under way.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master volume and master tuning controls on their tab page: places,
 // start state, the tuning unit, and the messages that moving the bars and
 // pressing the send buttons give, with and without sending at once.

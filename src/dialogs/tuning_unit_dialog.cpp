@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/tuning_unit_dialog.h"
 
 #include "diagnostic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/midi_file.h"
 
 #include "display/xg_display.h"

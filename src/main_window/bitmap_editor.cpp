@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/bitmap_editor.h"
 
 #include "display/xg_display.h"

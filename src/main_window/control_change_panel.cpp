@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/control_change_panel.h"
 
 #include "midi/control_change.h"

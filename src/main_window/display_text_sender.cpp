@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/display_text_sender.h"
 
 #include "display/xg_display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/volume_tuning_panel.h"
 
 #include "midi/master_messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/dot_grid.h"
 
 #include "display/picture.h"

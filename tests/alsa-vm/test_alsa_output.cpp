@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending through a real kernel ALSA sequencer (run inside the test
 // machine: tests/alsa-vm/run) to receivers that are not ours, aseqdump for
 // the events and amidi for the raw bytes of a virtual MIDI card: the cases

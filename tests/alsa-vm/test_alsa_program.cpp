@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real kernel ALSA sequencer (inside the test
 // machine: tests/alsa-vm/run), in a window on Xvfb worked with xdotool: the
 // clients and ports it shows, and painting the bitmap with "send at once"

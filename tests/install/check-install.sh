@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-install.sh SOURCE_DIR BUILD_DIR VERSION APP_ID
 #
 # Checks Zunovar as a desktop application, on a built tree:

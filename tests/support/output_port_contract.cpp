@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/output_port_contract.h"
 
 #include "display/xg_display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/stderr_capture.h"
 
 #include <cstdio>
