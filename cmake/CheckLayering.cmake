@@ -1,56 +1,50 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOURCE_DIR=<src> -P CheckLayering.cmake
 #
-# Fails when a source includes a header of a folder it must not depend on.
-# The folders depend one way only:
-#
-#   main.cpp -> main_window -> dialogs -> widgets
-#   all of them -> files, i18n, midi, settings;  files -> midi, i18n
-#   main.cpp -> cli -> files, i18n, midi, settings (the command line, no widgets)
-#   i18n -> settings;  midi/backend -> midi;  midi and settings depend on no
-#   other folder
-#
-# The libraries are linked in the same order, so a back edge that calls a
-# function fails to link too; this also catches one that uses a header only.
+# Fails when a source includes a header of a folder it must not use, as the
+# table in Layers.cmake says. The libraries are linked from the same table,
+# so a back edge that calls a function fails to link too; this also catches
+# one that uses a header only.
 
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
-set(allowed_cli cli files i18n midi settings)
-set(allowed_main_window main_window dialogs widgets files i18n midi settings)
-set(allowed_dialogs dialogs widgets files i18n midi settings)
-set(allowed_widgets widgets midi)
-set(allowed_files files i18n midi)
-set(allowed_i18n i18n settings)
-set(allowed_backend midi)
-set(allowed_midi midi)
-set(allowed_settings settings)
-set(folders cli main_window dialogs widgets files i18n midi settings)
+# The layer a path under src belongs to (the longest folder that holds it),
+# or "" for a file of no folder (main.cpp, program_info.h, diagnostic.h).
+function(layer_of path out)
+    set(found "")
+    set(found_length 0)
+    foreach(name IN LISTS ZUNOVAR_LAYERS)
+        zunovar_layer_folder(${name} folder)
+        string(LENGTH "${folder}" length)
+        if(path MATCHES "^${folder}/" AND length GREATER found_length)
+            set(found ${name})
+            set(found_length ${length})
+        endif()
+    endforeach()
+    set(${out} "${found}" PARENT_SCOPE)
+endfunction()
 
 set(violations "")
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 foreach(source IN LISTS sources)
-    string(REGEX MATCH "^[^/]+" folder "${source}")
-    if(source MATCHES "^midi/backend/")
-        set(folder backend)
+    layer_of("${source}" layer)
+    if(layer STREQUAL "")
+        continue()  # main.cpp and the program-wide files may use any folder
     endif()
-    if(NOT DEFINED allowed_${folder})
-        continue()  # main.cpp and the program-wide headers may use any folder
-    endif()
-    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^#include \"[^\"]+\"")
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
     foreach(line IN LISTS includes)
-        string(REGEX REPLACE "^#include \"([^/\"]+)/.*" "\\1" target "${line}")
-        if(target STREQUAL line OR NOT target IN_LIST folders)
-            continue()  # a header of no folder: program_info.h, diagnostic.h
+        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" header "${line}")
+        layer_of("${header}" target)
+        if(target STREQUAL "" OR target STREQUAL layer OR target IN_LIST ZUNOVAR_LAYER_USES_${layer})
+            continue()
         endif()
-        if(line MATCHES "\"midi/backend/" AND NOT folder STREQUAL backend)
-            string(APPEND violations "  ${source}: ${line}\n")
-        elseif(NOT target IN_LIST allowed_${folder})
-            string(APPEND violations "  ${source}: ${line}\n")
-        endif()
+        string(APPEND violations "  ${source}: ${line} (${layer} may not use ${target})\n")
     endforeach()
 endforeach()
 
 if(violations)
-    message(FATAL_ERROR "Includes against the direction of the folders:\n${violations}")
+    message(FATAL_ERROR "Includes against the direction of the folders (cmake/Layers.cmake):\n${violations}")
 endif()
 message(STATUS "Every include follows the direction of the folders")

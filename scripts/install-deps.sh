@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Installs, through apt-get, whatever this project needs to build, run and
-# test and is not on the machine yet. Safe to run again: packages already
-# present are left alone and no package index is fetched when nothing is
-# missing.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# scripts/install-deps.sh [--test]
+#
+# Installs, through apt-get, whatever this project needs and is not on the
+# machine yet: without options what building and running the program need
+# (scripts/run), with --test also what the tests, the checks and the
+# screenshot and benchmark scripts need (scripts/test). Safe to run again:
+# packages already present are left alone and no package index is fetched
+# when nothing is missing.
 set -euo pipefail
 
-packages=(
+run_packages=(
     # build
-    build-essential cmake ninja-build pkg-config clang-format
-    qt6-base-dev qt6-base-dev-tools
-    # the English translation: lupdate and lrelease, and their CMake part
-    qt6-tools-dev qt6-l10n-tools
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev
     libasound2-dev libjack-jackd2-dev
+    # the English translation built into the program: lrelease
+    qt6-l10n-tools
     # the MIDI file export
     libsmf-dev
-    # run: a Japanese font family with a monospaced face, the JACK server
+    # run: a Japanese font family with a monospaced face
     fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-    jackd2
     # run in Japanese: Qt's own Japanese texts for its dialogs and buttons
     qt6-translations-l10n
+)
+
+test_packages=(
+    # the source format check
+    clang-format
+    # refreshing the translation (update_translations): lupdate's CMake part
+    qt6-tools-dev
+    # the JACK server the end-to-end tests start
+    jackd2
     # tests and screenshots: a headless X server, a screen grabber, and
     # xdotool to work the program in it (scripts/screenshot-preview)
     xvfb xauth x11-apps imagemagick xdotool
@@ -36,6 +49,16 @@ packages=(
     qemu-system-x86 seabios busybox-static cpio kmod binutils xz-utils
     alsa-utils xdotool
 )
+
+packages=("${run_packages[@]}")
+case "${1:-}" in
+"") ;;
+--test) packages+=("${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [--test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_start.h"
 
 #include "i18n/translations.h"
@@ -6,6 +7,7 @@
 #include "midi/transmitter.h"
 #include "program_info.h"
 #include "program_settings.h"
+#include "settings/language.h"
 #include "widgets/enter_presses_button.h"
 #include "widgets/fonts.h"
 
@@ -55,7 +57,7 @@ int StartWindow(int& argc, char** argv, std::optional<settings::Language> langua
 
     xg::MidiSystem port(name);
     xg::Transmitter transmitter(port);
-    settings::AppSettings settings = program::ProgramSettings(i18n::HelpFileName(spoken));
+    settings::AppSettings settings = program::ProgramSettings(settings::HelpFileName(spoken));
 
     ui::Form1 form(transmitter, settings);
     // The window first: the program's MIDI client and its MIDI Mapper port

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dot picture editor, driven by mouse events on its grid: painting,
 // dragging, clearing and sending, checked on the dots, the cell colours
 // and the bytes that went out.
 
 #include "main_window/bitmap_editor.h"
 #include "midi/transmitter.h"
+#include "support/buffer_sender.h"
 #include "support/recording_port.h"
 #include "widgets/dot_grid.h"
 #include "widgets/twips.h"
@@ -22,9 +24,9 @@ namespace {
 
 struct Fixture {
     Fixture() {
-        transmitter.DeviceId = 0;
-        editor = std::make_unique<ui::BitmapEditor>(transmitter, nullptr);
-        ui::PlaceInTwips(editor.get(), 0, 0, 2535, 3375);
+        transmitter.SetDevice(0);
+        editor = std::make_unique<ui::BitmapEditor>(sender, nullptr);
+        ui::Place(editor.get(), {0, 0, 2535, 3375});
         editor->show();
     }
 
@@ -55,7 +57,7 @@ struct Fixture {
                                     : column <= 13 ? 13 - column
                                                    : 20 - column;
                     if (bytes.at(static_cast<std::size_t>(byte)) & (1 << bit)) {
-                        on.push_back(xg::DotNumber(row, column));
+                        on.push_back(ui::DotGrid::CellNumber(row, column));
                     }
                 }
             }
@@ -65,12 +67,15 @@ struct Fixture {
         return pictures;
     }
 
-    int Dot(int cell) const { return editor->Dots[static_cast<std::size_t>(cell)]; }
+    int Dot(int cell) const {
+        return editor->Picture().Dot(ui::DotGrid::Column(cell), ui::DotGrid::Row(cell)) ? 1 : 0;
+    }
     Colour ColourOf(int cell) const { return editor->Picture1->Colour(cell); }
 
     RecordingPort port;
     // What is sent, not when: no message waits for a cable.
     xg::Transmitter transmitter{port, xg::PacingSettings{.cablePacing = false}};
+    testing::BufferSender sender{transmitter};
     std::unique_ptr<ui::BitmapEditor> editor;
 };
 
@@ -96,7 +101,7 @@ private slots:
         // Cell at row r, column c: 360 + 120 c, 720 + 120 r inside the frame, 135 x 135.
         for (int row = 0; row < 16; ++row) {
             for (int column = 0; column < 16; ++column) {
-                const int cell = xg::DotNumber(row, column);
+                const int cell = ui::DotGrid::CellNumber(row, column);
                 const QRect inFrame =
                     editor.Picture1->CellRect(cell).translated(editor.Picture1->pos());
                 QCOMPARE(inFrame,
@@ -109,7 +114,7 @@ private slots:
     void startsBlankWithTheTopLeftCellWhite() {
         Fixture f;
         QVERIFY(!f.editor->Check1->isChecked());
-        QCOMPARE(f.editor->LastCell, std::int16_t{0});
+        QCOMPARE(f.editor->LastCell(), 0);
         for (int cell = 1; cell <= 256; ++cell) {
             QCOMPARE(f.Dot(cell), 0);
             QCOMPARE(f.ColourOf(cell), cell == 7 ? Colour::White : Colour::Background);
@@ -131,14 +136,14 @@ private slots:
         f.Press(1, Qt::MiddleButton); // nothing at all
         QCOMPARE(f.ColourOf(1), Colour::White);
         QCOMPARE(f.SentPictures(), Pictures({{7}, {7}}));
-        QCOMPARE(f.editor->LastCell, std::int16_t{0}); // a press leaves it alone
+        QCOMPARE(f.editor->LastCell(), 0); // a press leaves it alone
     }
 
     void dragPaintsEachCellOnce() {
         Fixture f;
         f.editor->Check1->setChecked(true);
-        const int a = xg::DotNumber(3, 3);
-        const int b = xg::DotNumber(3, 2); // numbered after a, as the pictures list them
+        const int a = ui::DotGrid::CellNumber(3, 3);
+        const int b = ui::DotGrid::CellNumber(3, 2); // numbered after a, as the pictures list them
         QTest::mousePress(f.editor->Picture1, Qt::LeftButton, {}, f.Centre(a));
         // The first movement after the press paints the pressed cell again,
         // since the press did not make it the last cell handled.
@@ -148,7 +153,7 @@ private slots:
         f.MoveTo(a, Qt::LeftButton); // back onto A: painted again
         QTest::mouseRelease(f.editor->Picture1, Qt::LeftButton, {}, f.Centre(a));
         QCOMPARE(f.SentPictures(), Pictures({{a}, {a}, {a, b}, {a, b}}));
-        QCOMPARE(f.editor->LastCell, std::int16_t(a));
+        QCOMPARE(f.editor->LastCell(), a);
 
         // The last cell carries over to the next drag: pressing A and moving
         // within it paints nothing beyond the press.
@@ -177,21 +182,21 @@ private slots:
         f.MoveTo(20, Qt::MouseButtons::fromInt(static_cast<unsigned int>(buttons)));
         QCOMPARE(f.Dot(20), 0);
         QCOMPARE(f.ColourOf(20), Colour::Background);
-        QCOMPARE(f.editor->LastCell, std::int16_t{0});
+        QCOMPARE(f.editor->LastCell(), 0);
         QVERIFY(f.port.calls.empty());
     }
 
     void dragThatLeavesTheGridGoesOnWhenItComesBack() {
         Fixture f;
-        const int inside = xg::DotNumber(0, 15);
-        const int back = xg::DotNumber(1, 15);
+        const int inside = ui::DotGrid::CellNumber(0, 15);
+        const int back = ui::DotGrid::CellNumber(1, 15);
         f.MoveTo(inside, Qt::LeftButton);
         const QPoint outside(f.editor->Picture1->width() + 5, f.Centre(inside).y());
         f.MoveTo(outside, Qt::LeftButton);
-        QCOMPARE(f.editor->LastCell, std::int16_t(inside));
+        QCOMPARE(f.editor->LastCell(), inside);
         f.MoveTo(back, Qt::LeftButton);
         QCOMPARE(f.Dot(back), 1);
-        QCOMPARE(f.editor->LastCell, std::int16_t(back));
+        QCOMPARE(f.editor->LastCell(), back);
     }
 
     void clear() {
@@ -204,7 +209,7 @@ private slots:
             QCOMPARE(f.Dot(cell), 0);
             QCOMPARE(f.ColourOf(cell), Colour::Background);
         }
-        QCOMPARE(f.editor->LastCell, std::int16_t{9});
+        QCOMPARE(f.editor->LastCell(), 9);
 
         f.Press(100, Qt::LeftButton);
         f.editor->Check1->setChecked(true);
@@ -224,11 +229,53 @@ private slots:
 
     // A movement handled while a picture is on its way asks for another
     // send; it goes out after the first, with the picture of that moment.
+    // The dot grid numbers its cells as the display's dots were numbered:
+    // strips of columns 0-6, 7-13 and 14-15, row by row, right to left.
+    void cellNumbers_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("number");
+        QTest::newRow("top-left corner") << 0 << 0 << 7;
+        QTest::newRow("0, 6") << 0 << 6 << 1;
+        QTest::newRow("bottom-left corner") << 15 << 0 << 112;
+        QTest::newRow("15, 6") << 15 << 6 << 106;
+        QTest::newRow("0, 7") << 0 << 7 << 119;
+        QTest::newRow("15, 13") << 15 << 13 << 218;
+        QTest::newRow("0, 13") << 0 << 13 << 113;
+        QTest::newRow("15, 7") << 15 << 7 << 224;
+        QTest::newRow("top-right corner") << 0 << 15 << 225;
+        QTest::newRow("0, 14") << 0 << 14 << 226;
+        QTest::newRow("15, 14") << 15 << 14 << 256;
+        QTest::newRow("bottom-right corner") << 15 << 15 << 255;
+    }
+    void cellNumbers() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, number);
+        QCOMPARE(ui::DotGrid::CellNumber(row, column), number);
+        QCOMPARE(ui::DotGrid::Row(number), row);
+        QCOMPARE(ui::DotGrid::Column(number), column);
+    }
+
+    // What a press on a cell paints is the picture's dot at that cell's
+    // column and row, and nothing else.
+    void cellsMeetThePicture() {
+        Fixture f;
+        for (const auto& [row, column] : {std::pair{0, 6}, {0, 7}, {15, 13}, {15, 14}, {3, 15}}) {
+            f.Press(ui::DotGrid::CellNumber(row, column), Qt::LeftButton);
+            display::Picture expected;
+            expected.SetDot(column, row, true);
+            QVERIFY(f.editor->Picture() == expected);
+            f.Press(ui::DotGrid::CellNumber(row, column), Qt::RightButton);
+            QVERIFY(f.editor->Picture().IsClear());
+        }
+    }
+
     void paintingDuringASendIsSentAfterIt() {
         Fixture f;
         f.editor->Check1->setChecked(true);
-        const int a = xg::DotNumber(5, 5);
-        const int b = xg::DotNumber(5, 9);
+        const int a = ui::DotGrid::CellNumber(5, 5);
+        const int b = ui::DotGrid::CellNumber(5, 9);
         bool moved = false;
         f.transmitter.SetEventPump([&] {
             if (!moved) {

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packing the 256 dots into the display bitmap message, and sending it.
 
-#include "midi/bitmap_message.h"
+#include "display/xg_display.h"
 #include "midi/transmitter.h"
 #include "support/recording_port.h"
 
@@ -8,14 +9,14 @@
 
 namespace {
 
-xg::Dots OnlyDot(int number) {
-    xg::Dots dots{};
-    dots[static_cast<std::size_t>(number)] = 1;
-    return dots;
+display::Picture OnlyDot(int row, int column) {
+    display::Picture picture;
+    picture.SetDot(column, row, true);
+    return picture;
 }
 
-xg::Bytes Packet(const xg::Dots& dots) {
-    return xg::BitmapPacket(xg::PackDots(dots));
+xg::Bytes Packet(const display::Picture& picture) {
+    return display::XgBitmapMessage(picture);
 }
 
 } // namespace
@@ -25,7 +26,7 @@ class BitmapMessageTest : public QObject {
 
 private slots:
     void frame() {
-        const xg::Bytes packet = Packet(xg::Dots{});
+        const xg::Bytes packet = Packet(display::Picture{});
         QCOMPARE(packet.size(), std::size_t{56});
         QCOMPARE(xg::Bytes(packet.begin(), packet.begin() + 7),
                  xg::Bytes({0xF0, 0x43, 0x10, 0x4C, 0x07, 0x00, 0x00}));
@@ -36,9 +37,9 @@ private slots:
     }
 
     void allDotsOn() {
-        xg::Dots dots{};
-        std::fill(dots.begin() + 1, dots.end(), std::int16_t{1});
-        const xg::Bytes packet = Packet(dots);
+        display::Picture all;
+        all.Invert();
+        const xg::Bytes packet = Packet(all);
         for (std::size_t i = 7; i <= 38; ++i) {
             QCOMPARE(packet[i], std::uint8_t{0x7F});
         }
@@ -49,20 +50,29 @@ private slots:
     }
 
     void singleDot_data() {
-        QTest::addColumn<int>("dot");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
         QTest::addColumn<int>("byte");
         QTest::addColumn<int>("value");
-        QTest::newRow("top-left, dot 7") << 7 << 7 << 0x40;
-        QTest::newRow("row 0 column 6, dot 1") << 1 << 7 << 0x01;
-        QTest::newRow("row 0 column 7, dot 119") << 119 << 23 << 0x40;
-        QTest::newRow("row 0 column 15, dot 225") << 225 << 39 << 0x20;
-        QTest::newRow("row 15 column 14, dot 256") << 256 << 54 << 0x40;
+        QTest::newRow("top-left") << 0 << 0 << 7 << 0x40;
+        QTest::newRow("row 0 column 6") << 0 << 6 << 7 << 0x01;
+        QTest::newRow("row 0 column 7") << 0 << 7 << 23 << 0x40;
+        QTest::newRow("row 0 column 13") << 0 << 13 << 23 << 0x01;
+        QTest::newRow("row 0 column 14") << 0 << 14 << 39 << 0x40;
+        QTest::newRow("row 0 column 15") << 0 << 15 << 39 << 0x20;
+        QTest::newRow("row 15 column 0") << 15 << 0 << 22 << 0x40;
+        QTest::newRow("row 15 column 6") << 15 << 6 << 22 << 0x01;
+        QTest::newRow("row 15 column 7") << 15 << 7 << 38 << 0x40;
+        QTest::newRow("row 15 column 13") << 15 << 13 << 38 << 0x01;
+        QTest::newRow("row 15 column 14") << 15 << 14 << 54 << 0x40;
+        QTest::newRow("row 15 column 15") << 15 << 15 << 54 << 0x20;
     }
     void singleDot() {
-        QFETCH(int, dot);
+        QFETCH(int, row);
+        QFETCH(int, column);
         QFETCH(int, byte);
         QFETCH(int, value);
-        const xg::Bytes packet = Packet(OnlyDot(dot));
+        const xg::Bytes packet = Packet(OnlyDot(row, column));
         for (int i = 7; i <= 54; ++i) {
             QCOMPARE(int{packet[static_cast<std::size_t>(i)]}, i == byte ? value : 0);
         }
@@ -86,7 +96,7 @@ private slots:
                     byte = 39 + row;
                     bit = 20 - column;
                 }
-                const xg::Bytes packet = Packet(OnlyDot(xg::DotNumber(row, column)));
+                const xg::Bytes packet = Packet(OnlyDot(row, column));
                 for (int i = 7; i <= 54; ++i) {
                     const int expected = i == byte ? 1 << bit : 0;
                     if (packet[static_cast<std::size_t>(i)] != expected) {
@@ -101,47 +111,23 @@ private slots:
         }
     }
 
-    void dotNumbers_data() {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("column");
-        QTest::addColumn<int>("number");
-        QTest::newRow("top-left corner") << 0 << 0 << 7;
-        QTest::newRow("0, 6") << 0 << 6 << 1;
-        QTest::newRow("bottom-left corner") << 15 << 0 << 112;
-        QTest::newRow("15, 6") << 15 << 6 << 106;
-        QTest::newRow("0, 7") << 0 << 7 << 119;
-        QTest::newRow("15, 13") << 15 << 13 << 218;
-        QTest::newRow("0, 13") << 0 << 13 << 113;
-        QTest::newRow("15, 7") << 15 << 7 << 224;
-        QTest::newRow("top-right corner") << 0 << 15 << 225;
-        QTest::newRow("0, 14") << 0 << 14 << 226;
-        QTest::newRow("15, 14") << 15 << 14 << 256;
-        QTest::newRow("bottom-right corner") << 15 << 15 << 255;
-    }
-    void dotNumbers() {
-        QFETCH(int, row);
-        QFETCH(int, column);
-        QFETCH(int, number);
-        QCOMPARE(xg::DotNumber(row, column), number);
-    }
-
     void sendGoesThroughTheTransmitter() {
         testing::RecordingPort port;
         xg::Transmitter transmitter(port);
         QString echo = QStringLiteral("before");
         transmitter.SetEchoSink([&](const QString& text) { echo = text; });
-        transmitter.DeviceId = 0;
+        transmitter.SetDevice(0);
 
-        xg::SendBitmap(transmitter, OnlyDot(7));
-        QCOMPARE(port.Sent(), std::vector<xg::Bytes>({Packet(OnlyDot(7))}));
+        transmitter.SendBytes(Packet(OnlyDot(0, 0)));
+        QCOMPARE(port.Sent(), std::vector<xg::Bytes>({Packet(OnlyDot(0, 0))}));
         QVERIFY(echo.startsWith(QStringLiteral("F0 43 10 4C 07 00 00 40 00 ")));
         QVERIFY(echo.endsWith(QStringLiteral("00 F7   (56バイト)")));
 
         // A device that cannot be opened: nothing sent, the echo stays.
         echo = QStringLiteral("before");
         transmitter.SetDiagnosticSink([](const QString&) {});
-        transmitter.DeviceId = 9;
-        xg::SendBitmap(transmitter, OnlyDot(1));
+        transmitter.SetDevice(9);
+        transmitter.SendBytes(Packet(OnlyDot(0, 6)));
         QCOMPARE(port.Sent().size(), std::size_t{1});
         QCOMPARE(echo, QStringLiteral("before"));
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's arguments: which mode they ask for, the steps in the
 // order given, --device, the letters of --text, and every usage error.
 

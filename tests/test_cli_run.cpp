@@ -1,12 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run without a window against a recording port: --device matching, the
 // messages in the order given with their echo, and that a bad file, an
 // unknown device or a failed send ends the run as it should.
 
 #include "cli/device_match.h"
 #include "cli/run.h"
-#include "midi/bitmap_message.h"
+#include "display/xg_display.h"
 #include "midi/device_names.h"
-#include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "support/byte_text.h"
@@ -151,8 +151,8 @@ private slots:
         image.fill(Qt::white);
         image.setPixel(0, 0, qRgb(0, 0, 0));
         QVERIFY(image.save(png));
-        xg::Dots dots{};
-        dots[xg::DotNumber(0, 0)] = 1;
+        display::Picture dots;
+        dots.SetDot(0, 0, true);
 
         RecordingPort port;
         Printed printed;
@@ -161,9 +161,12 @@ private slots:
         QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console()),
                  cli::kExitSuccess);
 
-        const std::vector<xg::Bytes> sent{
-            xg::GmSystemOn(), xg::DisplayLetters(u"HI\nYOU"),       first,
-            second,           xg::BitmapPacket(xg::PackDots(dots)), xg::XgSystemOn()};
+        const std::vector<xg::Bytes> sent{xg::GmSystemOn(),
+                                          display::XgLettersMessage(display::Letters(u"HI\nYOU")),
+                                          first,
+                                          second,
+                                          display::XgBitmapMessage(dots),
+                                          xg::XgSystemOn()};
         QCOMPARE(port.Sent(), sent);
         for (const QString& call : port.Trace()) {
             QVERIFY2(call == "drain" || !call.startsWith("open") || call == "open 1",
@@ -318,8 +321,9 @@ private slots:
         QCOMPARE(port.Trace().last(), QStringLiteral("drain"));
         QCOMPARE(printed.out,
                  QStringList({xg::EchoText(xg::XgSystemOn()),
-                              xg::EchoText(xg::DisplayLetters(u"HELLO")), "-1\tZunovar:MIDI Mapper",
-                              "0\tSynth A", "1\tSynth B", xg::EchoText(xg::GmSystemOn())}));
+                              xg::EchoText(display::XgLettersMessage(display::Letters(u"HELLO"))),
+                              "-1\tZunovar:MIDI Mapper", "0\tSynth A", "1\tSynth B",
+                              xg::EchoText(xg::GmSystemOn())}));
         QVERIFY(printed.problems.isEmpty());
         QCOMPARE(told, QStringList{cableTime});
     }
@@ -339,7 +343,9 @@ private slots:
         QCOMPARE(cli::Run({{kXgOn, Text("A"), kGmOn}, {}}, port, xg::DeviceChoice(0),
                           printed.Console(), options),
                  cli::kExitFailure);
-        QCOMPARE(port.Sent(), std::vector<xg::Bytes>({xg::XgSystemOn(), xg::DisplayLetters(u"A")}));
+        QCOMPARE(port.Sent(),
+                 std::vector<xg::Bytes>(
+                     {xg::XgSystemOn(), display::XgLettersMessage(display::Letters(u"A"))}));
         QCOMPARE(port.Trace().last(), QStringLiteral("drain"));
         QCOMPARE(printed.out, QStringList{xg::EchoText(xg::XgSystemOn())});
         QCOMPARE(printed.problems.size(), 1);

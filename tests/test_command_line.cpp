@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line end to end: the built program runs as a child
 // process with no display, against a JACK server of the test's own, and the
 // test's receivers check what arrived, byte for byte.
 
+#include "display/xg_display.h"
 #include "midi/backend/jack_output.h"
-#include "midi/bitmap_message.h"
-#include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "support/byte_text.h"
@@ -89,15 +89,15 @@ QImage FramedPicture() {
 
 // Its bitmap message, dot by dot from the picture's description.
 xg::Bytes FramedPictureMessage() {
-    xg::Dots dots{};
+    display::Picture dots;
     for (int row = 0; row < 16; ++row) {
         for (int column = 0; column < 16; ++column) {
             const bool frame = row == 0 || row == 15 || column == 0 || column == 15;
             const bool block = row >= 2 && row < 6 && column >= 2 && column < 6;
-            dots[static_cast<std::size_t>(xg::DotNumber(row, column))] = frame || block ? 1 : 0;
+            dots.SetDot(column, row, frame || block);
         }
     }
-    return xg::BitmapPacket(xg::PackDots(dots));
+    return display::XgBitmapMessage(dots);
 }
 
 } // namespace
@@ -245,10 +245,12 @@ private slots:
         QTest::newRow("--gm-on") << QStringList{"--gm-on"}
                                  << std::vector<xg::Bytes>{xg::GmSystemOn()};
         QTest::newRow("--text") << QStringList{"--text", "HELLO\\nXG WORLD"}
-                                << std::vector<xg::Bytes>{xg::DisplayLetters(u"HELLO\nXG WORLD")};
+                                << std::vector<xg::Bytes>{display::XgLettersMessage(
+                                       display::Letters(u"HELLO\nXG WORLD"))};
         QTest::newRow("--send") << QStringList{"--send", "three.syx"}
-                                << std::vector<xg::Bytes>{xg::XgSystemOn(), other,
-                                                          xg::DisplayLetters(u"SYX")};
+                                << std::vector<xg::Bytes>{
+                                       xg::XgSystemOn(), other,
+                                       display::XgLettersMessage(display::Letters(u"SYX"))};
         QTest::newRow("--image PNG") << QStringList{"--image", "picture.png"}
                                      << std::vector<xg::Bytes>{FramedPictureMessage()};
         // A format Qt reads through a plug-in, found without a GUI too.
@@ -257,18 +259,19 @@ private slots:
         QTest::newRow("in the order given")
             << QStringList{"--gm-on", "--text", "A", "--xg-on", "--send", "three.syx"}
             << std::vector<xg::Bytes>{xg::GmSystemOn(),
-                                      xg::DisplayLetters(u"A"),
+                                      display::XgLettersMessage(display::Letters(u"A")),
                                       xg::XgSystemOn(),
                                       xg::XgSystemOn(),
                                       other,
-                                      xg::DisplayLetters(u"SYX")};
+                                      display::XgLettersMessage(display::Letters(u"SYX"))};
     }
     void eachOptionArrivesExactly() {
         QFETCH(QStringList, options);
         QFETCH(std::vector<xg::Bytes>, messages);
         const xg::Bytes other{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
         QVERIFY(WriteFile(folder_.filePath("three.syx"),
-                          Raw(xg::XgSystemOn()) + Raw(other) + Raw(xg::DisplayLetters(u"SYX"))));
+                          Raw(xg::XgSystemOn()) + Raw(other) +
+                              Raw(display::XgLettersMessage(display::Letters(u"SYX")))));
         QVERIFY(FramedPicture().save(folder_.filePath("picture.png")));
         QVERIFY(FramedPicture().save(folder_.filePath("picture.jpg"), "JPEG", 100));
         for (QString& option : options) {
@@ -399,7 +402,8 @@ private slots:
             QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
             QCOMPARE(run.status, 0);
             QCOMPARE(QString::number(run.cableTime, 'f', 3), cableTime);
-            const std::vector<xg::Bytes> messages{xg::XgSystemOn(), xg::DisplayLetters(u"X")};
+            const std::vector<xg::Bytes> messages{
+                xg::XgSystemOn(), display::XgLettersMessage(display::Letters(u"X"))};
             QCOMPARE(second_->CollectAndLinger(2, 10s), messages);
             const std::vector<std::uint32_t>& frames = second_->FrameTimes();
             QCOMPARE(frames.size(), std::size_t{2});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller list, the value kinds, the note names and the bytes of a
 // control change.
 

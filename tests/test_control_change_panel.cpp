@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control change group, driven as a user drives it: entries chosen from
 // the dropped-down list, the arrows of the value bar, the option buttons,
 // the channel buttons and "送信", checked on the controls and on the
@@ -35,10 +36,10 @@ const QString kSharp = QString(QChar(0x266F));
 struct Fixture {
     Fixture() {
         page = std::make_unique<QWidget>();
-        ui::PlaceInTwips(page.get(), 0, 0, 5775, 3975);
+        ui::Place(page.get(), {0, 0, 5775, 3975});
         check = new QCheckBox(QStringLiteral("そくざに送信"), page.get());
-        ui::PlaceInTwips(check, 300, 480, 1275, 195);
-        transmitter.DeviceId = 0;
+        ui::Place(check, {300, 480, 1275, 195});
+        transmitter.SetDevice(0);
         transmitter.SetEchoSink([this](const QString& text) { echoes << text; });
         panel = new ui::ControlChangePanel(
             page.get(), [this] { return check->isChecked(); }, sender, page.get());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device chosen in the sound module dialog stays chosen while others come
 // and go, over a real JACK server: chosen by name, it gets the messages
 // after the numbering has moved it; gone, nothing goes anywhere.
@@ -10,6 +11,7 @@
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/jack_server.h"
+#include "support/named_child.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,7 +64,7 @@ private slots:
             dialog.Combo1->setCurrentIndex(entry);
             QTest::mouseClick(dialog.Command1, Qt::LeftButton);
         }
-        QCOMPARE(settings.OutputDevice(), std::int16_t{0});
+        QCOMPARE(settings.OutputDevice(), std::optional<std::int16_t>{0});
         QCOMPARE(settings.OutputDeviceName(), chosenName);
 
         // Another device comes and takes number 0; the chosen one moves on.
@@ -80,30 +82,30 @@ private slots:
         QStringList diagnostics;
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
         ui::Form1 form(transmitter, settings);
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
 
         QCOMPARE(chosen->CollectAndLinger(1, 10s), std::vector<xg::Bytes>{xg::XgSystemOn()});
         QVERIFY(newcomer.CollectAndLinger(0, 100ms).empty());
         QVERIFY(listener.CollectAndLinger(0, 100ms).empty());
         QVERIFY2(diagnostics.isEmpty(), qPrintable(diagnostics.join(u'\n')));
-        const QString echo = form.Text1->toPlainText();
+        const QString echo = testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText();
         QVERIFY(echo.startsWith(QStringLiteral("F0 43 10 4C 00 00 7E 00 F7")));
 
         // The chosen device goes: the next message goes nowhere.
         chosen.reset();
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         QVERIFY(output->Drain());
         QVERIFY(newcomer.CollectAndLinger(0, 200ms).empty());
         QVERIFY(listener.CollectAndLinger(0, 200ms).empty());
-        QCOMPARE(form.Text1->toPlainText(), echo);
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText(), echo);
         QCOMPARE(
             diagnostics,
             QStringList{
                 QStringLiteral("the MIDI output device \"%1\" is not connected").arg(chosenName)});
 
         // The listeners were listening all along: the MIDI Mapper reaches one.
-        transmitter.DeviceId = xg::kMidiMapper;
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        transmitter.SetDevice(xg::kMidiMapper);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         QCOMPARE(listener.CollectAndLinger(1, 10s), std::vector<xg::Bytes>{xg::XgSystemOn()});
         QVERIFY(newcomer.CollectAndLinger(0, 100ms).empty());
     }

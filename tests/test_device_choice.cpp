@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device known by its name: the name kept without the system's numbers,
 // the choice as the settings file holds it, and finding the device's number
 // among the devices listed at the moment of a send.

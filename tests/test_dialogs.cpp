@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module dialog and the About box, opened from the main window's
 // menus as a user opens them.
 
@@ -11,6 +12,7 @@
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/modal.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/twips.h"
 
@@ -66,7 +68,7 @@ struct Fixture {
             acted = true;
             act(*form3);
         });
-        form->Hikei->trigger();
+        testing::Named<QAction>(*form, "Hikei")->trigger();
         QVERIFY(acted);
     }
 
@@ -89,7 +91,7 @@ struct Fixture {
                 form2->reject();
             }
         });
-        form->Ongen->trigger();
+        testing::Named<QAction>(*form, "Ongen")->trigger();
         QVERIFY(acted);
     }
 
@@ -158,7 +160,7 @@ private slots:
         QFETCH(int, device);
         QFETCH(QString, name);
         Fixture f;
-        QCOMPARE(f.transmitter.DeviceId, xg::DeviceChoice::Named("Synth B", 1));
+        QCOMPARE(f.transmitter.Device(), xg::DeviceChoice::Named("Synth B", 1));
         f.WithForm2([&](ui::Form2& dialog) {
             dialog.Combo1->setCurrentIndex(entry);
             QTest::mouseClick(dialog.Command1, Qt::LeftButton);
@@ -166,8 +168,8 @@ private slots:
         });
         QCOMPARE(f.StoredDevs(), stored);
         QCOMPARE(f.StoredDeviceName(), name);
-        QCOMPARE(int{f.transmitter.DeviceId.Number()}, device);
-        QCOMPARE(f.transmitter.DeviceId.Name(), name);
+        QCOMPARE(int{f.transmitter.Device().Number()}, device);
+        QCOMPARE(f.transmitter.Device().Name(), name);
         QVERIFY(f.port.calls.empty());
 
         // Opened again, the list shows nothing chosen.
@@ -181,16 +183,19 @@ private slots:
             // The press and the release each replace the echo.
             QTest::mousePress(dialog.Command3, Qt::RightButton, {},
                               dialog.Command3->rect().center());
-            QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("90 3C 7F   (3バイト)"));
+            QCOMPARE(testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText(),
+                     QStringLiteral("90 3C 7F   (3バイト)"));
             QTest::mouseRelease(dialog.Command3, Qt::RightButton, {},
                                 dialog.Command3->rect().center());
-            QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("90 3C 00   (3バイト)"));
+            QCOMPARE(testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText(),
+                     QStringLiteral("90 3C 00   (3バイト)"));
             f.port.calls.clear();
             for (const Qt::MouseButton button :
                  {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
                 MouseOnTestButton(dialog, button);
             }
-            QCOMPARE(f.form->Text1->toPlainText(), QStringLiteral("90 3C 00   (3バイト)"));
+            QCOMPARE(testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText(),
+                     QStringLiteral("90 3C 00   (3バイト)"));
             dialog.Command3->setFocus();
             QTest::keyClick(dialog.Command3, Qt::Key_Space);
             QTest::keyClick(dialog.Command3, Qt::Key_Return);
@@ -216,7 +221,8 @@ private slots:
 
         // Another device comes in before it: messages still go to Synth B.
         f.port.names = {"Synth A 128:0", "Keys 20:0", "Synth B 130:0"};
-        QTest::mouseClick(f.form->Command1, Qt::LeftButton); // XG System On
+        QTest::mouseClick(testing::Named<QPushButton>(*f.form, "Command1"),
+                          Qt::LeftButton); // XG System On
         QCOMPARE(f.port.Trace().first(), QStringLiteral("open 2"));
     }
 
@@ -229,7 +235,7 @@ private slots:
             MouseOnTestButton(dialog, Qt::LeftButton);
         });
         QCOMPARE(f.port.Trace().first(), QStringLiteral("open 0"));
-        QCOMPARE(f.transmitter.DeviceId, xg::DeviceChoice::Named("Synth C", 2));
+        QCOMPARE(f.transmitter.Device(), xg::DeviceChoice::Named("Synth C", 2));
     }
 
     void cancelAfterATestKeepsTheTriedDeviceButNotTheFile() {
@@ -240,7 +246,7 @@ private slots:
             QTest::mouseClick(dialog.Command2, Qt::LeftButton);
             QVERIFY(!dialog.isVisible());
         });
-        QCOMPARE(int{f.transmitter.DeviceId.Number()}, 2);
+        QCOMPARE(int{f.transmitter.Device().Number()}, 2);
         QCOMPARE(f.StoredDevs(), QStringLiteral("1"));
         QCOMPARE(f.StoredDeviceName(), QStringLiteral("Synth B"));
     }
@@ -261,7 +267,8 @@ private slots:
         QFETCH(bool, hertz);
         QFETCH(QString, shown);
         Fixture f(stored);
-        QCOMPARE(f.form->Master->MTun2->text(), shown);
+        testing::ShowTab(*f.form, 1);
+        QCOMPARE(testing::Named<ui::VolumeTuningPanel>(*f.form, "Master")->MTun2->text(), shown);
         f.WithForm3([&](ui::Form3& dialog) {
             QCOMPARE(dialog.windowTitle(), QStringLiteral("マスターチューニング設定"));
             QCOMPARE(dialog.Option1->text(), QStringLiteral("センド"));
@@ -275,51 +282,67 @@ private slots:
     void tuningUnitOkSwitchesAndStores_data() {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<bool>("chooseHertz");
+        QTest::addColumn<bool>("tabMade"); // the tab "その他" was shown before
         QTest::addColumn<QString>("mtun");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("to hertz") << QByteArray("0") << true << "1"
+        QTest::newRow("to hertz") << QByteArray("0") << true << true << "1"
                                   << "440.000"
                                   << "Hz";
-        QTest::newRow("to cents") << QByteArray("1") << false << "0"
+        QTest::newRow("to cents") << QByteArray("1") << false << true << "0"
                                   << "+000.0"
                                   << "ｾﾝﾄﾞ";
-        QTest::newRow("same again") << QByteArray("0") << false << "0"
+        QTest::newRow("same again") << QByteArray("0") << false << true << "0"
                                     << "+000.0"
                                     << "ｾﾝﾄﾞ";
-        QTest::newRow("from two") << QByteArray("2") << false << "0"
+        QTest::newRow("from two") << QByteArray("2") << false << true << "0"
                                   << "+000.0"
                                   << "ｾﾝﾄﾞ";
+        // The tab made afterwards shows the unit chosen before.
+        QTest::newRow("to hertz, tab not made yet") << QByteArray("0") << true << false << "1"
+                                                    << "440.000"
+                                                    << "Hz";
+        QTest::newRow("to cents, tab not made yet") << QByteArray("1") << false << false << "0"
+                                                    << "+000.0"
+                                                    << "ｾﾝﾄﾞ";
     }
     void tuningUnitOkSwitchesAndStores() {
         QFETCH(QByteArray, stored);
         QFETCH(bool, chooseHertz);
+        QFETCH(bool, tabMade);
         QFETCH(QString, mtun);
         QFETCH(QString, shown);
         QFETCH(QString, unit);
         Fixture f(stored);
+        if (tabMade) {
+            testing::ShowTab(*f.form, 1);
+        }
         f.WithForm3([&](ui::Form3& dialog) {
             (chooseHertz ? dialog.Option2 : dialog.Option1)->setChecked(true);
             QTest::mouseClick(dialog.Command1, Qt::LeftButton);
             QVERIFY(!dialog.isVisible());
         });
         QCOMPARE(f.StoredMtun(), mtun);
-        QCOMPARE(int{f.form->HzMode}, mtun.toInt());
-        QCOMPARE(f.form->Master->MTun2->text(), shown);
-        QCOMPARE(f.form->Master->Label3->text(), unit);
+        QCOMPARE(int{f.form->HzMode()}, mtun.toInt());
+        testing::ShowTab(*f.form, 1);
+        const auto* master = testing::Named<ui::VolumeTuningPanel>(*f.form, "Master");
+        QCOMPARE(master->MTun2->text(), shown);
+        QCOMPARE(master->Label3->text(), unit);
         QVERIFY(f.port.calls.empty()); // the tab does not send at once
     }
 
     void tuningUnitCancelChangesNothingButStillRefreshes() {
         Fixture f("0");
-        f.form->Check->setChecked(true);
+        testing::ShowTab(*f.form, 1);
+        testing::Named<QCheckBox>(*f.form, "Check")->setChecked(true);
         f.WithForm3([&](ui::Form3& dialog) {
             dialog.Option2->setChecked(true);
             QTest::mouseClick(dialog.Command2, Qt::LeftButton);
         });
         QCOMPARE(f.StoredMtun(), QStringLiteral("0"));
-        QCOMPARE(int{f.form->HzMode}, 0);
-        QCOMPARE(f.form->Master->MTun2->text(), QStringLiteral("+000.0"));
+        QCOMPARE(int{f.form->HzMode()}, 0);
+        QCOMPARE(testing::Named<ui::VolumeTuningPanel>(*f.form, "Master")->MTun2->text(),
+                 QStringLiteral("+000.0"));
         // With the tab sending at once, the refresh sends the master tune again.
         QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x00,
                                                          0x00, 0x04, 0x00, 0x00, 0xF7}}));
@@ -357,7 +380,7 @@ private slots:
             QTest::keyClick(about, Qt::Key_Return);
             QVERIFY(!about->isVisible());
         });
-        f.form->Vazyon->trigger();
+        testing::Named<QAction>(*f.form, "Vazyon")->trigger();
         QVERIFY(acted);
 
         // Esc closes it too, and so does the close box.
@@ -368,7 +391,7 @@ private slots:
             QVERIFY(dialog->close());
             QVERIFY(!dialog->isVisible());
         });
-        f.form->Vazyon->trigger();
+        testing::Named<QAction>(*f.form, "Vazyon")->trigger();
         QVERIFY(acted);
         acted = false;
         WhenModalShown([&](QWidget* dialog) {
@@ -376,7 +399,7 @@ private slots:
             QTest::keyClick(dialog, Qt::Key_Escape);
             QVERIFY(!dialog->isVisible());
         });
-        f.form->Vazyon->trigger();
+        testing::Named<QAction>(*f.form, "Vazyon")->trigger();
         QVERIFY(acted);
     }
 

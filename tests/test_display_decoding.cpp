@@ -1,9 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading display messages back: the bitmap message to its dots, the letter
 // message to the letter box text and to the places the module shows.
 
-#include "midi/bitmap_message.h"
-#include "midi/display_decoding.h"
-#include "midi/display_letters.h"
+#include "display/xg_display.h"
 #include "support/letters_message.h"
 
 #include <QTest>
@@ -35,7 +34,7 @@ xg::Bytes Ascii(const char* text) {
 }
 
 // Two lines of 16 places, written out as text.
-QByteArray Cells(const xg::DisplayCells& cells) {
+QByteArray Cells(const display::Cells& cells) {
     return QByteArray(reinterpret_cast<const char*>(cells.data()),
                       static_cast<qsizetype>(cells.size()));
 }
@@ -53,32 +52,36 @@ private slots:
     // Every single dot, all dots, and random pictures come back unchanged
     // from their message.
     void bitmapRoundTrip() {
-        std::vector<xg::Dots> pictures;
-        pictures.push_back(xg::Dots{});
-        xg::Dots all{};
-        std::fill(all.begin() + 1, all.end(), std::int16_t{1});
+        std::vector<display::Picture> pictures;
+        pictures.push_back(display::Picture{});
+        display::Picture all;
+        all.Invert();
         pictures.push_back(all);
-        for (int number = 1; number <= 256; ++number) {
-            xg::Dots one{};
-            one[static_cast<std::size_t>(number)] = 1;
-            pictures.push_back(one);
-            xg::Dots allButOne = all;
-            allButOne[static_cast<std::size_t>(number)] = 0;
-            pictures.push_back(allButOne);
+        for (int row = 0; row < 16; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                display::Picture one;
+                one.SetDot(column, row, true);
+                pictures.push_back(one);
+                display::Picture allButOne = all;
+                allButOne.SetDot(column, row, false);
+                pictures.push_back(allButOne);
+            }
         }
         std::mt19937 random(12345);
         for (int i = 0; i < 200; ++i) {
-            xg::Dots dots{};
-            for (std::size_t n = 1; n <= 256; ++n) {
-                dots[n] = static_cast<std::int16_t>(random() & 1U);
+            display::Picture picture;
+            for (int row = 0; row < 16; ++row) {
+                for (int column = 0; column < 16; ++column) {
+                    picture.SetDot(column, row, (random() & 1U) != 0);
+                }
             }
-            pictures.push_back(dots);
+            pictures.push_back(picture);
         }
-        for (const xg::Dots& dots : pictures) {
-            const xg::Bytes message = xg::BitmapPacket(xg::PackDots(dots));
-            const std::optional<xg::Dots> decoded = xg::DecodeBitmapMessage(message);
+        for (const display::Picture& picture : pictures) {
+            const xg::Bytes message = display::XgBitmapMessage(picture);
+            const std::optional<display::Picture> decoded = display::DecodeXgBitmapMessage(message);
             QVERIFY(decoded.has_value());
-            QVERIFY(*decoded == dots);
+            QVERIFY(*decoded == picture);
         }
     }
 
@@ -88,13 +91,13 @@ private slots:
         xg::Bytes data(48, 0x00);
         data[0] = 0x40;
         data[47] = 0x20;
-        const std::optional<xg::Dots> dots = xg::DecodeBitmapMessage(BitmapFromData(data));
-        QVERIFY(dots.has_value());
+        const std::optional<display::Picture> picture =
+            display::DecodeXgBitmapMessage(BitmapFromData(data));
+        QVERIFY(picture.has_value());
         for (int row = 0; row < 16; ++row) {
             for (int column = 0; column < 16; ++column) {
                 const bool on = (row == 0 && column == 0) || (row == 15 && column == 15);
-                QCOMPARE((*dots)[static_cast<std::size_t>(xg::DotNumber(row, column))],
-                         static_cast<std::int16_t>(on ? 1 : 0));
+                QCOMPARE(picture->Dot(column, row), on);
             }
         }
     }
@@ -122,12 +125,12 @@ private slots:
         QFETCH(int, column);
         xg::Bytes data(48, 0x00);
         data[static_cast<std::size_t>(dataIndex)] = static_cast<std::uint8_t>(1 << bit);
-        const std::optional<xg::Dots> dots = xg::DecodeBitmapMessage(BitmapFromData(data));
-        QVERIFY(dots.has_value());
+        const std::optional<display::Picture> picture =
+            display::DecodeXgBitmapMessage(BitmapFromData(data));
+        QVERIFY(picture.has_value());
         for (int r = 0; r < 16; ++r) {
             for (int c = 0; c < 16; ++c) {
-                QCOMPARE((*dots)[static_cast<std::size_t>(xg::DotNumber(r, c))],
-                         static_cast<std::int16_t>(r == row && c == column ? 1 : 0));
+                QCOMPARE(picture->Dot(c, r), r == row && c == column);
             }
         }
     }
@@ -138,15 +141,16 @@ private slots:
         for (std::size_t i = 32; i < 48; ++i) {
             data[i] = 0x1F;
         }
-        const std::optional<xg::Dots> dots = xg::DecodeBitmapMessage(BitmapFromData(data));
-        QVERIFY(dots.has_value());
-        QVERIFY(*dots == xg::Dots{});
+        const std::optional<display::Picture> picture =
+            display::DecodeXgBitmapMessage(BitmapFromData(data));
+        QVERIFY(picture.has_value());
+        QVERIFY(*picture == display::Picture{});
     }
 
     void notBitmap_data() {
         QTest::addColumn<xg::Bytes>("message");
         const xg::Bytes good = BitmapFromData(xg::Bytes(48, 0x00));
-        QVERIFY(xg::DecodeBitmapMessage(good).has_value());
+        QVERIFY(display::DecodeXgBitmapMessage(good).has_value());
 
         QTest::newRow("empty") << xg::Bytes{};
         QTest::newRow("55 bytes") << BitmapFromData(xg::Bytes(47, 0x00));
@@ -164,11 +168,11 @@ private slots:
             high[i] = 0x80;
             QTest::newRow(qPrintable(QStringLiteral("data byte %1 is 80").arg(i))) << high;
         }
-        QTest::newRow("the letter message") << xg::DisplayLetters(u"ABC");
+        QTest::newRow("the letter message") << display::XgLettersMessage(display::Letters(u"ABC"));
     }
     void notBitmap() {
         QFETCH(xg::Bytes, message);
-        QVERIFY(!xg::DecodeBitmapMessage(message).has_value());
+        QVERIFY(!display::DecodeXgBitmapMessage(message).has_value());
     }
 
     void letters_data() {
@@ -217,10 +221,10 @@ private slots:
         QFETCH(xg::Bytes, data);
         QFETCH(QString, text);
         QFETCH(QByteArray, cells);
-        const std::optional<xg::DecodedLetters> letters =
-            xg::DecodeDisplayLettersMessage(LettersFromData(data));
+        const std::optional<display::DecodedLetters> letters =
+            display::DecodeXgLettersMessage(LettersFromData(data));
         QVERIFY(letters.has_value());
-        QCOMPARE(letters->text, text);
+        QCOMPARE(letters->letters.Text(), text);
         QCOMPARE(Cells(letters->cells), cells);
     }
 
@@ -237,20 +241,20 @@ private slots:
     }
     void lettersRoundTrip() {
         QFETCH(QString, text);
-        const std::optional<xg::DecodedLetters> letters =
-            xg::DecodeDisplayLettersMessage(xg::DisplayLetters(text));
+        const std::optional<display::DecodedLetters> letters =
+            display::DecodeXgLettersMessage(display::XgLettersMessage(display::Letters(text)));
         QVERIFY(letters.has_value());
-        QCOMPARE(letters->text, text);
-        const std::optional<xg::DecodedLetters> empty =
-            xg::DecodeDisplayLettersMessage(xg::EmptyDisplayLetters());
+        QCOMPARE(letters->letters.Text(), text);
+        const std::optional<display::DecodedLetters> empty =
+            display::DecodeXgLettersMessage(display::XgEmptyLettersMessage());
         QVERIFY(empty.has_value());
-        QCOMPARE(empty->text, QString());
+        QCOMPARE(empty->letters.Text(), QString());
     }
 
     void notLetters_data() {
         QTest::addColumn<xg::Bytes>("message");
         const xg::Bytes good = testing::LettersMessage(Ascii("ABC"));
-        QVERIFY(xg::DecodeDisplayLettersMessage(good).has_value());
+        QVERIFY(display::DecodeXgLettersMessage(good).has_value());
 
         QTest::newRow("empty") << xg::Bytes{};
         QTest::newRow("header only, no F7") << xg::Bytes{0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00};
@@ -272,11 +276,11 @@ private slots:
         xg::Bytes yenHigh = good;
         yenHigh[7] = 0xDC; // 5C with the top bit set
         QTest::newRow("data byte DC") << yenHigh;
-        QTest::newRow("the bitmap message") << xg::BitmapPacket(xg::PackedDots{});
+        QTest::newRow("the bitmap message") << display::XgBitmapMessage(display::Picture{});
     }
     void notLetters() {
         QFETCH(xg::Bytes, message);
-        QVERIFY(!xg::DecodeDisplayLettersMessage(message).has_value());
+        QVERIFY(!display::DecodeXgLettersMessage(message).has_value());
     }
 };
 

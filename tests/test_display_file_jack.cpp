@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture and letters through a .syx file and back, end to end: the main
 // window sends through a real JACK server, and what arrives after opening
 // the saved file is what arrived before saving it.
@@ -11,6 +12,7 @@
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/jack_server.h"
+#include "support/named_child.h"
 #include "widgets/dot_grid.h"
 #include "widgets/letter_box.h"
 
@@ -25,28 +27,16 @@
 
 using namespace std::chrono_literals;
 using testing::JackReceiver;
-using testing::JackServer;
-using testing::UniqueClientName;
 
 class DisplayFileJackTest : public QObject {
     Q_OBJECT
 
-    JackServer server_;
-
 private slots:
-    void initTestCase() {
-        const QString error = server_.Start();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-    }
-    void cleanupTestCase() { server_.Stop(); }
-
     void paintSaveClearOpenSend() {
-        JackReceiver receiver(UniqueClientName("module"));
-        QVERIFY(receiver.IsOpen());
-        QString error;
-        auto output = xg::JackOutput::Connect(UniqueClientName("zunovar"), &error);
-        QVERIFY2(output, qPrintable(error));
-        QVERIFY(receiver.ConnectFrom(output->MapperName()));
+        testing::JackMapperSetup jack;
+        const QString error = jack.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        JackReceiver& receiver = *jack.receiver;
 
         // The MIDI Mapper as the device, from Data.ini.
         QTemporaryDir dir;
@@ -56,7 +46,7 @@ private slots:
             ini.write("[MIDI]\nDevs=-1\nMtun=0\n");
         }
         settings::AppSettings appSettings(ini::AppFolderFrom(dir.path()));
-        xg::Transmitter transmitter(*output);
+        xg::Transmitter transmitter(*jack.output);
         ui::Form1 form(transmitter, appSettings);
         const QString path = dir.filePath(QStringLiteral("picture.syx"));
         form.Documents().SetFileChooser([&path](QWidget*, const ui::FileRequest&) { return path; });
@@ -64,14 +54,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         for (const auto& [row, column] : {std::pair{0, 0}, {4, 6}, {4, 7}, {11, 13}, {15, 14}}) {
-            const QPoint at = form.Frame1->Picture1->CellRect(xg::DotNumber(row, column)).center();
-            QTest::mouseClick(form.Frame1->Picture1, Qt::LeftButton, {}, at);
+            const QPoint at = testing::Named<ui::BitmapEditor>(form, "Frame1")
+                                  ->Picture1->CellRect(ui::DotGrid::CellNumber(row, column))
+                                  .center();
+            QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Picture1,
+                              Qt::LeftButton, {}, at);
         }
-        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Intro"));
-        QTest::keyClick(form.Frame2->Text2, Qt::Key_Return);
-        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("~ 1/4 ~"));
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("Intro"));
+        QTest::keyClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                        Qt::Key_Return);
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("~ 1/4 ~"));
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         // Each message leaves when the cable is free (the event loop runs
         // the transmitter's timer meanwhile).
         QTRY_COMPARE(transmitter.Waiting(), std::size_t{0});
@@ -80,13 +77,16 @@ private slots:
         QCOMPARE(before[0].size(), std::size_t{56});
         QCOMPARE(before[1].size(), std::size_t{40});
 
-        form.Hozon->trigger();
+        testing::Named<QAction>(form, "Hozon")->trigger();
         QVERIFY(QFile::exists(path));
-        QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
-        form.Hiraku->trigger();
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Command2,
+                          Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command5,
+                          Qt::LeftButton);
+        testing::Named<QAction>(form, "Hiraku")->trigger();
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         QTRY_COMPARE(transmitter.Waiting(), std::size_t{0});
         std::vector<xg::Bytes> all = receiver.CollectAndLinger(4, 10s);
         QCOMPARE(all.size(), std::size_t{4}); // clearing with nothing ticked sent nothing
@@ -95,14 +95,16 @@ private slots:
 
         // Sending at once: clearing sends the empty picture and the empty
         // letters; opening sends the picture and the letters once each.
-        form.Frame1->Check1->setChecked(true);
-        form.Frame2->Check2->setChecked(true);
-        QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
+        testing::Named<ui::BitmapEditor>(form, "Frame1")->Check1->setChecked(true);
+        testing::Named<ui::DisplayTextSender>(form, "Frame2")->Check2->setChecked(true);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Command2,
+                          Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command5,
+                          Qt::LeftButton);
         QTRY_COMPARE(transmitter.Waiting(), std::size_t{0});
         all = receiver.CollectAndLinger(7, 10s);
         QCOMPARE(all.size(), std::size_t{7});
-        form.Hiraku->trigger();
+        testing::Named<QAction>(form, "Hiraku")->trigger();
         QTRY_COMPARE(transmitter.Waiting(), std::size_t{0});
         all = receiver.CollectAndLinger(9, 10s);
         QCOMPARE(all.size(), std::size_t{9});

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the display up: which message is resent, when, and what stops
 // it, with a short interval and a send function that records.
 
-#include "midi/bitmap_message.h"
-#include "midi/display_keep_alive.h"
-#include "midi/display_letters.h"
+#include "display/display_keep_alive.h"
+#include "display/xg_display.h"
 #include "midi/master_messages.h"
 #include "midi/system_on.h"
 #include "midi/transport_messages.h"
@@ -17,11 +17,14 @@ using namespace std::chrono_literals;
 namespace {
 
 xg::Bytes Picture(int seed) {
-    xg::Dots dots{};
-    for (std::size_t n = 1; n <= 256; ++n) {
-        dots[n] = static_cast<std::int16_t>((n * static_cast<std::size_t>(seed)) % 3 == 0);
+    display::Picture dots;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const int n = 16 * row + column + 1;
+            dots.SetDot(column, row, (n * seed) % 3 == 0);
+        }
     }
-    return xg::BitmapPacket(xg::PackDots(dots));
+    return display::XgBitmapMessage(dots);
 }
 
 // A keep-alive whose sends are recorded, answered with `result`, and fed
@@ -37,17 +40,17 @@ struct Fixture {
     bool permitted = true;
     QStringList diagnostics;
     std::function<void()> duringSend;
-    xg::DisplayKeepAlive keepAlive{[this](xg::ByteView bytes) {
-                                       sent.emplace_back(bytes.begin(), bytes.end());
-                                       if (duringSend) {
-                                           duringSend();
-                                       }
-                                       if (result == xg::SendResult::Sent) {
-                                           keepAlive.Observe(bytes);
-                                       }
-                                       return result;
-                                   },
-                                   [this] { return permitted; }};
+    display::DisplayKeepAlive keepAlive{[this](xg::ByteView bytes) {
+                                            sent.emplace_back(bytes.begin(), bytes.end());
+                                            if (duringSend) {
+                                                duringSend();
+                                            }
+                                            if (result == xg::SendResult::Sent) {
+                                                keepAlive.Observe(bytes);
+                                            }
+                                            return result;
+                                        },
+                                        [this] { return permitted; }};
 };
 
 } // namespace
@@ -57,8 +60,8 @@ class DisplayKeepAliveTest : public QObject {
 
 private slots:
     void interval() {
-        QCOMPARE(xg::DisplayKeepAlive::kInterval, 2500ms);
-        xg::DisplayKeepAlive keepAlive([](xg::ByteView) { return xg::SendResult::Sent; }, {});
+        QCOMPARE(display::DisplayKeepAlive::kInterval, 2500ms);
+        display::DisplayKeepAlive keepAlive([](xg::ByteView) { return xg::SendResult::Sent; }, {});
         QCOMPARE(keepAlive.Interval(), 2500ms);
     }
 
@@ -68,7 +71,7 @@ private slots:
         QTest::addColumn<xg::Bytes>("kept");
 
         const xg::Bytes picture = Picture(1);
-        const xg::Bytes letters = xg::DisplayLetters(u"Hello\\XG");
+        const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"Hello\\XG"));
         QTest::newRow("nothing sent") << std::vector<xg::Bytes>{} << xg::Bytes{};
         QTest::newRow("a bitmap") << std::vector<xg::Bytes>{picture} << picture;
         QTest::newRow("letters after a bitmap")
@@ -88,8 +91,8 @@ private slots:
                                       {0x90, 0x3C, 0x7F}}
             << picture;
         QTest::newRow("the empty letter message of the clear button")
-            << std::vector<xg::Bytes>{picture, xg::EmptyDisplayLetters()}
-            << xg::EmptyDisplayLetters();
+            << std::vector<xg::Bytes>{picture, display::XgEmptyLettersMessage()}
+            << display::XgEmptyLettersMessage();
         QTest::newRow("only other messages")
             << std::vector<xg::Bytes>{xg::XgSystemOn(), xg::StopSong()} << xg::Bytes{};
         xg::Bytes broken = Picture(3);
@@ -136,7 +139,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.sent.size() >= 2, 5000);
         QCOMPARE(f.sent.back(), picture);
 
-        const xg::Bytes letters = xg::DisplayLetters(u"AB\nCD");
+        const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"AB\nCD"));
         f.keepAlive.Observe(letters);
         const std::size_t before = f.sent.size();
         QTRY_VERIFY_WITH_TIMEOUT(f.sent.size() >= before + 2, 5000);
@@ -164,20 +167,35 @@ private slots:
 
     // The module has just shown a display message: the next resend is a
     // whole interval after it, so a user sending at once is never doubled.
+    //
+    // A machine that stalls for nearly an interval between two messages
+    // lets a resend through rightly: such a run tells nothing and is
+    // repeated.
     void aDisplayMessageStartsTheIntervalAgain() {
-        Fixture f(500ms);
-        const xg::Bytes picture = Picture(1);
-        f.keepAlive.Observe(picture);
-        f.keepAlive.SetEnabled(true);
-        f.sent.clear();
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 1500) {
+        for (int attempt = 1;; ++attempt) {
+            Fixture f(500ms);
+            const xg::Bytes picture = Picture(1);
             f.keepAlive.Observe(picture);
-            QTest::qWait(100);
+            QElapsedTimer gap;
+            gap.start();
+            f.keepAlive.SetEnabled(true);
+            f.sent.clear();
+            qint64 longestGap = 0;
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 1500) {
+                longestGap = std::max(longestGap, gap.restart());
+                f.keepAlive.Observe(picture);
+                QTest::qWait(100);
+            }
+            if (longestGap >= 450 && attempt < 5) {
+                qWarning("the machine stalled %lld ms between two messages; again", longestGap);
+                continue;
+            }
+            QVERIFY(f.sent.empty());
+            QTRY_COMPARE_WITH_TIMEOUT(f.sent.size(), std::size_t{1}, 3000);
+            return;
         }
-        QVERIFY(f.sent.empty());
-        QTRY_COMPARE_WITH_TIMEOUT(f.sent.size(), std::size_t{1}, 3000);
     }
 
     // No resend while a modal dialog is open; the resends go on after it.
@@ -203,7 +221,7 @@ private slots:
     void failureSwitchesOff() {
         QFETCH(bool, atOnce);
         Fixture f;
-        QSignalSpy stopped(&f.keepAlive, &xg::DisplayKeepAlive::StoppedByFailure);
+        QSignalSpy stopped(&f.keepAlive, &display::DisplayKeepAlive::StoppedByFailure);
         const xg::Bytes picture = Picture(1);
         f.keepAlive.Observe(picture);
         if (!atOnce) {
@@ -248,7 +266,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(f.sent.size() >= 3, 5000);
         QCOMPARE(deepest, 1);
 
-        QSignalSpy stopped(&f.keepAlive, &xg::DisplayKeepAlive::StoppedByFailure);
+        QSignalSpy stopped(&f.keepAlive, &display::DisplayKeepAlive::StoppedByFailure);
         f.result = xg::SendResult::Failed;
         f.duringSend = [&] { f.keepAlive.SetEnabled(false); };
         QTRY_VERIFY_WITH_TIMEOUT(!f.keepAlive.IsEnabled(), 5000);

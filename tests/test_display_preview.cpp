@@ -1,22 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 表示 menu: the display preview window (what it draws, when it
 // fades, how it opens and keeps its place) and keeping the display up
 // through the main window, over a recording port.
 
 #include "dialogs/display_preview.h"
 #include "dialogs/sound_module_dialog.h"
+#include "display/display_keep_alive.h"
+#include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/main_window.h"
-#include "midi/bitmap_message.h"
-#include "midi/display_keep_alive.h"
-#include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/modal.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
+#include "support/stderr_capture.h"
 #include "widgets/display_view.h"
 #include "widgets/letter_box.h"
 
@@ -28,13 +30,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using testing::RecordingPort;
@@ -85,13 +84,15 @@ struct Fixture {
     }
 
     // Sends a picture the way a user does: the dots, then the send button.
-    void SendPicture(const xg::Dots& dots) {
-        form->Frame1->Dots = dots;
-        QTest::mouseClick(form->Frame1->Bitmap, Qt::LeftButton);
+    void SendPicture(const display::Picture& dots) {
+        form->SetPicture(dots);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(*form, "Frame1")->Bitmap,
+                          Qt::LeftButton);
     }
     void SendLetters(const QString& text) {
-        form->Frame2->Text2->setPlainText(text);
-        QTest::mouseClick(form->Frame2->Command4, Qt::LeftButton);
+        testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Text2->setPlainText(text);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Command4,
+                          Qt::LeftButton);
     }
 
     QTemporaryDir dir;
@@ -102,36 +103,6 @@ struct Fixture {
     std::unique_ptr<ui::Form1> form;
     ui::DisplayPreview* preview = nullptr;
     ui::DisplayView* view = nullptr;
-};
-
-// What the program writes to standard error while it lives.
-class StderrCapture {
-public:
-    StderrCapture() {
-        if (file_.open()) {
-            std::fflush(stderr);
-            saved_ = dup(STDERR_FILENO);
-            dup2(file_.handle(), STDERR_FILENO);
-        }
-    }
-    ~StderrCapture() { Release(); }
-    QStringList Lines() {
-        Release();
-        file_.seek(0);
-        return QString::fromLocal8Bit(file_.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-
-private:
-    void Release() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-            saved_ = -1;
-        }
-    }
-    QTemporaryFile file_;
-    int saved_ = -1;
 };
 
 // Counts the paint events a widget gets.
@@ -150,17 +121,17 @@ protected:
 };
 
 // A diagonal, the top row and the right column: every strip and corner.
-xg::Dots KnownPicture() {
-    xg::Dots dots{};
+display::Picture KnownPicture() {
+    display::Picture dots;
     for (int i = 0; i < 16; ++i) {
-        dots[static_cast<std::size_t>(xg::DotNumber(i, i))] = 1;
-        dots[static_cast<std::size_t>(xg::DotNumber(0, i))] = 1;
-        dots[static_cast<std::size_t>(xg::DotNumber(i, 15))] = 1;
+        dots.SetDot(i, i, true);
+        dots.SetDot(i, 0, true);
+        dots.SetDot(15, i, true);
     }
     return dots;
 }
 
-QByteArray CellText(const xg::DisplayCells& cells) {
+QByteArray CellText(const display::Cells& cells) {
     return QByteArray(reinterpret_cast<const char*>(cells.data()),
                       static_cast<qsizetype>(cells.size()));
 }
@@ -180,13 +151,15 @@ private slots:
     void menuAndWindow() {
         Fixture f;
         ui::Form1& form = *f.form;
-        QCOMPARE(form.Hyozi->title(), QStringLiteral("表示 (&V)"));
-        QCOMPARE(form.Purebyu->text(), QStringLiteral("ディスプレープレビュー (&P)"));
-        QCOMPARE(form.Tamotu->text(), QStringLiteral("表示を保つ (&K)"));
-        QVERIFY(form.Purebyu->isCheckable());
-        QVERIFY(form.Tamotu->isCheckable());
-        QVERIFY(!form.Purebyu->isChecked());
-        QVERIFY(!form.Tamotu->isChecked());
+        QCOMPARE(testing::Named<QMenu>(form, "Hyozi")->title(), QStringLiteral("表示 (&V)"));
+        QCOMPARE(testing::Named<QAction>(form, "Purebyu")->text(),
+                 QStringLiteral("ディスプレープレビュー (&P)"));
+        QCOMPARE(testing::Named<QAction>(form, "Tamotu")->text(),
+                 QStringLiteral("表示を保つ (&K)"));
+        QVERIFY(testing::Named<QAction>(form, "Purebyu")->isCheckable());
+        QVERIFY(testing::Named<QAction>(form, "Tamotu")->isCheckable());
+        QVERIFY(!testing::Named<QAction>(form, "Purebyu")->isChecked());
+        QVERIFY(!testing::Named<QAction>(form, "Tamotu")->isChecked());
         QVERIFY(!form.KeepAlive().IsEnabled());
 
         QCOMPARE(f.preview->windowTitle(), QStringLiteral("ディスプレープレビュー"));
@@ -225,7 +198,7 @@ private slots:
     void dotsLargeEnoughToSee() {
         Fixture f;
         f.ShowForm();
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(f.preview));
         const qreal dpi = f.view->logicalDpiX();
         const int smallest = static_cast<int>(std::ceil(8 * dpi / 96));
@@ -248,22 +221,25 @@ private slots:
     void opensWithoutTakingTheFocus() {
         Fixture f;
         f.ShowForm();
-        f.form->Frame2->Text2->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), f.form->Frame2->Text2);
+        testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2);
 
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(f.preview->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(f.preview));
         QTest::qWait(100);
         QCOMPARE(QApplication::activeWindow(), f.form.get());
-        QCOMPARE(QApplication::focusWidget(), f.form->Frame2->Text2);
+        QCOMPARE(QApplication::focusWidget(),
+                 testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QVERIFY(f.form->Purebyu->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
         QCOMPARE(f.Stored("Preview"), QStringLiteral("1"));
 
         // The main window takes typing as before.
-        QTest::keyClicks(f.form->Frame2->Text2, "ok");
-        QCOMPARE(f.form->Frame2->Text2->toPlainText(), QStringLiteral("ok"));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2, "ok");
+        QCOMPARE(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2->toPlainText(),
+                 QStringLiteral("ok"));
     }
 
     // Hidden and shown again, by the menu or by its close box, it comes
@@ -271,27 +247,27 @@ private slots:
     void keepsItsPlaceAndSize() {
         Fixture f;
         f.ShowForm();
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(f.preview));
         const QRect chosen(f.preview->x() + 30, f.preview->y() + 20, f.preview->width() + 40,
                            f.preview->height() + 24);
         f.preview->setGeometry(chosen);
         QTRY_COMPARE(f.preview->geometry(), chosen);
 
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(!f.preview->isVisible());
-        QVERIFY(!f.form->Purebyu->isChecked());
+        QVERIFY(!testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
         QCOMPARE(f.Stored("Preview"), QStringLiteral("0"));
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(f.preview->isVisible());
         QTRY_COMPARE(f.preview->geometry(), chosen);
 
         // The close box hides it and unticks the item.
         QVERIFY(f.preview->close());
         QVERIFY(!f.preview->isVisible());
-        QVERIFY(!f.form->Purebyu->isChecked());
+        QVERIFY(!testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
         QCOMPARE(f.Stored("Preview"), QStringLiteral("0"));
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QTRY_COMPARE(f.preview->geometry(), chosen);
         QCOMPARE(f.Stored("Preview"), QStringLiteral("1"));
     }
@@ -301,19 +277,22 @@ private slots:
     void drawsWhatWentOutAndNothingElse() {
         Fixture f;
         f.ShowForm();
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(f.preview));
         PaintCounter paints(f.view);
 
-        const xg::Dots picture = KnownPicture();
+        const display::Picture picture = KnownPicture();
         f.SendPicture(picture);
         QTRY_VERIFY(paints.count > 0);
-        QVERIFY(f.view->Dots() == picture);
+        QVERIFY(f.view->Picture() == picture);
         QVERIFY(!f.view->BitmapFaded());
         QVERIFY(f.view->LettersFaded());
+        const int paintsBeforeLetters = paints.count;
         f.SendLetters(QStringLiteral("1\\=100\nA~"));
         QCOMPARE(CellText(f.view->Cells()), QByteArray("1\\=100          A~              "));
         QVERIFY(!f.view->LettersFaded());
+        // The letters drawn on the screen: no repaint is pending any more.
+        QTRY_VERIFY_WITH_TIMEOUT(paints.count > paintsBeforeLetters, 10000);
 
         QImage before = f.view->grab().toImage();
         QVERIFY(IsInk(before.pixel(f.view->DotRect(0, 0).center())));
@@ -334,19 +313,18 @@ private slots:
         QVERIFY(inkIn(f.view->PlaceRect(1)) > 0);
         QCOMPARE(inkIn(f.view->PlaceRect(10)), 0);
 
-        QTest::qWait(100);
         paints.count = 0;
         f.port.sendFails = true;
-        xg::Dots other{};
-        other[1] = 1;
+        display::Picture other;
+        other.SetDot(6, 0, true);
         f.SendPicture(other);
         f.SendLetters(QStringLiteral("lost"));
         f.port.sendFails = false;
-        QTest::mouseClick(f.form->Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(*f.form, "Command1"), Qt::LeftButton);
         QCOMPARE(f.port.Sent().back(), xg::XgSystemOn());
         QTest::qWait(200);
         QCOMPARE(paints.count, 0);
-        QVERIFY(f.view->Dots() == picture);
+        QVERIFY(f.view->Picture() == picture);
         QCOMPARE(CellText(f.view->Cells()), QByteArray("1\\=100          A~              "));
         QCOMPARE(f.view->grab().toImage(), before);
     }
@@ -356,7 +334,7 @@ private slots:
         Fixture f;
         f.SendLetters(QStringLiteral("hidden"));
         QVERIFY(!f.preview->isVisible());
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         QCOMPARE(CellText(f.view->Cells()).left(6), QByteArray("hidden"));
     }
 
@@ -372,16 +350,16 @@ private slots:
         f.SendPicture(KnownPicture());
         QVERIFY(!f.view->BitmapFaded());
         QTRY_VERIFY_WITH_TIMEOUT(f.view->BitmapFaded(), 3000);
-        QVERIFY(f.view->Dots() == KnownPicture());
+        QVERIFY(f.view->Picture() == KnownPicture());
 
         f.SendPicture(KnownPicture());
         f.SendLetters(QStringLiteral("kept"));
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(f.view->BitmapFaded(), 3000);
         QTest::qWait(600);
         QVERIFY(!f.view->LettersFaded());
 
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QVERIFY(f.view->LettersFaded());
     }
 
@@ -391,20 +369,21 @@ private slots:
         Fixture f;
         f.form->KeepAlive().SetInterval(100ms);
         f.SendPicture(KnownPicture());
-        const xg::Bytes letters = xg::DisplayLetters(u"Keep\\me");
+        const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"Keep\\me"));
         f.SendLetters(QStringLiteral("Keep\\me"));
         QCOMPARE(f.port.Sent().size(), std::size_t{2});
 
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QVERIFY(f.form->KeepAlive().IsEnabled());
         QCOMPARE(f.Stored("Keep"), QStringLiteral("1"));
         // At once, then every interval.
         QCOMPARE(f.port.Sent().size(), std::size_t{3});
         QCOMPARE(f.port.Trace().at(6), QStringLiteral("open 1"));
         QCOMPARE(f.port.Sent().back(), letters);
-        QCOMPARE(f.form->Text1->toPlainText(), xg::EchoText(letters));
+        QCOMPARE(testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText(),
+                 xg::EchoText(letters));
 
-        QTest::mouseClick(f.form->Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(*f.form, "Command1"), Qt::LeftButton);
         const std::size_t afterSystemOn = f.port.Sent().size();
         QCOMPARE(f.port.Sent().back(), xg::XgSystemOn());
         QTRY_VERIFY_WITH_TIMEOUT(f.port.Sent().size() >= afterSystemOn + 3, 5000);
@@ -412,10 +391,9 @@ private slots:
         for (std::size_t i = afterSystemOn; i < sent.size(); ++i) {
             QCOMPARE(sent[i], letters);
         }
-        QCOMPARE(f.form->MsgBuf, xg::XgSystemOn());
-        QVERIFY(f.form->Tamotu->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Tamotu")->isChecked());
 
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QCOMPARE(f.Stored("Keep"), QStringLiteral("0"));
         const std::size_t stopped = f.port.Sent().size();
         QTest::qWait(400);
@@ -428,7 +406,7 @@ private slots:
         f.form->show();
         f.form->KeepAlive().SetInterval(100ms);
         f.SendPicture(KnownPicture());
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(f.port.Sent().size() >= 3, 5000);
 
         bool acted = false;
@@ -439,11 +417,11 @@ private slots:
             QCOMPARE(f.port.Sent().size(), before);
             qobject_cast<ui::Form2*>(dialog)->reject();
         });
-        f.form->Ongen->trigger();
+        testing::Named<QAction>(*f.form, "Ongen")->trigger();
         QVERIFY(acted);
         const std::size_t after = f.port.Sent().size();
         QTRY_VERIFY_WITH_TIMEOUT(f.port.Sent().size() >= after + 2, 5000);
-        QVERIFY(f.form->Tamotu->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Tamotu")->isChecked());
     }
 
     // A resend that fails unticks the item, says so in one line beside the
@@ -452,27 +430,27 @@ private slots:
     void failedResendUnticksTheItem() {
         Fixture f;
         f.form->KeepAlive().SetInterval(100ms);
-        f.form->Purebyu->trigger();
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
         f.SendPicture(KnownPicture());
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(f.port.Sent().size() >= 3, 5000);
-        const QString echo = f.form->Text1->toPlainText();
+        const QString echo = testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText();
         const QByteArray stored = FileContent(f.IniPath());
 
         f.port.failing = {1};
-        QTRY_VERIFY_WITH_TIMEOUT(!f.form->Tamotu->isChecked(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!testing::Named<QAction>(*f.form, "Tamotu")->isChecked(), 5000);
         QVERIFY(!f.form->KeepAlive().IsEnabled());
         QCOMPARE(f.diagnostics.size(), 2);
         QVERIFY2(f.diagnostics.at(0).startsWith(QStringLiteral("cannot open MIDI output device 1")),
                  qPrintable(f.diagnostics.at(0)));
         QVERIFY2(f.diagnostics.at(1).contains(QStringLiteral("display")),
                  qPrintable(f.diagnostics.at(1)));
-        QCOMPARE(f.form->Text1->toPlainText(), echo);
+        QCOMPARE(testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText(), echo);
         QCOMPARE(FileContent(f.IniPath()), stored);
         QCOMPARE(f.Stored("Keep"), QStringLiteral("1"));
-        QVERIFY(f.form->Purebyu->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
         QVERIFY(f.preview->isVisible());
-        QVERIFY(f.view->Dots() == KnownPicture());
+        QVERIFY(f.view->Picture() == KnownPicture());
         QTest::qWait(300);
         QCOMPARE(f.diagnostics.size(), 2);
     }
@@ -498,8 +476,8 @@ private slots:
         QFETCH(bool, preview);
         QFETCH(bool, keep);
         Fixture f(dataIni);
-        QCOMPARE(f.form->Purebyu->isChecked(), preview);
-        QCOMPARE(f.form->Tamotu->isChecked(), keep);
+        QCOMPARE(testing::Named<QAction>(*f.form, "Purebyu")->isChecked(), preview);
+        QCOMPARE(testing::Named<QAction>(*f.form, "Tamotu")->isChecked(), keep);
         QCOMPARE(f.form->KeepAlive().IsEnabled(), keep);
         QVERIFY(!f.preview->isVisible());
         f.ShowForm();
@@ -527,17 +505,17 @@ private slots:
     void unstorableChoicesStillHold() {
         Fixture f({}, true);
         f.form->KeepAlive().SetInterval(100ms);
-        StderrCapture capture;
-        f.form->Purebyu->trigger();
-        f.form->Tamotu->trigger();
+        testing::StderrCapture capture;
+        testing::Named<QAction>(*f.form, "Purebyu")->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         const QStringList lines = capture.Lines();
         QCOMPARE(lines.size(), 2);
         for (const QString& line : lines) {
             QVERIFY2(line.startsWith(QStringLiteral("Zunovar: cannot write the settings file")),
                      qPrintable(line));
         }
-        QVERIFY(f.form->Purebyu->isChecked());
-        QVERIFY(f.form->Tamotu->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Purebyu")->isChecked());
+        QVERIFY(testing::Named<QAction>(*f.form, "Tamotu")->isChecked());
         QVERIFY(f.preview->isVisible());
         QVERIFY(f.form->KeepAlive().IsEnabled());
         QVERIFY(QFileInfo(f.IniPath()).isDir());

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display text frame: its controls, the letter box that keeps out what
 // the display cannot show, and what the buttons and the check box send.
 
+#include "display/xg_display.h"
 #include "main_window/display_text_sender.h"
-#include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/transmitter.h"
 #include "support/buffer_sender.h"
@@ -108,7 +109,7 @@ private slots:
         QCOMPARE(s.Text3->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(s.Text3->document()->blockCount(), 3);
         QCOMPARE(s.Text3->toPlainText(),
-                 xg::DisplayLettersGuide().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                 display::LettersGuide().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QVERIFY(f.port.calls.empty());
     }
 
@@ -207,7 +208,7 @@ private slots:
         }
 
         QCOMPARE(box->toPlainText(), after);
-        QVERIFY(xg::DisplayLength(after) <= 32);
+        QVERIFY(display::PlacesTaken(after) <= 32);
         // A refused key, paste or drop is no change at all, an admitted one
         // exactly one. The box reports every input method event as a change,
         // so there only the sends tell.
@@ -217,7 +218,7 @@ private slots:
         }
         QCOMPARE(f.port.Sent().size(), static_cast<std::size_t>(expected));
         if (expected == 1) {
-            QCOMPARE(f.msgBuf, xg::DisplayLetters(after));
+            QCOMPARE(f.msgBuf, display::XgLettersMessage(display::Letters(after)));
         }
     }
 
@@ -251,10 +252,11 @@ private slots:
         Fixture f;
         f.sender.Text2->setPlainText(before);
         f.sender.Check2->setChecked(ticked);
-        f.sender.SetLetters(letters);
+        f.sender.SetLetters(display::Letters(letters));
         QCOMPARE(f.sender.Text2->toPlainText(), after);
-        QCOMPARE(f.port.Sent(), ticked ? std::vector<xg::Bytes>{xg::DisplayLetters(after)}
-                                       : std::vector<xg::Bytes>{});
+        QCOMPARE(f.port.Sent(),
+                 ticked ? std::vector<xg::Bytes>{display::XgLettersMessage(display::Letters(after))}
+                        : std::vector<xg::Bytes>{});
         // Later changes send as before, once each.
         f.sender.Text2->setPlainText(QStringLiteral("Next"));
         QCOMPARE(f.port.Sent().size(), std::size_t{ticked ? 2u : 0u});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File menu of the main window and files dropped on it: the items and
 // their keys, a picture and letters through a .syx file and back, hostile
 // files that change nothing, sending at once after opening, image import,
@@ -16,11 +17,13 @@
 #include "support/byte_text.h"
 #include "support/letters_message.h"
 #include "support/modal.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/dot_grid.h"
 #include "widgets/letter_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,7 +90,7 @@ using On = std::vector<int>;
 On OnAt(std::initializer_list<std::pair<int, int>> places) {
     On on;
     for (const auto& [row, column] : places) {
-        on.push_back(xg::DotNumber(row, column));
+        on.push_back(ui::DotGrid::CellNumber(row, column));
     }
     std::sort(on.begin(), on.end());
     return on;
@@ -109,11 +112,11 @@ QString Native(const QString& path) {
 
 // Everything of the window a file could change.
 struct State {
-    xg::Dots dots{};
+    display::Picture dots;
     std::vector<Colour> colours;
     QString letters;
     QString echo;
-    xg::Bytes msgBuf;
+    std::vector<xg::Bytes> sent; // every message the port took
     std::size_t calls = 0;
 
     bool operator==(const State&) const = default;
@@ -131,6 +134,7 @@ struct Fixture {
         file.close();
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
+        testing::ShowEveryTab(*form); // the controls of every tab, the display tab in front
         // What is sent, not when: no message waits for a cable (the window
         // has applied Data.ini's pacing).
         transmitter.SetPacing({.cablePacing = false});
@@ -157,15 +161,18 @@ struct Fixture {
     }
 
     void Paint(int cell, Qt::MouseButton button = Qt::LeftButton) {
-        const QPoint at = form->Frame1->Picture1->CellRect(cell).center();
-        QTest::mousePress(form->Frame1->Picture1, button, {}, at);
-        QTest::mouseRelease(form->Frame1->Picture1, button, {}, at);
+        const QPoint at =
+            testing::Named<ui::BitmapEditor>(*form, "Frame1")->Picture1->CellRect(cell).center();
+        QTest::mousePress(testing::Named<ui::BitmapEditor>(*form, "Frame1")->Picture1, button, {},
+                          at);
+        QTest::mouseRelease(testing::Named<ui::BitmapEditor>(*form, "Frame1")->Picture1, button, {},
+                            at);
     }
 
     On DotsOn() const {
         On on;
         for (int cell = 1; cell <= 256; ++cell) {
-            if (form->Frame1->Dots[static_cast<std::size_t>(cell)] != 0) {
+            if (form->Picture().Dot(ui::DotGrid::Column(cell), ui::DotGrid::Row(cell))) {
                 on.push_back(cell);
             }
         }
@@ -175,25 +182,29 @@ struct Fixture {
     // Every cell shows its dot as painting would: black on, white off.
     bool CellsShowTheDots() const {
         for (int cell = 1; cell <= 256; ++cell) {
-            const bool dot = form->Frame1->Dots[static_cast<std::size_t>(cell)] != 0;
-            if (form->Frame1->Picture1->Colour(cell) != (dot ? Colour::Black : Colour::White)) {
+            const bool dot = form->Picture().Dot(ui::DotGrid::Column(cell), ui::DotGrid::Row(cell));
+            if (testing::Named<ui::BitmapEditor>(*form, "Frame1")->Picture1->Colour(cell) !=
+                (dot ? Colour::Black : Colour::White)) {
                 return false;
             }
         }
         return true;
     }
 
-    QString LetterText() const { return form->Frame2->Text2->toPlainText(); }
+    QString LetterText() const {
+        return testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Text2->toPlainText();
+    }
 
     State Snapshot() const {
         State state;
-        state.dots = form->Frame1->Dots;
+        state.dots = form->Picture();
         for (int cell = 1; cell <= 256; ++cell) {
-            state.colours.push_back(form->Frame1->Picture1->Colour(cell));
+            state.colours.push_back(
+                testing::Named<ui::BitmapEditor>(*form, "Frame1")->Picture1->Colour(cell));
         }
         state.letters = LetterText();
-        state.echo = form->Text1->toPlainText();
-        state.msgBuf = form->MsgBuf;
+        state.echo = testing::Named<QPlainTextEdit>(*form, "Text1")->toPlainText();
+        state.sent = port.Sent();
         state.calls = port.calls.size();
         return state;
     }
@@ -201,12 +212,14 @@ struct Fixture {
     // A picture, letters and an echo that a refused file must leave alone,
     // with both frames sending at once.
     void MakeSomething() {
-        Paint(xg::DotNumber(3, 4));
-        Paint(xg::DotNumber(9, 14));
-        QTest::keyClicks(form->Frame2->Text2, QStringLiteral("Keep"));
-        QTest::mouseClick(form->Frame2->Command4, Qt::LeftButton);
-        form->Frame1->Check1->setChecked(true);
-        form->Frame2->Check2->setChecked(true);
+        Paint(ui::DotGrid::CellNumber(3, 4));
+        Paint(ui::DotGrid::CellNumber(9, 14));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Text2,
+                         QStringLiteral("Keep"));
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Command4,
+                          Qt::LeftButton);
+        testing::Named<ui::BitmapEditor>(*form, "Frame1")->Check1->setChecked(true);
+        testing::Named<ui::DisplayTextSender>(*form, "Frame2")->Check2->setChecked(true);
     }
 
     QTemporaryDir dir;
@@ -277,7 +290,7 @@ On CheckerboardDots() {
     for (int row = 0; row < 16; ++row) {
         for (int column = 0; column < 16; ++column) {
             if ((row + column) % 2 == 0) {
-                on.push_back(xg::DotNumber(row, column));
+                on.push_back(ui::DotGrid::CellNumber(row, column));
             }
         }
     }
@@ -310,14 +323,21 @@ private slots:
     void fileMenuHoldsTheFourItemsAboveEnd() {
         Fixture f;
         const ui::Form1& form = *f.form;
-        QCOMPARE(form.Fairu->actions(), QList<QAction*>({form.Hiraku, form.Hozon, form.Kakidasu,
-                                                         form.Gazou, form.FF, form.End}));
-        QCOMPARE(form.Hiraku->text(), QStringLiteral("開く (&O)..."));
-        QCOMPARE(form.Hozon->text(), QStringLiteral("名前を付けて保存 (&A)..."));
-        QCOMPARE(form.Kakidasu->text(), QStringLiteral("MIDIファイルに書き出す (&E)..."));
-        QCOMPARE(form.Gazou->text(), QStringLiteral("画像を読み込む (&I)..."));
-        QVERIFY(form.FF->isSeparator());
-        QCOMPARE(form.End->text(), QStringLiteral("終了 (&Q)"));
+        QCOMPARE(
+            testing::Named<QMenu>(form, "Fairu")->actions(),
+            QList<QAction*>(
+                {testing::Named<QAction>(form, "Hiraku"), testing::Named<QAction>(form, "Hozon"),
+                 testing::Named<QAction>(form, "Kakidasu"), testing::Named<QAction>(form, "Gazou"),
+                 testing::Named<QAction>(form, "FF"), testing::Named<QAction>(form, "End")}));
+        QCOMPARE(testing::Named<QAction>(form, "Hiraku")->text(), QStringLiteral("開く (&O)..."));
+        QCOMPARE(testing::Named<QAction>(form, "Hozon")->text(),
+                 QStringLiteral("名前を付けて保存 (&A)..."));
+        QCOMPARE(testing::Named<QAction>(form, "Kakidasu")->text(),
+                 QStringLiteral("MIDIファイルに書き出す (&E)..."));
+        QCOMPARE(testing::Named<QAction>(form, "Gazou")->text(),
+                 QStringLiteral("画像を読み込む (&I)..."));
+        QVERIFY(testing::Named<QAction>(form, "FF")->isSeparator());
+        QCOMPARE(testing::Named<QAction>(form, "End")->text(), QStringLiteral("終了 (&Q)"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Zunovar"));
         QCOMPARE(form.minimumSize(), form.maximumSize());
     }
@@ -357,7 +377,8 @@ private slots:
         // Ctrl+E for moving to the end of the line; the offscreen platform
         // binds no menu key, so there this only shows the keys still work.
         ui::Form1& form = *f.form;
-        const QList<QWidget*> boxes{form.Frame2->Text2, form.Text1,
+        const QList<QWidget*> boxes{testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                                    testing::Named<QPlainTextEdit>(form, "Text1"),
                                     form.findChild<QComboBox*>()->lineEdit()};
         for (QWidget* box : boxes) {
             box->setFocus();
@@ -365,7 +386,7 @@ private slots:
         }
         QCOMPARE(f.requests.size(), std::size_t{4});
         QVERIFY(f.LetterText().isEmpty());
-        QVERIFY(form.Text1->toPlainText().isEmpty());
+        QVERIFY(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText().isEmpty());
         const ui::FileRequest& request = f.requests.front();
         QCOMPARE(request.mode == ui::FileRequest::Mode::Save, save);
         QCOMPARE(request.caption, caption);
@@ -381,7 +402,7 @@ private slots:
 
     void imageFilterNamesTheCommonFormats() {
         Fixture f;
-        f.form->Gazou->trigger();
+        testing::Named<QAction>(*f.form, "Gazou")->trigger();
         QCOMPARE(f.requests.size(), std::size_t{1});
         const QString filter = f.requests.front().filters.front();
         for (const char* pattern :
@@ -394,38 +415,45 @@ private slots:
     void roundTripThroughAFile() {
         Fixture f;
         ui::Form1& form = *f.form;
-        f.Paint(xg::DotNumber(0, 0));
-        f.Paint(xg::DotNumber(5, 7));
-        f.Paint(xg::DotNumber(15, 15));
-        f.Paint(xg::DotNumber(8, 13));
-        f.Paint(xg::DotNumber(8, 13), Qt::RightButton);
-        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Hi"));
-        QTest::keyClick(form.Frame2->Text2, Qt::Key_Return);
-        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("there"));
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        f.Paint(ui::DotGrid::CellNumber(0, 0));
+        f.Paint(ui::DotGrid::CellNumber(5, 7));
+        f.Paint(ui::DotGrid::CellNumber(15, 15));
+        f.Paint(ui::DotGrid::CellNumber(8, 13));
+        f.Paint(ui::DotGrid::CellNumber(8, 13), Qt::RightButton);
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("Hi"));
+        QTest::keyClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                        Qt::Key_Return);
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("there"));
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         const std::vector<xg::Bytes> before = f.port.Sent();
         QCOMPARE(before.size(), std::size_t{2});
         QCOMPARE(before[0].size(), std::size_t{56});
         QCOMPARE(before[1], Letters("Hi\r\nthere"));
 
         const QString path = f.Path(QStringLiteral("picture.syx"));
-        QVERIFY(f.Use(form.Hozon, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(form, "Hozon"), path).empty());
         QCOMPARE(ReadRaw(path), Raw(Join({before[0], before[1]})));
 
-        QTest::mouseClick(form.Frame1->Command2, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command5, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Command2,
+                          Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command5,
+                          Qt::LeftButton);
         QVERIFY(f.DotsOn().empty());
         QVERIFY(f.LetterText().isEmpty());
 
-        QVERIFY(f.Use(form.Hiraku, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(form, "Hiraku"), path).empty());
         QCOMPARE(f.DotsOn(), OnAt({{0, 0}, {5, 7}, {15, 15}}));
         QVERIFY(f.CellsShowTheDots());
         QCOMPARE(f.LetterText(), QStringLiteral("Hi\nthere"));
         QCOMPARE(f.port.Sent().size(), std::size_t{2}); // nothing ticked: nothing sent
 
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
         const std::vector<xg::Bytes> after = f.port.Sent();
         QCOMPARE(after.size(), std::size_t{4});
         QCOMPARE(after[2], before[0]);
@@ -436,7 +464,7 @@ private slots:
     void savingAnEmptyPicture() {
         Fixture f;
         const QString path = f.Path(QStringLiteral("empty.syx"));
-        QVERIFY(f.Use(f.form->Hozon, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Hozon"), path).empty());
         QCOMPARE(ReadRaw(path), Raw(Join({BitmapWithByte(0, 0x00), Letters("")})));
     }
 
@@ -444,14 +472,15 @@ private slots:
     // makes of the same picture and letters.
     void exportTakesThePictureAndLetters() {
         Fixture f;
-        f.Paint(xg::DotNumber(2, 2));
-        QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Song"));
+        f.Paint(ui::DotGrid::CellNumber(2, 2));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2,
+                         QStringLiteral("Song"));
         const QString path = f.Path(QStringLiteral("song.mid"));
-        QVERIFY(f.Use(f.form->Kakidasu, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Kakidasu"), path).empty());
         const QString reference = f.Path(QStringLiteral("reference.mid"));
-        xg::Dots dots{};
-        dots[static_cast<std::size_t>(xg::DotNumber(2, 2))] = 1;
-        QVERIFY(!files::ExportMidiFile(reference, dots, u"Song"));
+        display::Picture dots;
+        dots.SetDot(2, 2, true);
+        QVERIFY(!files::ExportMidiFile(reference, dots, display::Letters(u"Song")));
         QVERIFY(ReadRaw(path).startsWith("MThd"));
         QCOMPARE(ReadRaw(path), ReadRaw(reference));
         QVERIFY(f.port.calls.empty());
@@ -470,7 +499,10 @@ private slots:
         f.MakeSomething();
         const State before = f.Snapshot();
         const QString path = f.Path(QStringLiteral("no such folder/out.syx"));
-        const std::vector<ShownBox> boxes = f.Use(midi ? f.form->Kakidasu : f.form->Hozon, path);
+        const std::vector<ShownBox> boxes =
+            f.Use(midi ? testing::Named<QAction>(*f.form, "Kakidasu")
+                       : testing::Named<QAction>(*f.form, "Hozon"),
+                  path);
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes[0].title, QStringLiteral("Zunovar"));
@@ -553,13 +585,13 @@ private slots:
         QVERIFY(!expected.ok());
         QCOMPARE(expected.error().problem, problem);
 
-        const std::vector<ShownBox> boxes = f.Use(f.form->Hiraku, path);
+        const std::vector<ShownBox> boxes = f.Use(testing::Named<QAction>(*f.form, "Hiraku"), path);
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(boxes[0].title, QStringLiteral("Zunovar"));
-        QCOMPARE(boxes[0].text, QStringLiteral("「") + Native(path) +
-                                    QStringLiteral("」を開けません。\n") +
-                                    files::ErrorText(expected.error(), files::Language::Japanese));
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("「") + Native(path) + QStringLiteral("」を開けません。\n") +
+                     files::ErrorText(expected.error(), settings::Language::Japanese));
         QVERIFY(f.Snapshot() == before);
     }
 
@@ -591,11 +623,12 @@ private slots:
         QFETCH(int, skipped);
 
         Fixture f;
-        f.Paint(xg::DotNumber(3, 4));
-        f.Paint(xg::DotNumber(9, 14));
-        QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Keep"));
+        f.Paint(ui::DotGrid::CellNumber(3, 4));
+        f.Paint(ui::DotGrid::CellNumber(9, 14));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2,
+                         QStringLiteral("Keep"));
         const QString path = f.Write(QStringLiteral("display.syx"), content);
-        const std::vector<ShownBox> boxes = f.Use(f.form->Hiraku, path);
+        const std::vector<ShownBox> boxes = f.Use(testing::Named<QAction>(*f.form, "Hiraku"), path);
 
         QCOMPARE(f.DotsOn(), dots);
         QCOMPARE(f.LetterText(), letters);
@@ -644,19 +677,20 @@ private slots:
         QFETCH(std::vector<xg::Bytes>, sent);
 
         Fixture f;
-        f.form->Frame2->Text2->setPlainText(QStringLiteral("Same"));
-        f.form->Frame1->Check1->setChecked(pictureAtOnce);
-        f.form->Frame2->Check2->setChecked(lettersAtOnce);
+        testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")
+            ->Text2->setPlainText(QStringLiteral("Same"));
+        testing::Named<ui::BitmapEditor>(*f.form, "Frame1")->Check1->setChecked(pictureAtOnce);
+        testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Check2->setChecked(lettersAtOnce);
         const QString path = f.Write(QStringLiteral("display.syx"), content);
-        f.Use(f.form->Hiraku, path);
+        f.Use(testing::Named<QAction>(*f.form, "Hiraku"), path);
         QCOMPARE(f.port.Sent(), sent);
         if (!sent.empty()) {
-            QCOMPARE(f.form->Text1->toPlainText().right(9),
+            QCOMPARE(testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText().right(9),
                      QStringLiteral("  (%1バイト)").arg(sent.back().size()));
         }
         // Typing afterwards sends as before, once a change.
         const std::size_t count = f.port.Sent().size();
-        QTest::keyClick(f.form->Frame2->Text2, Qt::Key_Z);
+        QTest::keyClick(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2, Qt::Key_Z);
         QCOMPARE(f.port.Sent().size(), count + (lettersAtOnce ? 1 : 0));
     }
 
@@ -677,7 +711,7 @@ private slots:
         On barDots;
         for (int row = 6; row < 10; ++row) {
             for (int column = 0; column < 16; ++column) {
-                barDots.push_back(xg::DotNumber(row, column));
+                barDots.push_back(ui::DotGrid::CellNumber(row, column));
             }
         }
         std::sort(barDots.begin(), barDots.end());
@@ -692,24 +726,26 @@ private slots:
         QFETCH(On, dots);
 
         Fixture f;
-        f.Paint(xg::DotNumber(0, 1));
-        QTest::keyClicks(f.form->Frame2->Text2, QStringLiteral("Keep"));
+        f.Paint(ui::DotGrid::CellNumber(0, 1));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2,
+                         QStringLiteral("Keep"));
         const QString path = f.Path(name);
         QVERIFY(image.save(path));
-        QVERIFY(f.Use(f.form->Gazou, path).empty());
+        QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Gazou"), path).empty());
         QCOMPARE(f.DotsOn(), dots);
         QVERIFY(f.CellsShowTheDots());
         QCOMPARE(f.LetterText(), QStringLiteral("Keep"));
         QVERIFY(f.port.calls.empty());
 
         // Sending at once: the new picture goes out once, the letters not.
-        f.form->Frame1->Check1->setChecked(true);
-        f.form->Frame2->Check2->setChecked(true);
-        QVERIFY(f.Use(f.form->Gazou, path).empty());
+        testing::Named<ui::BitmapEditor>(*f.form, "Frame1")->Check1->setChecked(true);
+        testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Check2->setChecked(true);
+        QVERIFY(f.Use(testing::Named<QAction>(*f.form, "Gazou"), path).empty());
         QCOMPARE(f.port.Sent().size(), std::size_t{1});
         QCOMPARE(f.port.Sent().front().size(), std::size_t{56});
         // The picture that went out is the one now shown.
-        QTest::mouseClick(f.form->Frame1->Bitmap, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(*f.form, "Frame1")->Bitmap,
+                          Qt::LeftButton);
         QCOMPARE(f.port.Sent().size(), std::size_t{2});
         QCOMPARE(f.port.Sent()[0], f.port.Sent()[1]);
     }
@@ -740,7 +776,7 @@ private slots:
         }
         f.MakeSomething();
         const State before = f.Snapshot();
-        const std::vector<ShownBox> boxes = f.Use(f.form->Gazou, path);
+        const std::vector<ShownBox> boxes = f.Use(testing::Named<QAction>(*f.form, "Gazou"), path);
         QCOMPARE(boxes.size(), std::size_t{1});
         QCOMPARE(boxes[0].icon, QMessageBox::Warning);
         const QString start =
@@ -750,7 +786,7 @@ private slots:
         error.problem = problem;
         // The reader's own words differ from file to file; the sentence
         // around them is ours.
-        const QString sentence = files::ErrorText(error, files::Language::Japanese);
+        const QString sentence = files::ErrorText(error, settings::Language::Japanese);
         QVERIFY2(boxes[0].text.contains(sentence.left(sentence.indexOf(u'('))),
                  qPrintable(boxes[0].text));
         QVERIFY(f.Snapshot() == before);
@@ -806,19 +842,22 @@ private slots:
 
         Fixture f;
         ui::Form1& form = *f.form;
-        f.Paint(xg::DotNumber(3, 4));
-        f.Paint(xg::DotNumber(9, 14));
-        QTest::keyClicks(form.Frame2->Text2, QStringLiteral("Keep"));
+        f.Paint(ui::DotGrid::CellNumber(3, 4));
+        f.Paint(ui::DotGrid::CellNumber(9, 14));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("Keep"));
         const State before = f.Snapshot();
         const QString path = f.Write(name, content);
         QVERIFY(!path.isEmpty());
 
-        QWidget* target = where == u"grid"      ? form.Frame1->Picture1
-                          : where == u"letters" ? form.Frame2->Text2->viewport()
-                          : where == u"echo"    ? form.Text1->viewport()
-                          : where == u"controllers"
-                              ? static_cast<QWidget*>(form.findChild<QComboBox*>()->lineEdit())
-                              : form.centralWidget();
+        QWidget* target =
+            where == u"grid" ? testing::Named<ui::BitmapEditor>(form, "Frame1")->Picture1
+            : where == u"letters"
+                ? testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2->viewport()
+            : where == u"echo" ? testing::Named<QPlainTextEdit>(form, "Text1")->viewport()
+            : where == u"controllers"
+                ? static_cast<QWidget*>(form.findChild<QComboBox*>()->lineEdit())
+                : form.centralWidget();
         QVERIFY(target);
         const auto data = FilesData({path});
         std::vector<ShownBox> boxes = BoxesShownDuring([&] {
@@ -829,7 +868,7 @@ private slots:
         });
         QCOMPARE(f.DotsOn(), dots);
         QCOMPARE(f.LetterText(), letters);
-        QCOMPARE(form.Text1->toPlainText(), before.echo);
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText(), before.echo);
         QVERIFY(f.port.calls.empty());
         if (refusal.isEmpty()) {
             QVERIFY(f.CellsShowTheDots());
@@ -858,7 +897,8 @@ private slots:
         QMimeData text;
         text.setText(QStringLiteral("abc"));
         QVERIFY(!DropOn(form.centralWidget(), text));
-        QVERIFY(DropOn(form.Frame2->Text2->viewport(), text));
+        QVERIFY(
+            DropOn(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2->viewport(), text));
         QCoreApplication::processEvents();
         QVERIFY(f.DotsOn().empty());
         QCOMPARE(f.LetterText(), QStringLiteral("abc"));
@@ -870,23 +910,23 @@ private slots:
         Fixture f;
         ui::Form1& form = *f.form;
         QCOMPARE(f.form->Documents().Folder(), QDir::homePath());
-        form.Hiraku->trigger(); // cancelled
+        testing::Named<QAction>(form, "Hiraku")->trigger(); // cancelled
         QCOMPARE(f.requests.back().folder, QDir::homePath());
 
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("songs")));
         const QString songs = f.Path(QStringLiteral("songs"));
-        f.Use(form.Hozon, songs + QStringLiteral("/one.syx"));
-        form.Kakidasu->trigger();
+        f.Use(testing::Named<QAction>(form, "Hozon"), songs + QStringLiteral("/one.syx"));
+        testing::Named<QAction>(form, "Kakidasu")->trigger();
         QCOMPARE(f.requests.back().folder, songs);
-        form.Gazou->trigger();
+        testing::Named<QAction>(form, "Gazou")->trigger();
         QCOMPARE(f.requests.back().folder, songs);
 
         const QString other = f.Write(QStringLiteral("two.syx"), Raw(TopLeftBitmap()));
         QVERIFY(DropOn(form.centralWidget(), *FilesData({other})));
         QCoreApplication::processEvents();
         QCOMPARE(f.DotsOn(), OnAt({{0, 0}}));
-        f.Use(form.Hiraku, other);
-        form.Hozon->trigger();
+        f.Use(testing::Named<QAction>(form, "Hiraku"), other);
+        testing::Named<QAction>(form, "Hozon")->trigger();
         QCOMPARE(f.requests.back().folder, f.dir.path());
     }
 
@@ -913,7 +953,12 @@ private slots:
             QCOMPARE(dialog->nameFilters(), request.filters);
             QCOMPARE(dialog->selectedNameFilter(), request.filters.front());
             QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
-            dialog->selectFile(QStringLiteral("picture"));
+            // The name typed where the dialog puts the keyboard focus, as a
+            // user types it. (selectFile() would leave a name field that has
+            // the focus alone, so as not to overwrite what a user types.)
+            auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY(name);
+            QTest::keyClicks(name, QStringLiteral("picture"));
             QMetaObject::invokeMethod(dialog, "accept");
         });
         const QString chosen = ui::ChooseWithFileDialog(&owner, request);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two Japanese faces name one installed family, alone (a family that is
 // not installed, or any further one, costs Qt a sort of every font on the
 // machine through fontconfig), and that family is the face text is drawn in.

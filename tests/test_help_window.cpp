@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: it shows the help document from its first topic, follows
 // jumps inside the document only, says where it looked when the file is
 // missing; and the program's icon.

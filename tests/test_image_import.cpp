@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning images into the 16 x 16 picture: scaling with the aspect ratio
 // kept, centring, transparency as white, the luminance threshold, the file
 // formats, and files that are not images.
 
+#include "display/xg_display.h"
 #include "files/image_import.h"
-#include "midi/bitmap_message.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,12 +14,12 @@
 namespace {
 
 // The picture as 16 rows of '#' (dot) and '.' (no dot).
-QStringList Rows(const xg::Dots& dots) {
+QStringList Rows(const display::Picture& dots) {
     QStringList rows;
     for (int row = 0; row < 16; ++row) {
         QString line;
         for (int column = 0; column < 16; ++column) {
-            line += dots[static_cast<std::size_t>(xg::DotNumber(row, column))] ? u'#' : u'.';
+            line += dots.Dot(column, row) ? u'#' : u'.';
         }
         rows << line;
     }
@@ -113,7 +114,7 @@ private slots:
     void dots() {
         QFETCH(QImage, image);
         QFETCH(QStringList, rows);
-        QCOMPARE(Rows(files::DotsFromImage(image)), rows);
+        QCOMPARE(Rows(files::PictureFromImage(image)), rows);
     }
 
     // A PNG with an alpha channel, read from a file: transparent black counts
@@ -131,7 +132,7 @@ private slots:
         QVERIFY(image.save(path, "PNG"));
         QVERIFY(QImage(path).hasAlphaChannel());
 
-        const files::Result<xg::Dots> dots = files::ReadImageDots(path);
+        const files::Result<display::Picture> dots = files::ReadImagePicture(path);
         QVERIFY(dots.ok());
         QCOMPARE(Rows(dots.value()), Picture([](int row, int column) {
                      return row == column || (row == 15 && column == 0);
@@ -160,9 +161,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("picture.img"));
         QVERIFY(image.save(path, format.constData(), 100));
 
-        const files::Result<xg::Dots> dots = files::ReadImageDots(path);
+        const files::Result<display::Picture> dots = files::ReadImagePicture(path);
         if (!dots.ok()) {
-            QFAIL(qPrintable(files::ErrorText(dots.error(), files::Language::English)));
+            QFAIL(qPrintable(files::ErrorText(dots.error(), settings::Language::English)));
         }
         QCOMPARE(Rows(dots.value()),
                  Picture([](int row, int column) { return (row < 8) == (column < 8); }));
@@ -197,7 +198,7 @@ private slots:
         QCOMPARE(file.write(content), content.size());
         file.close();
 
-        const files::Result<xg::Dots> dots = files::ReadImageDots(path);
+        const files::Result<display::Picture> dots = files::ReadImagePicture(path);
         QVERIFY(!dots.ok());
         QCOMPARE(dots.error().problem, files::Problem::NotAnImage);
         QVERIFY(!dots.error().detail.isEmpty());
@@ -206,12 +207,12 @@ private slots:
     void notFiles() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const files::Result<xg::Dots> folder = files::ReadImageDots(dir.path());
+        const files::Result<display::Picture> folder = files::ReadImagePicture(dir.path());
         QVERIFY(!folder.ok());
         QCOMPARE(folder.error().problem, files::Problem::IsDirectory);
 
-        const files::Result<xg::Dots> missing =
-            files::ReadImageDots(dir.filePath(QStringLiteral("missing.png")));
+        const files::Result<display::Picture> missing =
+            files::ReadImagePicture(dir.filePath(QStringLiteral("missing.png")));
         QVERIFY(!missing.ok());
         QCOMPARE(missing.error().problem, files::Problem::Unreadable);
         QVERIFY(!missing.error().detail.isEmpty());

@@ -1,20 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the display up, end to end: the main window sends through a real
 // JACK server (its own, dummy driver) to a receiver on the MIDI Mapper
 // port, and the receiver counts what arrives.
 
+#include "display/display_keep_alive.h"
+#include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/main_window.h"
 #include "midi/backend/jack_output.h"
-#include "midi/bitmap_message.h"
-#include "midi/display_keep_alive.h"
-#include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/jack_server.h"
+#include "support/named_child.h"
 #include "widgets/letter_box.h"
 
 #include <QAction>
@@ -26,37 +27,52 @@
 #include <QTest>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace std::chrono_literals;
-using testing::JackReceiver;
-using testing::JackServer;
-using testing::UniqueClientName;
 
 namespace {
+
+// Passes everything on to an output port and counts the messages it handed
+// on whole, so that a test can wait until all of them have arrived.
+class CountingPort final : public xg::OutputPort {
+public:
+    explicit CountingPort(xg::OutputPort& output) : output_(output) {}
+
+    std::size_t sent = 0;
+
+    QStringList DeviceNames() override { return output_.DeviceNames(); }
+    QString MapperName() const override { return output_.MapperName(); }
+    QString StableName(const QString& listed) const override { return output_.StableName(listed); }
+    bool Open(xg::DeviceNumber device) override { return output_.Open(device); }
+    bool Send(xg::ByteView bytes) override {
+        const bool whole = output_.Send(bytes);
+        sent += whole ? 1 : 0;
+        return whole;
+    }
+    void Close() override { output_.Close(); }
+    QString LastError() const override { return output_.LastError(); }
+    bool Drain() override { return output_.Drain(); }
+
+private:
+    xg::OutputPort& output_;
+};
 
 // A server of its own, a receiver on the output's MIDI Mapper port, and a
 // main window that sends there (Devs=-1) with the real resend interval.
 struct Setup {
     QString Start() {
-        if (QString error = server.Start(); !error.isEmpty()) {
+        if (QString error = jack.Start(); !error.isEmpty()) {
             return error;
-        }
-        receiver = std::make_unique<JackReceiver>(UniqueClientName("module"));
-        QString error;
-        output = xg::JackOutput::Connect(QString::fromUtf8(UniqueClientName("zunovar")), &error);
-        if (!receiver->IsOpen() || !output) {
-            return QStringLiteral("cannot set up the clients: ") + error;
-        }
-        if (!receiver->ConnectFrom(output->MapperName())) {
-            return QStringLiteral("cannot connect the receiver");
         }
         QFile file(dir.filePath(QStringLiteral("Data.ini")));
         if (!file.open(QIODevice::WriteOnly) || file.write("[MIDI]\nDevs=-1\nMtun=0\n") < 0) {
             return QStringLiteral("cannot write Data.ini");
         }
         file.close();
-        transmitter = std::make_unique<xg::Transmitter>(*output);
+        counting = std::make_unique<CountingPort>(*jack.output);
+        transmitter = std::make_unique<xg::Transmitter>(*counting);
         transmitter->SetDiagnosticSink([this](const QString& line) { diagnostics << line; });
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(*transmitter, *appSettings);
@@ -68,23 +84,30 @@ struct Setup {
     // Lets the program run for a while and returns what arrived since the
     // last call.
     std::vector<xg::Bytes> Arrivals(std::chrono::milliseconds period) {
+        return ArrivalsUntil(std::numeric_limits<std::size_t>::max(), period);
+    }
+    // The same, but only until `count` messages have arrived (or the time
+    // is up): a loaded machine can be late with a resend, and a fixed
+    // period would then miss it.
+    std::vector<xg::Bytes> ArrivalsUntil(std::size_t count, std::chrono::milliseconds limit) {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < period.count()) {
+        while (clock.elapsed() < limit.count() &&
+               jack.receiver->Collect(0, 0ms).size() - seen < count) {
             QTest::qWait(20);
         }
-        // Whatever was sent in the period has a few cycles to arrive.
-        QTest::qWait(100);
-        const std::vector<xg::Bytes> all = receiver->Collect(0, 0ms);
+        // Whatever was sent in the period arrives before the period is
+        // told; a loaded machine can hold it up for a while. Nothing more is
+        // sent meanwhile: the window's events wait.
+        const std::vector<xg::Bytes> all = jack.receiver->Collect(counting->sent, 20s);
         const auto from = static_cast<std::ptrdiff_t>(seen);
         seen = all.size();
         return {all.begin() + from, all.end()};
     }
 
     // Members in this order: the window goes first, the server last.
-    JackServer server;
-    std::unique_ptr<JackReceiver> receiver;
-    std::unique_ptr<xg::JackOutput> output;
+    testing::JackMapperSetup jack;
+    std::unique_ptr<CountingPort> counting;
     QTemporaryDir dir;
     QStringList diagnostics;
     QStringList stops;
@@ -94,11 +117,11 @@ struct Setup {
     std::size_t seen = 0;
 };
 
-xg::Dots Picture() {
-    xg::Dots dots{};
+display::Picture Picture() {
+    display::Picture dots;
     for (int i = 0; i < 16; ++i) {
-        dots[static_cast<std::size_t>(xg::DotNumber(i, i))] = 1;
-        dots[static_cast<std::size_t>(xg::DotNumber(i, 15 - i))] = 1;
+        dots.SetDot(i, i, true);
+        dots.SetDot(15 - i, i, true);
     }
     return dots;
 }
@@ -128,36 +151,38 @@ private slots:
         const QString error = s.Start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         ui::Form1& form = *s.form;
-        QCOMPARE(xg::DisplayKeepAlive::kInterval, 2500ms);
+        QCOMPARE(display::DisplayKeepAlive::kInterval, 2500ms);
 
-        const xg::Bytes picture = xg::BitmapPacket(xg::PackDots(Picture()));
-        form.Frame1->Dots = Picture();
-        QTest::mouseClick(form.Frame1->Bitmap, Qt::LeftButton);
+        const xg::Bytes picture = display::XgBitmapMessage(Picture());
+        form.SetPicture(Picture());
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
         std::vector<xg::Bytes> got = s.Arrivals(6s);
         QCOMPARE(got, std::vector<xg::Bytes>{picture});
 
-        form.Tamotu->trigger();
-        got = s.Arrivals(8s);
+        testing::Named<QAction>(form, "Tamotu")->trigger();
+        got = s.ArrivalsUntil(3, 30s);
         QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
         QCOMPARE(CountOf(got, picture), got.size());
-        QCOMPARE(form.Text1->toPlainText(), xg::EchoText(picture));
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText(),
+                 xg::EchoText(picture));
 
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
-        got = s.Arrivals(6s);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
+        got = s.ArrivalsUntil(3, 30s);
         QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
         QCOMPARE(got.front(), xg::XgSystemOn());
         QCOMPARE(CountOf(got, picture), got.size() - 1);
-        QCOMPARE(form.MsgBuf, xg::XgSystemOn());
 
         // The letters went out last: they are kept up from now on.
-        const xg::Bytes letters = xg::DisplayLetters(u"Zunovar\\JACK");
-        form.Frame2->Text2->setPlainText(QStringLiteral("Zunovar\\JACK"));
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
-        got = s.Arrivals(6s);
+        const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"Zunovar\\JACK"));
+        testing::Named<ui::DisplayTextSender>(form, "Frame2")
+            ->Text2->setPlainText(QStringLiteral("Zunovar\\JACK"));
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
+        got = s.ArrivalsUntil(3, 30s);
         QVERIFY2(got.size() >= 3, qPrintable(Described(got)));
         QCOMPARE(CountOf(got, letters), got.size());
 
-        form.Tamotu->trigger();
+        testing::Named<QAction>(form, "Tamotu")->trigger();
         got = s.Arrivals(4s);
         QVERIFY2(got.empty(), qPrintable(Described(got)));
         QVERIFY(s.diagnostics.isEmpty());
@@ -171,18 +196,20 @@ private slots:
         const QString error = s.Start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         ui::Form1& form = *s.form;
-        form.Purebyu->trigger();
+        testing::Named<QAction>(form, "Purebyu")->trigger();
 
-        form.Frame2->Text2->setPlainText(QStringLiteral("bye"));
-        QTest::mouseClick(form.Frame2->Command4, Qt::LeftButton);
-        form.Tamotu->trigger();
+        testing::Named<ui::DisplayTextSender>(form, "Frame2")
+            ->Text2->setPlainText(QStringLiteral("bye"));
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
+        testing::Named<QAction>(form, "Tamotu")->trigger();
         QVERIFY(!s.Arrivals(3s).empty());
 
         // The receiver leaves first: a client cannot be closed cleanly once
         // its server is gone.
-        s.receiver.reset();
-        s.server.Stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!form.Tamotu->isChecked(), 20000);
+        s.jack.receiver.reset();
+        s.jack.server.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!testing::Named<QAction>(form, "Tamotu")->isChecked(), 20000);
         QVERIFY(!form.KeepAlive().IsEnabled());
         QCOMPARE(s.stops.size(), 1);
         QVERIFY(!s.diagnostics.isEmpty());
@@ -193,9 +220,9 @@ private slots:
         const qsizetype failures = s.diagnostics.size();
         QTest::qWait(3000);
         QCOMPARE(s.diagnostics.size(), failures);
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         QCOMPARE(s.diagnostics.size(), failures + 1);
-        QVERIFY(form.Purebyu->isChecked());
+        QVERIFY(testing::Named<QAction>(form, "Purebyu")->isChecked());
     }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enter on a focused command button presses it, in every window, and Enter
 // elsewhere keeps the meaning its window gives it.
 
@@ -7,6 +8,7 @@
 #include "main_window/main_window.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/enter_presses_button.h"
 #include "widgets/tab_container.h"
@@ -38,6 +40,9 @@ struct Windows {
         }
         window = dialog ? dialog.get() : static_cast<QWidget*>(form.get());
         window->show();
+        if (!dialog) {
+            testing::ShowEveryTab(*form); // the controls of every tab
+        }
         window->activateWindow();
     }
 
@@ -119,8 +124,9 @@ private slots:
             QVERIFY(target);
             // Controls on a tab that is not shown cannot take the focus.
             if (window == QLatin1String("main")) {
-                for (int tab = 0; tab < w.form->SSTab1->Count() && !target->isVisible(); ++tab) {
-                    w.form->SSTab1->SetCurrentIndex(tab);
+                auto* tabs = testing::Named<ui::TabContainer>(*w.form, "SSTab1");
+                for (int tab = 0; tab < tabs->Count() && !target->isVisible(); ++tab) {
+                    tabs->SetCurrentIndex(tab);
                 }
             }
             target->setFocus();

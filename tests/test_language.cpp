@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which language the program speaks for a user's preferred languages.
 
 #include "settings/language.h"

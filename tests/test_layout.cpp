@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the controls of every window sit relative to each other: no two
 // controls that share a parent overlap unless the layout puts them so on
 // purpose, and every control lies wholly inside its parent. This catches a
@@ -9,6 +10,7 @@
 #include "main_window/main_window.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/tab_container.h"
 
@@ -179,6 +181,9 @@ private slots:
         QWidget* top = root->window();
         top->show();
         QVERIFY(QTest::qWaitForWindowExposed(top));
+        if (window == QLatin1String("main")) {
+            testing::ShowEveryTab(*w.form); // every tab's controls, made when first shown
+        }
 
         QList<Pair> overlaps;
         QStringList outside;

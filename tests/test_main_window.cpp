@@ -1,19 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its layout, the System On buttons and their keys,
 // the end of the program, the help item and the start-up from Data.ini.
 
 #include "dialogs/help_window.h"
+#include "display/display_keep_alive.h"
+#include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/main_window.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
-#include "midi/display_keep_alive.h"
-#include "midi/display_letters.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/tab_container.h"
 #include "widgets/twips.h"
@@ -92,48 +94,66 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
 
-        QCOMPARE(form.SSTab1->geometry(), Twips(form, 120, 120, 5775, 3975));
-        QCOMPARE(form.Command1->geometry(), Twips(form, 120, 4200, 1575, 495));
-        QCOMPARE(form.Command3->geometry(), Twips(form, 1800, 4200, 1695, 495));
-        QCOMPARE(form.Text1->geometry(), Twips(form, 3720, 4200, 2175, 495));
-        QCOMPARE(form.Command1->text(), QStringLiteral("XGシステムON (&X)"));
-        QCOMPARE(form.Command3->text(), QStringLiteral("GMシステムON (&G)"));
-        QVERIFY(form.Text1->toPlainText().isEmpty());
-        QVERIFY(!form.Text1->isReadOnly());
-        QCOMPARE(form.Text1->font().pointSize(), 9);
+        QCOMPARE(testing::Named<ui::TabContainer>(form, "SSTab1")->geometry(),
+                 Twips(form, 120, 120, 5775, 3975));
+        QCOMPARE(testing::Named<QPushButton>(form, "Command1")->geometry(),
+                 Twips(form, 120, 4200, 1575, 495));
+        QCOMPARE(testing::Named<QPushButton>(form, "Command3")->geometry(),
+                 Twips(form, 1800, 4200, 1695, 495));
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->geometry(),
+                 Twips(form, 3720, 4200, 2175, 495));
+        QCOMPARE(testing::Named<QPushButton>(form, "Command1")->text(),
+                 QStringLiteral("XGシステムON (&X)"));
+        QCOMPARE(testing::Named<QPushButton>(form, "Command3")->text(),
+                 QStringLiteral("GMシステムON (&G)"));
+        QVERIFY(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText().isEmpty());
+        QVERIFY(!testing::Named<QPlainTextEdit>(form, "Text1")->isReadOnly());
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->font().pointSize(), 9);
 
         // Three tabs; a page covers the container, tab row included, so a
         // control's place on a tab is its offset from the container's corner.
-        QCOMPARE(form.SSTab1->Count(), 3);
-        QCOMPARE(form.SSTab1->TabBar()->tabText(0), QStringLiteral("ディスプレー"));
-        QCOMPARE(form.SSTab1->TabBar()->tabText(1), QStringLiteral("その他"));
-        QCOMPARE(form.SSTab1->TabBar()->tabText(2), QStringLiteral("シーケンサー"));
-        QCOMPARE(form.SSTab1->CurrentIndex(), 0);
+        QCOMPARE(testing::Named<ui::TabContainer>(form, "SSTab1")->Count(), 3);
+        QCOMPARE(testing::Named<ui::TabContainer>(form, "SSTab1")->TabBar()->tabText(0),
+                 QStringLiteral("ディスプレー"));
+        QCOMPARE(testing::Named<ui::TabContainer>(form, "SSTab1")->TabBar()->tabText(1),
+                 QStringLiteral("その他"));
+        QCOMPARE(testing::Named<ui::TabContainer>(form, "SSTab1")->TabBar()->tabText(2),
+                 QStringLiteral("シーケンサー"));
+        QCOMPARE(testing::Named<ui::TabContainer>(form, "SSTab1")->CurrentIndex(), 0);
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(form.SSTab1->Page(i)->geometry(), form.SSTab1->rect());
-            QCOMPARE(form.SSTab1->Page(i)->isVisible(), i == 0);
+            QCOMPARE(testing::Named<ui::TabContainer>(form, "SSTab1")->Page(i)->geometry(),
+                     testing::Named<ui::TabContainer>(form, "SSTab1")->rect());
+            QCOMPARE(testing::Named<ui::TabContainer>(form, "SSTab1")->Page(i)->isVisible(),
+                     i == 0);
         }
         // The tab row is clear of the controls, which lie 480 twips down or more.
-        QVERIFY(form.SSTab1->TabBar()->height() <= Twips(form, 0, 480, 0, 0).y());
+        QVERIFY(testing::Named<ui::TabContainer>(form, "SSTab1")->TabBar()->height() <=
+                Twips(form, 0, 480, 0, 0).y());
 
-        QTest::mouseClick(form.SSTab1->TabBar(), Qt::LeftButton, {},
-                          form.SSTab1->TabBar()->tabRect(2).center());
-        QCOMPARE(form.SSTab1->CurrentIndex(), 2);
-        QVERIFY(form.SSTab1->Page(2)->isVisible());
-        QVERIFY(!form.SSTab1->Page(0)->isVisible());
+        QTest::mouseClick(
+            testing::Named<ui::TabContainer>(form, "SSTab1")->TabBar(), Qt::LeftButton, {},
+            testing::Named<ui::TabContainer>(form, "SSTab1")->TabBar()->tabRect(2).center());
+        QCOMPARE(testing::Named<ui::TabContainer>(form, "SSTab1")->CurrentIndex(), 2);
+        QVERIFY(testing::Named<ui::TabContainer>(form, "SSTab1")->Page(2)->isVisible());
+        QVERIFY(!testing::Named<ui::TabContainer>(form, "SSTab1")->Page(0)->isVisible());
     }
 
     void displayTabHoldsBothFramesReadyAtStart() {
         Fixture f;
         ui::Form1& form = *f.form;
-        QCOMPARE(form.Frame1->parentWidget(), form.SSTab1->Page(0));
-        QCOMPARE(form.Frame1->geometry(), Twips(form, 120, 480, 2535, 3375));
-        QCOMPARE(form.Frame2->parentWidget(), form.SSTab1->Page(0));
-        QCOMPARE(form.Frame2->geometry(), Twips(form, 2760, 480, 2895, 3375));
-        QCOMPARE(form.Frame1->LastCell, std::int16_t{0});
-        QString guide = xg::DisplayLettersGuide();
+        QCOMPARE(testing::Named<ui::BitmapEditor>(form, "Frame1")->parentWidget(),
+                 testing::Named<ui::TabContainer>(form, "SSTab1")->Page(0));
+        QCOMPARE(testing::Named<ui::BitmapEditor>(form, "Frame1")->geometry(),
+                 Twips(form, 120, 480, 2535, 3375));
+        QCOMPARE(testing::Named<ui::DisplayTextSender>(form, "Frame2")->parentWidget(),
+                 testing::Named<ui::TabContainer>(form, "SSTab1")->Page(0));
+        QCOMPARE(testing::Named<ui::DisplayTextSender>(form, "Frame2")->geometry(),
+                 Twips(form, 2760, 480, 2895, 3375));
+        QCOMPARE(testing::Named<ui::BitmapEditor>(form, "Frame1")->LastCell(), 0);
+        QString guide = display::LettersGuide();
         guide.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QCOMPARE(form.Frame2->Text3->toPlainText(), guide);
+        QCOMPARE(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text3->toPlainText(),
+                 guide);
     }
 
     void displayTabAccessKeys() {
@@ -147,28 +167,90 @@ private slots:
         QCOMPARE(f.port.Sent().back().size(), std::size_t{56});
         QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
         QTRY_COMPARE(f.port.Sent().size(), std::size_t{2});
-        QCOMPARE(f.port.Sent().back(), xg::DisplayLetters(u""));
-        QCOMPARE(form.Text1->toPlainText().right(9), QStringLiteral("  (40バイト)"));
+        QCOMPARE(f.port.Sent().back(), display::XgLettersMessage(display::Letters(u"")));
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText().right(9),
+                 QStringLiteral("  (40バイト)"));
+    }
+
+    // Both display frames send by the window's one road, like every other
+    // panel's. The picture and letters set through the window are the ones
+    // sent.
+    void displayFramesSendThroughTheWindow() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        display::Picture picture;
+        picture.SetDot(0, 0, true);
+        picture.SetDot(15, 15, true);
+        form.SetPicture(picture);
+        QVERIFY(f.port.Sent().empty()); // not ticked: nothing sent yet
+        QVERIFY(form.Picture() == picture);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(form, "Frame1")->Bitmap, Qt::LeftButton);
+        QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>{display::XgBitmapMessage(picture)});
+
+        form.SetLetters(display::Letters(u"AB\nC"));
+        QCOMPARE(form.Letters().Text(), QStringLiteral("AB\nC"));
+        QTest::mouseClick(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Command4,
+                          Qt::LeftButton);
+        QCOMPARE(f.port.Sent().back(), display::XgLettersMessage(display::Letters(u"AB\nC")));
     }
 
     void startUpPreparesEveryPanel() {
         Fixture f("[MIDI]\nDevs=0\nMtun=1\n");
         ui::Form1& form = *f.form;
-        QCOMPARE(form.Check->parentWidget(), form.SSTab1->Page(1));
-        QCOMPARE(form.Check->geometry(), Twips(form, 300, 480, 1275, 195));
-        QCOMPARE(form.Check->text(), QStringLiteral("そくざに送信"));
-        QVERIFY(!form.Check->isChecked());
-        QCOMPARE(form.Master->TuneWord, std::int16_t{1024});
-        QCOMPARE(form.Master->MTun2->text(), QStringLiteral("440.000"));
-        QCOMPARE(form.Master->Label3->text(), QStringLiteral("Hz"));
-        QCOMPARE(form.Master->Label1->text(), QStringLiteral("マスター\n\rボリューム"));
-        QCOMPARE(form.Master->Label2->text(), QStringLiteral("マスター\n\rチューニング"));
-        QCOMPARE(form.Controls->Cc->count(), 128);
-        QCOMPARE(form.Controls->Cc->currentIndex(), -1);
-        QCOMPARE(form.Controls->Cc->currentText(), QStringLiteral("0   バンク セレクト MSB"));
-        QCOMPARE(form.Controls->CcKind, xg::ValueKind::Plain);
-        QCOMPARE(form.Sequencer->Playing, std::int16_t{0});
+        // The other tabs are made when first shown, as start-up leaves them.
+        testing::ShowEveryTab(form);
+        const auto* check = testing::Named<QCheckBox>(form, "Check");
+        QCOMPARE(check->parentWidget(), testing::Named<ui::TabContainer>(form, "SSTab1")->Page(1));
+        QCOMPARE(check->geometry(), Twips(form, 300, 480, 1275, 195));
+        QCOMPARE(check->text(), QStringLiteral("そくざに送信"));
+        QVERIFY(!check->isChecked());
+        const auto* master = testing::Named<ui::VolumeTuningPanel>(form, "Master");
+        QCOMPARE(master->TuneWord, std::int16_t{1024});
+        QCOMPARE(master->MTun2->text(), QStringLiteral("440.000"));
+        QCOMPARE(master->Label3->text(), QStringLiteral("Hz"));
+        QCOMPARE(master->Label1->text(), QStringLiteral("マスター\n\rボリューム"));
+        QCOMPARE(master->Label2->text(), QStringLiteral("マスター\n\rチューニング"));
+        const auto* controls = testing::Named<ui::ControlChangePanel>(form, "Controls");
+        QCOMPARE(controls->Cc->count(), 128);
+        QCOMPARE(controls->Cc->currentIndex(), -1);
+        QCOMPARE(controls->Cc->currentText(), QStringLiteral("0   バンク セレクト MSB"));
+        QCOMPARE(controls->CcKind, xg::ValueKind::Plain);
+        QCOMPARE(testing::Named<ui::SequencerTransport>(form, "Sequencer")->Playing,
+                 std::int16_t{0});
         QVERIFY(f.port.calls.empty());
+    }
+
+    // The tabs made when first shown take their place in the order of the
+    // Tab key before the buttons and the echo below the tabs, in whichever
+    // order they are shown, as when every tab was made at start-up.
+    void tabsMadeLaterComeBeforeTheButtonsInTabOrder_data() {
+        QTest::addColumn<QList<int>>("shownTabs");
+        QTest::newRow("1 then 2") << QList<int>{1, 2};
+        QTest::newRow("2 then 1") << QList<int>{2, 1};
+    }
+    void tabsMadeLaterComeBeforeTheButtonsInTabOrder() {
+        QFETCH(QList<int>, shownTabs);
+        Fixture f;
+        ui::Form1& form = *f.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int tab : shownTabs) {
+            testing::ShowTab(form, tab);
+        }
+        const auto* tabs = testing::Named<ui::TabContainer>(form, "SSTab1");
+        QStringList order; // the focus chain from the window round to it
+        for (QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain()) {
+            const bool onATab = tabs->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus;
+            if (onATab || w->objectName().startsWith(QLatin1String("Command")) ||
+                w->objectName() == QLatin1String("Text1")) {
+                order << (onATab ? QStringLiteral("tab") : w->objectName());
+            }
+        }
+        // Buttons on the tabs count as "tab", whatever their names.
+        const qsizetype firstOuter = order.indexOf(QStringLiteral("Command1"));
+        QVERIFY(firstOuter > 0);
+        QCOMPARE(order.mid(firstOuter), QStringList({"Command1", "Command3", "Text1"}));
+        QVERIFY(order.count(QStringLiteral("tab")) > 30); // both frames, tab 1 and tab 2
     }
 
     void menusInOrder() {
@@ -179,39 +261,49 @@ private slots:
             menus << action->text();
         }
         QCOMPARE(menus, QStringList({"ファイル (&F)", "設定 (&S)", "表示 (&V)", "ヘルプ"}));
-        QCOMPARE(form.End->text(), QStringLiteral("終了 (&Q)"));
-        QCOMPARE(form.End->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-        QCOMPARE(form.Ongen->text(), QStringLiteral("音源設定 (&O)"));
-        QCOMPARE(form.Hikei->text(), QStringLiteral("マスターチューニング設定 (&M)"));
-        QCOMPARE(form.Help->text(), QStringLiteral("ヘルプ"));
-        QVERIFY(form.HH->isSeparator());
-        QCOMPARE(form.Vazyon->text(), QStringLiteral("バージョン情報"));
-        QCOMPARE(form.He->actions(), QList<QAction*>({form.Help, form.HH, form.Vazyon}));
-        QCOMPARE(form.Hyozi->actions(), QList<QAction*>({form.Purebyu, form.Tamotu}));
+        QCOMPARE(testing::Named<QAction>(form, "End")->text(), QStringLiteral("終了 (&Q)"));
+        QCOMPARE(testing::Named<QAction>(form, "End")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(testing::Named<QAction>(form, "Ongen")->text(), QStringLiteral("音源設定 (&O)"));
+        QCOMPARE(testing::Named<QAction>(form, "Hikei")->text(),
+                 QStringLiteral("マスターチューニング設定 (&M)"));
+        QCOMPARE(testing::Named<QAction>(form, "Help")->text(), QStringLiteral("ヘルプ"));
+        QVERIFY(testing::Named<QAction>(form, "HH")->isSeparator());
+        QCOMPARE(testing::Named<QAction>(form, "Vazyon")->text(), QStringLiteral("バージョン情報"));
+        QCOMPARE(testing::Named<QMenu>(form, "He")->actions(),
+                 QList<QAction*>({testing::Named<QAction>(form, "Help"),
+                                  testing::Named<QAction>(form, "HH"),
+                                  testing::Named<QAction>(form, "Vazyon")}));
+        QCOMPARE(testing::Named<QMenu>(form, "Hyozi")->actions(),
+                 QList<QAction*>({testing::Named<QAction>(form, "Purebyu"),
+                                  testing::Named<QAction>(form, "Tamotu")}));
     }
 
     void systemOnButtonsSendAndEcho() {
         Fixture f;
         ui::Form1& form = *f.form;
-        form.Text1->setPlainText(QStringLiteral("typed by the user"));
+        testing::Named<QPlainTextEdit>(form, "Text1")
+            ->setPlainText(QStringLiteral("typed by the user"));
 
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         QCOMPARE(f.port.Trace(),
                  QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7", "close"}));
-        QCOMPARE(form.Text1->toPlainText(),
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText(),
                  QStringLiteral("F0 43 10 4C 00 00 7E 00 F7   (9バイト)"));
-        QCOMPARE(form.MsgBuf, xg::Bytes({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}));
+        QCOMPARE(f.port.Sent().back(),
+                 xg::Bytes({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}));
 
         // GM System On leaves 50 ms after XG System On.
-        QTest::mouseClick(form.Command3, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command3"), Qt::LeftButton);
         QTRY_COMPARE(f.port.Trace().mid(3),
                      QStringList({"open 0", "send F0 7E 7F 09 01 F7", "close"}));
-        QCOMPARE(form.Text1->toPlainText(), QStringLiteral("F0 7E 7F 09 01 F7   (6バイト)"));
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText(),
+                 QStringLiteral("F0 7E 7F 09 01 F7   (6バイト)"));
     }
 
     void storedMapperTakesEveryMessage() {
         Fixture f("[MIDI]\nDevs=-1\nMtun=0\n");
-        QTest::mouseClick(f.form->Command3, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(*f.form, "Command3"), Qt::LeftButton);
         QCOMPARE(f.port.Trace(), QStringList({"open -1", "send F0 7E 7F 09 01 F7", "close"}));
     }
 
@@ -219,9 +311,9 @@ private slots:
         Fixture f("[MIDI]\nDevs=7\nMtun=0\n"); // names no device
         ui::Form1& form = *f.form;
         f.transmitter.SetDiagnosticSink([](const QString&) {});
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         QCOMPARE(f.port.Sent().size(), std::size_t{0});
-        QVERIFY(form.Text1->toPlainText().isEmpty());
+        QVERIFY(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText().isEmpty());
     }
 
     void secondClickDuringASendRunsAfterIt() {
@@ -232,14 +324,16 @@ private slots:
         // A click on the other button is waiting while the first send is out.
         f.port.onSend = [&] {
             f.port.onSend = nullptr;
-            QMetaObject::invokeMethod(form.Command3, &QPushButton::click, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(testing::Named<QPushButton>(form, "Command3"),
+                                      &QPushButton::click, Qt::QueuedConnection);
         };
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         // The second waits the pause after the first, a reset.
         QTRY_COMPARE(f.port.Trace(),
                      QStringList({"open 0", "send F0 43 10 4C 00 00 7E 00 F7", "close", "open 0",
                                   "send F0 7E 7F 09 01 F7", "close"}));
-        QCOMPARE(form.Text1->toPlainText(), QStringLiteral("F0 7E 7F 09 01 F7   (6バイト)"));
+        QCOMPARE(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText(),
+                 QStringLiteral("F0 7E 7F 09 01 F7   (6バイト)"));
     }
 
     void accessKeysAndCtrlQ() {
@@ -268,7 +362,7 @@ private slots:
         ui::Form1& form = *f.form;
         QCOMPARE(form.HelpFilePath(), f.dir.filePath(QStringLiteral("Zunovar.html")));
         form.show();
-        form.Help->trigger();
+        testing::Named<QAction>(form, "Help")->trigger();
         ui::HelpWindow* help = form.HelpViewer();
         QVERIFY(help);
         QVERIFY(help->isVisible());
@@ -311,11 +405,11 @@ private slots:
         QFETCH(int, deviceId);
         QFETCH(QString, deviceName);
         Fixture f(dataIni);
-        QCOMPARE(int{f.form->HzMode}, hzMode);
-        QCOMPARE(int{f.transmitter.DeviceId.Number()}, deviceId);
-        QCOMPARE(f.transmitter.DeviceId.Name(), deviceName);
+        QCOMPARE(int{f.form->HzMode()}, hzMode);
+        QCOMPARE(int{f.transmitter.Device().Number()}, deviceId);
+        QCOMPARE(f.transmitter.Device().Name(), deviceName);
         QVERIFY(f.port.calls.empty());
-        QVERIFY(f.form->Text1->toPlainText().isEmpty());
+        QVERIFY(testing::Named<QPlainTextEdit>(*f.form, "Text1")->toPlainText().isEmpty());
         // Start-up never writes the file.
         QCOMPARE(QFile::exists(f.dir.filePath(QStringLiteral("Data.ini"))), !dataIni.isNull());
     }
@@ -327,14 +421,15 @@ private slots:
         Fixture f;
         f.transmitter.SetPacing({true, 300ms});
         f.form->KeepAlive().SetInterval(20ms);
-        QTest::mouseClick(f.form->Frame1->Bitmap, Qt::LeftButton);
-        QTest::mouseClick(f.form->Command1, Qt::LeftButton);
-        QTest::mouseClick(f.form->Command3, Qt::LeftButton);
+        QTest::mouseClick(testing::Named<ui::BitmapEditor>(*f.form, "Frame1")->Bitmap,
+                          Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(*f.form, "Command1"), Qt::LeftButton);
+        QTest::mouseClick(testing::Named<QPushButton>(*f.form, "Command3"), Qt::LeftButton);
         const std::vector<xg::Bytes> picture = f.port.Sent();
         QCOMPARE(picture.size(), std::size_t{1});
         QVERIFY(f.transmitter.Waiting() > 0);
 
-        f.form->Tamotu->trigger();
+        testing::Named<QAction>(*f.form, "Tamotu")->trigger();
         // Nothing joined the queue: the two System On messages alone wait.
         QCOMPARE(f.port.Sent().size() + f.transmitter.Waiting(), std::size_t{3});
         QTRY_VERIFY_WITH_TIMEOUT(f.port.Sent().size() >= 4, 5000);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Master volume and master tune: the messages for positions of the two bars,
 // the steps of the hertz display and the texts of the tuning display.
 

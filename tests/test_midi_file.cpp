@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Standard MIDI File export, read back by an independent reader: the
 // Python "mido" package of the system (Debian's python3-mido).
 
+#include "display/xg_display.h"
 #include "files/midi_file.h"
-#include "midi/bitmap_message.h"
 #include "support/letters_message.h"
 
 #include <QDir>
@@ -76,32 +77,32 @@ private slots:
     }
 
     void exported_data() {
-        QTest::addColumn<xg::Dots>("dots");
+        QTest::addColumn<display::Picture>("dots");
         QTest::addColumn<QString>("text");
         QTest::addColumn<xg::Bytes>("bitmap");
         QTest::addColumn<xg::Bytes>("letters");
 
         xg::Bytes topLeft(48, 0x00);
         topLeft[0] = 0x40;
-        xg::Dots topLeftDots{};
-        topLeftDots[static_cast<std::size_t>(xg::DotNumber(0, 0))] = 1;
+        display::Picture topLeftDots;
+        topLeftDots.SetDot(0, 0, true);
         QTest::newRow("a dot and letters")
             << topLeftDots << QStringLiteral("HI") << BitmapMessage(topLeft)
             << testing::LettersMessage({0x48, 0x49});
 
         QTest::newRow("nothing: 48 zero data bytes, 32 zero places")
-            << xg::Dots{} << QString() << BitmapMessage(xg::Bytes(48, 0x00))
+            << display::Picture{} << QString() << BitmapMessage(xg::Bytes(48, 0x00))
             << testing::LettersMessage({});
 
-        xg::Dots all{};
-        std::fill(all.begin() + 1, all.end(), std::int16_t{1});
+        display::Picture all;
+        all.Invert();
         xg::Bytes full(32, 0x7F);
         full.insert(full.end(), 16, 0x60);
         QTest::newRow("all dots, two lines") << all << QStringLiteral("A\nB") << BitmapMessage(full)
                                              << testing::LettersMessage({0x41, 0x0D, 0x0A, 0x42});
     }
     void exported() {
-        QFETCH(xg::Dots, dots);
+        QFETCH(display::Picture, dots);
         QFETCH(QString, text);
         QFETCH(xg::Bytes, bitmap);
         QFETCH(xg::Bytes, letters);
@@ -109,7 +110,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("display.mid"));
-        QCOMPARE(files::ExportMidiFile(path, dots, text), std::nullopt);
+        QCOMPARE(files::ExportMidiFile(path, dots, display::Letters(text)), std::nullopt);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"display.mid"});
 
         QProcess reader;
@@ -165,7 +166,8 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         QVERIFY(old.write(QByteArray(4000, 'x')) == 4000);
         old.close();
-        QCOMPARE(files::ExportMidiFile(path, xg::Dots{}, u"X"), std::nullopt);
+        QCOMPARE(files::ExportMidiFile(path, display::Picture{}, display::Letters(u"X")),
+                 std::nullopt);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QVERIFY(old.readAll().startsWith("MThd"));
         QVERIFY(old.size() < 4000);
@@ -175,12 +177,13 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const std::optional<files::FileError> intoFolder =
-            files::ExportMidiFile(dir.path(), xg::Dots{}, u"X");
+            files::ExportMidiFile(dir.path(), display::Picture{}, display::Letters(u"X"));
         QVERIFY(intoFolder.has_value());
         QCOMPARE(intoFolder->problem, files::Problem::IsDirectory);
 
-        const std::optional<files::FileError> nowhere = files::ExportMidiFile(
-            dir.filePath(QStringLiteral("missing/display.mid")), xg::Dots{}, u"X");
+        const std::optional<files::FileError> nowhere =
+            files::ExportMidiFile(dir.filePath(QStringLiteral("missing/display.mid")),
+                                  display::Picture{}, display::Letters(u"X"));
         QVERIFY(nowhere.has_value());
         QCOMPARE(nowhere->problem, files::Problem::CannotWrite);
         QVERIFY(QDir(dir.path()).isEmpty());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pacing: which messages are resets, GS Data Sets and display messages, and
 // when each asked message leaves for its device, on a fake clock that jumps
 // to each ask and to each time the queue names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pacing settings in Data.ini: section "Zunovar", "Interval" (milliseconds
 // between system exclusive messages, 0 unless a number in range) and
 // "Pacing" (off only when it reads as 0).

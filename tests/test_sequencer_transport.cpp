@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequencer tab: what each button sends, and how the play flag
 // chooses the order of the two bytes sent for the start of the song.
 
@@ -17,9 +18,9 @@ namespace {
 
 struct Fixture {
     Fixture() {
-        transmitter.DeviceId = 0;
+        transmitter.SetDevice(0);
         transmitter.SetEchoSink([this](const QString& text) { echo = text; });
-        ui::PlaceInTwips(&page, 0, 0, 5775, 3975);
+        ui::Place(&page, {0, 0, 5775, 3975});
         page.show();
     }
 
@@ -105,7 +106,7 @@ private slots:
     void flagIsSetAlsoWhenTheDeviceCannotBeOpened() {
         Fixture f;
         f.transmitter.SetDiagnosticSink([](const QString&) {});
-        f.transmitter.DeviceId = 5;
+        f.transmitter.SetDevice(5);
         QTest::mouseClick(f.transport.Command13, Qt::LeftButton);
         QVERIFY(f.port.Sent().empty());
         QVERIFY(f.echo.isEmpty());

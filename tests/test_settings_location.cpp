@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where Data.ini is read and written: beside the program when the user may
 // write there, else in the user's configuration folder, starting from the
 // installed default. The choice as a table, then the same cases on real
@@ -133,7 +134,8 @@ private slots:
 
         settings::AppSettings settings(bin, ChooseLocation(settings::FindLocationFacts(bin)),
                                        QString());
-        QCOMPARE(QByteArray::number(settings.OutputDevice()), devsBefore);
+        QVERIFY(settings.OutputDevice().has_value());
+        QCOMPARE(QByteArray::number(*settings.OutputDevice()), devsBefore);
         const QByteArray installedBefore =
             ReadFile(dir.filePath(QStringLiteral("share/zunovar/Data.ini")));
 
@@ -145,7 +147,7 @@ private slots:
         // Nothing read before is lost by the write, and the installed
         // default stays as it was.
         QVERIFY2(written.contains("Devs=" + devsBefore), written.constData());
-        QCOMPARE(settings.OutputDevice(), devsBefore.toShort());
+        QCOMPARE(settings.OutputDevice(), std::optional<std::int16_t>(devsBefore.toShort()));
         QCOMPARE(ReadFile(dir.filePath(QStringLiteral("share/zunovar/Data.ini"))), installedBefore);
         // No temporary file is left beside the settings.
         QCOMPARE(

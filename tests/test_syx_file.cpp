@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // System exclusive files: splitting them into messages with strict checks,
 // hostile files, what a file holds for the display, and saving the picture
 // and letters.
 
+#include "display/xg_display.h"
 #include "files/file_access.h"
 #include "files/syx_file.h"
-#include "midi/bitmap_message.h"
 #include "support/byte_text.h"
 #include "support/letters_message.h"
 
@@ -32,9 +33,9 @@ xg::Bytes TopLeftBitmap() {
     return BitmapMessage(data);
 }
 
-xg::Dots TopLeftDots() {
-    xg::Dots dots{};
-    dots[static_cast<std::size_t>(xg::DotNumber(0, 0))] = 1;
+display::Picture TopLeftDots() {
+    display::Picture dots;
+    dots.SetDot(0, 0, true);
     return dots;
 }
 
@@ -137,8 +138,8 @@ private slots:
         QCOMPARE(result.error().problem, problem);
         QCOMPARE(result.error().offset, offset);
         QCOMPARE(result.error().byte, byte);
-        QVERIFY(!files::ErrorText(result.error(), files::Language::English).isEmpty());
-        QVERIFY(!files::ErrorText(result.error(), files::Language::Japanese).isEmpty());
+        QVERIFY(!files::ErrorText(result.error(), settings::Language::English).isEmpty());
+        QVERIFY(!files::ErrorText(result.error(), settings::Language::Japanese).isEmpty());
         QCOMPARE(ReadRaw(path), content);
     }
 
@@ -204,22 +205,22 @@ private slots:
     // Places in the message texts count from 1.
     void errorTexts() {
         const files::FileError error = files::FaultAt(files::Problem::DataByteTooLarge, 41, 0x9A);
-        const QString english = files::ErrorText(error, files::Language::English);
+        const QString english = files::ErrorText(error, settings::Language::English);
         QVERIFY2(english.contains(QStringLiteral("byte 42")) && english.contains(u"9A"),
                  qPrintable(english));
-        const QString japanese = files::ErrorText(error, files::Language::Japanese);
+        const QString japanese = files::ErrorText(error, settings::Language::Japanese);
         QVERIFY2(japanese.contains(QStringLiteral("42 バイト目")) && japanese.contains(u"9A"),
                  qPrintable(japanese));
         const files::FileError unreadable =
             files::Failure(files::Problem::Unreadable, QStringLiteral("Permission denied"));
-        QVERIFY(files::ErrorText(unreadable, files::Language::English)
+        QVERIFY(files::ErrorText(unreadable, settings::Language::English)
                     .contains(QStringLiteral("Permission denied")));
     }
 
     void displayContent_data() {
         QTest::addColumn<xg::Bytes>("data");
         QTest::addColumn<bool>("hasDots");
-        QTest::addColumn<xg::Dots>("dots");
+        QTest::addColumn<display::Picture>("dots");
         QTest::addColumn<bool>("hasLetters");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("others");
@@ -237,7 +238,7 @@ private slots:
             << true << TopLeftDots() << true << QStringLiteral("A\nB") << 3;
         QTest::newRow("only letters, the empty letter message")
             << Join({kXgOn, {0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00, 0xF7}}) << false
-            << xg::Dots{} << true << QString() << 1;
+            << display::Picture{} << true << QString() << 1;
         xg::Bytes longBitmap = TopLeftBitmap();
         longBitmap.insert(longBitmap.begin() + 10, 0x00);
         QTest::newRow("only a picture; a 57-byte bitmap is another message")
@@ -247,7 +248,7 @@ private slots:
     void displayContent() {
         QFETCH(xg::Bytes, data);
         QFETCH(bool, hasDots);
-        QFETCH(xg::Dots, dots);
+        QFETCH(display::Picture, dots);
         QFETCH(bool, hasLetters);
         QFETCH(QString, text);
         QFETCH(int, others);
@@ -259,13 +260,13 @@ private slots:
         const files::Result<files::DisplayContent> result = files::ReadDisplayFile(path);
         QVERIFY(result.ok());
         const files::DisplayContent& content = result.value();
-        QCOMPARE(content.dots.has_value(), hasDots);
+        QCOMPARE(content.picture.has_value(), hasDots);
         if (hasDots) {
-            QVERIFY(*content.dots == dots);
+            QVERIFY(*content.picture == dots);
         }
         QCOMPARE(content.letters.has_value(), hasLetters);
         if (hasLetters) {
-            QCOMPARE(content.letters->text, text);
+            QCOMPARE(content.letters->letters.Text(), text);
         }
         QCOMPARE(content.otherMessages, others);
     }
@@ -287,7 +288,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("picture.syx"));
         QVERIFY(WriteRaw(path, QByteArray(500, 'x')));
 
-        QCOMPARE(files::WriteDisplayFile(path, TopLeftDots(), text), std::nullopt);
+        QCOMPARE(files::WriteDisplayFile(path, TopLeftDots(), display::Letters(text)),
+                 std::nullopt);
         const QByteArray written = ReadRaw(path);
         QCOMPARE(written.size(), qsizetype{96});
         QCOMPARE(written, Raw(Join({TopLeftBitmap(), letters})));
@@ -295,9 +297,9 @@ private slots:
 
         const files::Result<files::DisplayContent> back = files::ReadDisplayFile(path);
         QVERIFY(back.ok());
-        QVERIFY(back.value().dots == TopLeftDots());
+        QVERIFY(back.value().picture == TopLeftDots());
         QVERIFY(back.value().letters.has_value());
-        QCOMPARE(back.value().letters->text, text);
+        QCOMPARE(back.value().letters->letters.Text(), text);
         QCOMPARE(back.value().otherMessages, 0);
     }
 
@@ -305,15 +307,15 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const std::optional<files::FileError> intoFolder =
-            files::WriteDisplayFile(dir.path(), TopLeftDots(), u"X");
+            files::WriteDisplayFile(dir.path(), TopLeftDots(), display::Letters(u"X"));
         QVERIFY(intoFolder.has_value());
         QCOMPARE(intoFolder->problem, files::Problem::IsDirectory);
 
         // A folder that is a file: nothing can be made inside it.
         const QString plain = dir.filePath(QStringLiteral("plain"));
         QVERIFY(WriteRaw(plain, "keep"));
-        const std::optional<files::FileError> underFile =
-            files::WriteDisplayFile(plain + QStringLiteral("/picture.syx"), TopLeftDots(), u"X");
+        const std::optional<files::FileError> underFile = files::WriteDisplayFile(
+            plain + QStringLiteral("/picture.syx"), TopLeftDots(), display::Letters(u"X"));
         QVERIFY(underFile.has_value());
         QCOMPARE(underFile->problem, files::Problem::CannotWrite);
         QVERIFY(!underFile->detail.isEmpty());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface in the user's language. The program is started as a user's
 // desktop starts it, under a given LANG (this test runs itself as a child
 // process in that environment), chooses its language at start-up as the
@@ -11,17 +12,18 @@
 #include "dialogs/help_window.h"
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
+#include "display/xg_display.h"
 #include "files/file_error.h"
 #include "i18n/translations.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/document_actions.h"
 #include "main_window/main_window.h"
-#include "midi/display_letters.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/modal.h"
+#include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/tab_container.h"
 
@@ -166,21 +168,25 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
     settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
     ui::Form1 form(transmitter, settings);
     form.show();
+    testing::ShowEveryTab(form);
     QApplication::processEvents();
 
     WalkWidget(&form, QStringLiteral("Form1"), texts);
-    for (int i = 0; i < form.SSTab1->Count(); ++i) {
+    const auto* tabs = testing::Named<ui::TabContainer>(form, "SSTab1");
+    for (int i = 0; i < tabs->Count(); ++i) {
         Add(texts, QStringLiteral("Form1"), QStringLiteral("tab caption %1").arg(i),
-            form.SSTab1->TabBar()->tabText(i));
+            tabs->TabBar()->tabText(i));
     }
 
     // Texts that only show once something is done: the echo of a message,
     // a note name, the file dialogs, the message boxes about files.
-    form.Command1->click();
-    Add(texts, QStringLiteral("Form1"), QStringLiteral("echo"), form.Text1->toPlainText());
-    form.Controls->Cc->setCurrentIndex(84);
-    emit form.Controls->Cc->activated(84);
-    Add(texts, QStringLiteral("Form1"), QStringLiteral("note value"), form.Controls->Text->text());
+    testing::Named<QPushButton>(form, "Command1")->click();
+    Add(texts, QStringLiteral("Form1"), QStringLiteral("echo"),
+        testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText());
+    auto* controls = testing::Named<ui::ControlChangePanel>(form, "Controls");
+    controls->Cc->setCurrentIndex(84);
+    emit controls->Cc->activated(84);
+    Add(texts, QStringLiteral("Form1"), QStringLiteral("note value"), controls->Text->text());
 
     ui::DocumentActions& documents = form.Documents();
     documents.SetFileChooser([&texts](QWidget*, const ui::FileRequest& request) {
@@ -199,7 +205,8 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
     {
         QFile file(mixed);
         if (file.open(QIODevice::WriteOnly)) {
-            for (const xg::Bytes& message : {xg::XgSystemOn(), xg::DisplayLetters(u"HELLO")}) {
+            for (const xg::Bytes& message :
+                 {xg::XgSystemOn(), display::XgLettersMessage(display::Letters(u"HELLO"))}) {
                 file.write(reinterpret_cast<const char*>(message.data()),
                            static_cast<qint64>(message.size()));
             }
@@ -243,7 +250,7 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
     WalkWidget(&form3, QStringLiteral("Form3"), texts);
     ui::Form4 form4(&form);
     WalkWidget(&form4, QStringLiteral("Form4"), texts);
-    ui::HelpWindow help(helpFolder + i18n::HelpFileName(language), &form);
+    ui::HelpWindow help(helpFolder + settings::HelpFileName(language), &form);
     WalkWidget(&help, QStringLiteral("HelpWindow"), texts);
     return dump;
 }
@@ -457,11 +464,11 @@ private slots:
     void helpDocumentForEachLanguage() {
         for (const settings::Language language :
              {settings::Language::Japanese, settings::Language::English}) {
-            const QString path = HelpFolder() + i18n::HelpFileName(language);
+            const QString path = HelpFolder() + settings::HelpFileName(language);
             QVERIFY2(QFile::exists(path), qPrintable(path));
         }
-        QVERIFY(i18n::HelpFileName(settings::Language::Japanese) !=
-                i18n::HelpFileName(settings::Language::English));
+        QVERIFY(settings::HelpFileName(settings::Language::Japanese) !=
+                settings::HelpFileName(settings::Language::English));
     }
 
     // Every text in the translation file is translated, and none is left

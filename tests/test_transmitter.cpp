@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transmitter: echo text, the device sequence against a recording
 // port, failed opens, sends asked for while another is under way, and the
 // pacing of sends on a clock of the test's own.
 
+#include "display/letters.h"
+#include "display/xg_display.h"
 #include "midi/device_names.h"
-#include "midi/display_letters.h"
 #include "midi/echo_text.h"
 #include "midi/pacing.h"
 #include "midi/system_on.h"
@@ -97,7 +99,7 @@ private slots:
             // The pause comes after the bytes went out and before the close.
             QCOMPARE(port.calls.back().kind, RecordingPort::Call::Kind::Send);
         });
-        transmitter.DeviceId = 1;
+        transmitter.SetDevice(1);
 
         transmitter.SendBytes(xg::Bytes{0xB0, 0x07, 0x64});
         transmitter.SendBytes(xg::Bytes{0xFA});
@@ -111,7 +113,7 @@ private slots:
     void mapperIsDeviceMinusOne() {
         RecordingPort port;
         xg::Transmitter transmitter(port);
-        transmitter.DeviceId = xg::kMidiMapper;
+        transmitter.SetDevice(xg::kMidiMapper);
         transmitter.SendBytes(xg::GmSystemOn());
         QCOMPARE(port.Trace().first(), QStringLiteral("open -1"));
     }
@@ -123,7 +125,7 @@ private slots:
         QStringList diagnostics;
         transmitter.SetEchoSink([&](const QString& text) { echo = text; });
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.DeviceId = 5;
+        transmitter.SetDevice(5);
 
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
 
@@ -134,7 +136,7 @@ private slots:
                  qPrintable(diagnostics.first()));
 
         // The next send to a device that works goes out as usual.
-        transmitter.DeviceId = 0;
+        transmitter.SetDevice(0);
         transmitter.SendBytes(xg::Bytes{0xFC});
         QCOMPARE(port.Sent(), std::vector<xg::Bytes>({{0xFC}}));
         QCOMPARE(echo, QStringLiteral("FC   (1バイト)"));
@@ -153,7 +155,7 @@ private slots:
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
         transmitter.SetSentSink(
             [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
-        transmitter.DeviceId = 1;
+        transmitter.SetDevice(1);
         port.sendFails = true;
 
         QCOMPARE(transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Failed);
@@ -180,7 +182,7 @@ private slots:
         transmitter.SetPacing({.cablePacing = false});
         QStringList echoes;
         transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
-        transmitter.DeviceId = 0;
+        transmitter.SetDevice(0);
 
         // The caller's buffer, re-dimensioned and refilled by a handler that
         // runs in the pause, the way the main window reuses its buffer.
@@ -189,11 +191,11 @@ private slots:
         transmitter.SetEventPump([&] {
             if (depth++ == 0) {
                 buffer = xg::Bytes{0xFB};
-                transmitter.DeviceId = 1;
+                transmitter.SetDevice(1);
                 QCOMPARE(transmitter.SendBytes(buffer), xg::SendResult::Queued);
                 buffer = xg::Bytes{0xFC};
                 QCOMPARE(transmitter.SendBytes(buffer), xg::SendResult::Queued);
-                transmitter.DeviceId = 0;
+                transmitter.SetDevice(0);
                 // Nothing of the nested sends has touched the device yet.
                 QCOMPARE(port.calls.size(), std::size_t{2});
             }
@@ -239,7 +241,7 @@ private slots:
         xg::Transmitter transmitter(port);
         // About the device looked up, not the timing: nothing waits for a cable.
         transmitter.SetPacing({.cablePacing = false});
-        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
+        transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 1));
 
         QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Sent);
         // Another device comes in before it, with numbers of its own.
@@ -249,7 +251,7 @@ private slots:
         QCOMPARE(port.Trace(),
                  QStringList({"open 1", "send FA", "close", "open 2", "send FC", "close"}));
         // The choice itself stays as it was made.
-        QCOMPARE(transmitter.DeviceId, xg::DeviceChoice::Named("Synth B", 1));
+        QCOMPARE(transmitter.Device(), xg::DeviceChoice::Named("Synth B", 1));
     }
 
     // Gone: nothing goes to any device (not to the one that now has its
@@ -264,7 +266,7 @@ private slots:
         transmitter.SetEchoSink([&](const QString& text) { echo = text; });
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
         transmitter.SetSentSink([&](xg::ByteView) { ++delivered; });
-        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
+        transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 1));
 
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
 
@@ -290,12 +292,12 @@ private slots:
         transmitter.SetPacing({.cablePacing = false});
         QStringList diagnostics;
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 1);
+        transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 1));
         int depth = 0;
         transmitter.SetEventPump([&] {
             if (depth++ == 0) {
                 QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFB}), xg::SendResult::Queued);
-                transmitter.DeviceId = xg::DeviceChoice::Named("Piano", 0);
+                transmitter.SetDevice(xg::DeviceChoice::Named("Piano", 0));
                 QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFC}), xg::SendResult::Queued);
                 port.names = {"Piano", "Synth A", "Synth B"};
             }
@@ -315,7 +317,7 @@ private slots:
         xg::Transmitter transmitter(port);
         QStringList diagnostics;
         transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.DeviceId = xg::DeviceChoice::Named("Synth B", 0);
+        transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 0));
 
         QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Failed);
 
@@ -335,7 +337,7 @@ private slots:
         QTest::addColumn<xg::PacingTime>("interval");
         QTest::addColumn<std::vector<Departure>>("departures");
 
-        const xg::Bytes letters = xg::DisplayLetters(u"HELLO");
+        const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"HELLO"));
         // XG System On is 9 bytes: 2.88 ms on the cable, then 50 ms of quiet.
         QTest::newRow("System On, then letters 50 ms after it ended")
             << std::vector<xg::Bytes>{xg::XgSystemOn(), letters} << xg::Replace::Never
@@ -348,7 +350,8 @@ private slots:
         // A letter message is 40 bytes, 12.8 ms, then the interval; the
         // short message after it waits only for the cable.
         QTest::newRow("the interval between system exclusive messages")
-            << std::vector<xg::Bytes>{xg::DisplayLetters(u"ONE"), xg::DisplayLetters(u"TWO"),
+            << std::vector<xg::Bytes>{display::XgLettersMessage(display::Letters(u"ONE")),
+                                      display::XgLettersMessage(display::Letters(u"TWO")),
                                       xg::Bytes{0xB0, 0x07, 0x64}}
             << xg::Replace::Never << xg::PacingTime{0} << true << xg::PacingTime{10'000}
             << std::vector<Departure>{{0, 0us}, {1, 22'800us}, {2, 35'600us}};
@@ -457,8 +460,8 @@ private slots:
             [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
         int sends = 0;
         port.onSend = [&] { port.sendFails = sends++ == 1; };
-        const xg::Bytes first = xg::DisplayLetters(u"FIRST");
-        const xg::Bytes second = xg::DisplayLetters(u"SECOND");
+        const xg::Bytes first = display::XgLettersMessage(display::Letters(u"FIRST"));
+        const xg::Bytes second = display::XgLettersMessage(display::Letters(u"SECOND"));
 
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Sent);
         QCOMPARE(transmitter.SendBytes(first), xg::SendResult::Queued);
@@ -486,13 +489,13 @@ private slots:
         RecordingPort port;
         FakePacingClock clock;
         xg::Transmitter transmitter(port, clock);
-        transmitter.DeviceId = 0;
+        transmitter.SetDevice(0);
         int depth = 0;
         transmitter.SetEventPump([&] {
             if (depth++ == 0) {
-                transmitter.DeviceId = 1;
+                transmitter.SetDevice(1);
                 QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Queued);
-                transmitter.DeviceId = 0;
+                transmitter.SetDevice(0);
                 QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFB}), xg::SendResult::Queued);
             }
         });

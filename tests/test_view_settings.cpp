@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 表示 menu's two settings in Data.ini: section "Zunovar", keys
 // "Preview" and "Keep", read as on only when they hold 1, written as 0 or
 // 1 beside whatever else the file holds.
@@ -94,7 +95,7 @@ private slots:
         QVERIFY(settings.KeepDisplay());
         QVERIFY(settings.SetKeepDisplay(false));
         QVERIFY(!settings.KeepDisplay());
-        QCOMPARE(settings.OutputDevice(), std::int16_t{1});
+        QCOMPARE(settings.OutputDevice(), std::optional<std::int16_t>{1});
         QCOMPARE(settings.TuningUnit(), std::int16_t{1});
 
         // A bad value is replaced in place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master volume and master tuning controls on their tab page: places,
 // start state, the tuning unit, and the messages that moving the bars and
 // pressing the send buttons give, with and without sending at once.
@@ -27,14 +28,13 @@ const xg::Bytes kVolumeTop{0xF0, 0x7F, 0x7F, 0x04, 0x01, 0x11, 0x7F, 0xF7};
 const xg::Bytes kTuneStart{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0xF7};
 
 struct Fixture {
-    explicit Fixture(std::int16_t unit = 0) {
-        transmitter.DeviceId = 0;
-        ui::PlaceInTwips(&page, 0, 0, 5775, 3975);
+    explicit Fixture(std::int16_t tuningUnit = 0) : unit(tuningUnit) {
+        transmitter.SetDevice(0);
+        ui::Place(&page, {0, 0, 5775, 3975});
         check = new QCheckBox(QStringLiteral("そくざに送信"), &page);
-        ui::PlaceInTwips(check, 300, 480, 1275, 195);
+        ui::Place(check, {300, 480, 1275, 195});
         panel = new ui::VolumeTuningPanel(
-            &page, [this] { return check->isChecked(); }, sender, &page);
-        panel->SetTuningUnit(unit);
+            &page, [this] { return check->isChecked(); }, [this] { return unit; }, sender, &page);
         page.show();
     }
 
@@ -46,6 +46,7 @@ struct Fixture {
         panel->SetHeadings();
     }
 
+    std::int16_t unit; // the tuning unit in force, as the main window holds it
     RecordingPort port;
     // What is sent, not when: no message waits for a cable.
     xg::Transmitter transmitter{port, xg::PacingSettings{.cablePacing = false}};
@@ -262,7 +263,7 @@ private slots:
         Fixture f;
         f.StartUp();
         f.panel->MTun1->setValue(1034);
-        f.panel->SetTuningUnit(1);
+        f.unit = 1;
         f.panel->ApplyTuningUnit();
         QCOMPARE(f.panel->Label3->text(), QStringLiteral("Hz"));
         QCOMPARE(f.panel->MTun2->text(), QStringLiteral("-001.0"));
@@ -271,7 +272,7 @@ private slots:
         QCOMPARE(f.panel->MTun2->text(), QStringLiteral("439.752"));
         QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({xg::MasterTune(1014)}));
 
-        f.panel->SetTuningUnit(0);
+        f.unit = 0;
         f.panel->ApplyTuningUnit();
         f.panel->MTun1_Change(); // unchanged position: the same message again
         QCOMPARE(f.panel->Label3->text(), QStringLiteral("ｾﾝﾄﾞ"));
@@ -421,8 +422,8 @@ private slots:
     void sendButtonsWithoutMovingTheBars() {
         Fixture f;
         f.StartUp();
-        f.panel->TuneWord = 5;     // recomputed from the bar by the button
-        f.panel->SetTuningUnit(1); // the display is not refreshed by the button
+        f.panel->TuneWord = 5; // recomputed from the bar by the button
+        f.unit = 1;            // the display is not refreshed by the button
         QTest::mouseClick(f.panel->Command7, Qt::LeftButton);
         QTest::mouseClick(f.panel->Command6, Qt::LeftButton);
         QCOMPARE(f.port.Sent(), std::vector<xg::Bytes>({kTuneStart, kVolumeTop}));

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>display::LettersGuide</name>
+    <message>
+        <source>次の文字しか使えません。</source>
+        <translation>Only these characters can be used:</translation>
+    </message>
+    <message>
+        <source>スペース</source>
+        <translation>Space</translation>
+    </message>
+</context>
+<context>
     <name>files::FileError</name>
     <message>
         <source>ファイルを読めません (%1)。</source>
@@ -584,17 +595,6 @@
     <message>
         <source>ポリ</source>
         <translation>Poly Mode On</translation>
-    </message>
-</context>
-<context>
-    <name>xg::DisplayLettersGuide</name>
-    <message>
-        <source>次の文字しか使えません。</source>
-        <translation>Only these characters can be used:</translation>
-    </message>
-    <message>
-        <source>スペース</source>
-        <translation>Space</translation>
     </message>
 </context>
 <context>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and measures, from outside, how it comes up on an X
 // display: the wall time from the start to the moment the X server maps
 // the program's first top-level window and to the moment the program first

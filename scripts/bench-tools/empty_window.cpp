@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the program's start-up: an empty main window of the
 // same client size (399 x 320 pixels at 96 dpi), with a menu bar holding one
 // menu, and nothing else.

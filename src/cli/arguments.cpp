@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
-#include "midi/display_letters.h"
+#include "display/letters.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -137,7 +138,7 @@ DisplayText DisplayTextFromArgument(const QString& argument) {
                 ++i;
             }
             result.letters += u'\n';
-        } else if (xg::IsDisplayCharacter(c)) {
+        } else if (display::IsDisplayCharacter(c)) {
             result.letters += c;
         } else {
             char32_t code = c.unicode();
@@ -151,13 +152,13 @@ DisplayText DisplayTextFromArgument(const QString& argument) {
             return result;
         }
     }
-    const int places = xg::DisplayLength(result.letters);
-    if (places > xg::kDisplayPlaces) {
+    const int places = display::PlacesTaken(result.letters);
+    if (places > display::kLetterPlaces) {
         result.letters.clear();
         result.error = QStringLiteral("--text: the text takes %1 places; the display has %2 "
                                       "(a line break takes two)")
                            .arg(places)
-                           .arg(xg::kDisplayPlaces);
+                           .arg(display::kLetterPlaces);
     }
     return result;
 }

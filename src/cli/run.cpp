@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/run.h"
 
 #include "cli/device_match.h"
+#include "display/letters.h"
+#include "display/xg_display.h"
 #include "files/image_import.h"
 #include "files/syx_file.h"
-#include "midi/bitmap_message.h"
 #include "midi/device_names.h"
-#include "midi/display_letters.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
+#include "settings/language.h"
 
 #include <chrono>
 #include <vector>
@@ -23,7 +25,7 @@ struct Prepared {
 };
 
 QString FileProblem(const QString& path, const files::FileError& error) {
-    return QStringLiteral("%1: %2").arg(path, files::ErrorText(error, files::Language::English));
+    return QStringLiteral("%1: %2").arg(path, files::ErrorText(error, settings::Language::English));
 }
 
 // The messages of a step; false (after telling why) when its file cannot
@@ -44,16 +46,16 @@ bool Prepare(const Step& step, const Console& console, Prepared& prepared) {
         return true;
     }
     case Step::Kind::Image: {
-        const auto dots = files::ReadImageDots(step.value);
-        if (!dots.ok()) {
-            console.problem(FileProblem(step.value, dots.error()));
+        const auto picture = files::ReadImagePicture(step.value);
+        if (!picture.ok()) {
+            console.problem(FileProblem(step.value, picture.error()));
             return false;
         }
-        prepared.messages = {xg::BitmapPacket(xg::PackDots(dots.value()))};
+        prepared.messages = {display::XgBitmapMessage(picture.value())};
         return true;
     }
     case Step::Kind::Text:
-        prepared.messages = {xg::DisplayLetters(step.value)};
+        prepared.messages = {display::XgLettersMessage(display::Letters(step.value))};
         return true;
     case Step::Kind::XgSystemOn:
         prepared.messages = {xg::XgSystemOn()};
@@ -101,14 +103,14 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
     xg::Transmitter transmitter(port, options.clock ? *options.clock : steadyClock);
     const xg::PacingSettings& pacing = options.pacing;
     transmitter.SetPacing(pacing);
-    transmitter.DeviceId = stored;
+    transmitter.SetDevice(stored);
     if (request.device) {
         const DeviceMatch match = MatchDevice(*request.device, port);
         if (!match.choice) {
             console.problem(match.error);
             return kExitFailure;
         }
-        transmitter.DeviceId = *match.choice;
+        transmitter.SetDevice(*match.choice);
     }
     transmitter.SetEchoSink(console.out);
     transmitter.SetDiagnosticSink(console.problem);

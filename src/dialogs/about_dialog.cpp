@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/about_dialog.h"
 
 #include "program_info.h"
@@ -13,6 +14,23 @@ namespace ui {
 
 namespace {
 
+// The box's place on the screen and its controls' places, in twips.
+constexpr TwipsPlace kForm4{2340, 1935, 5760, 3555};
+constexpr TwipsPlace kImage1{180, 300, 600, 600};
+constexpr TwipsPlace kLblTitle{900, 240, 3825, 480};
+constexpr TwipsPlace kLblVersion{3480, 720, 2625, 225};
+constexpr TwipsPlace kLblDescription{900, 1200, 3885, 1170};
+constexpr TwipsPlace kLblDisclaimer{255, 2625, 3870, 825};
+constexpr TwipsPlace kCmdOK{4245, 2625, 1380, 345};
+constexpr TwipsPlace kCmdSysInfo{4260, 3075, 1380, 345};
+
+// A straight rule from (x1, y) to (x2, y), in twips.
+struct TwipsRule {
+    int x1, x2, y;
+};
+constexpr TwipsRule kLine1Dark{90, 5654, 2445};
+constexpr TwipsRule kLine1Light{105, 5654, 2460};
+
 QLabel* TransparentLabel(QWidget* parent, const QString& name) {
     auto* label = new CaptionLabel(parent);
     label->setObjectName(name);
@@ -23,12 +41,12 @@ QLabel* TransparentLabel(QWidget* parent, const QString& name) {
     return label;
 }
 
-// A straight rule from (x1, y) to (x2, y) in twips, `pixels` thick.
-QWidget* Rule(QWidget* parent, int x1, int x2, int y, int pixels, const QColor& colour) {
+// The rule, `pixels` thick.
+QWidget* Rule(QWidget* parent, const TwipsRule& line, int pixels, const QColor& colour) {
     auto* rule = new QWidget(parent);
     const qreal dpi = LogicalDpi(parent);
-    rule->setGeometry(TwipsToPixels(x1, dpi), TwipsToPixels(y, dpi),
-                      TwipsToPixels(x2, dpi) - TwipsToPixels(x1, dpi) + 1, pixels);
+    rule->setGeometry(TwipsToPixels(line.x1, dpi), TwipsToPixels(line.y, dpi),
+                      TwipsToPixels(line.x2, dpi) - TwipsToPixels(line.x1, dpi) + 1, pixels);
     rule->setAutoFillBackground(true);
     QPalette palette = rule->palette();
     palette.setColor(QPalette::Window, colour);
@@ -50,7 +68,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
     const QIcon icon(QStringLiteral(":/zunovar.xpm"));
     setWindowIcon(icon);
     // A fixed place on the screen, not centred.
-    setGeometry(TwipsRect(2340, 1935, 5760, 3555, LogicalDpi(this)));
+    Place(this, kForm4);
     setFixedSize(size());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -59,13 +77,13 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    PlaceInTwips(Image1, 180, 300, 600, 600);
+    Place(Image1, kImage1);
     Image1->setPixmap(icon.pixmap(32, 32));
     Image1->setScaledContents(true);
 
     lblTitle = TransparentLabel(this, QStringLiteral("lblTitle"));
     lblTitle->setText(QString::fromLatin1(program::kName));
-    PlaceInTwips(lblTitle, 900, 240, 3825, 480);
+    Place(lblTitle, kLblTitle);
     lblTitle->setAlignment(Qt::AlignCenter);
     QFont titleFont = lblTitle->font();
     titleFont.setPointSize(16);
@@ -73,31 +91,31 @@ Form4::Form4(QWidget* parent) : QDialog(parent) {
     lblTitle->setFont(titleFont);
 
     lblVersion = TransparentLabel(this, QStringLiteral("lblVersion"));
-    PlaceInTwips(lblVersion, 3480, 720, 2625, 225);
+    Place(lblVersion, kLblVersion);
 
     lblDescription = TransparentLabel(this, QStringLiteral("lblDescription"));
-    PlaceInTwips(lblDescription, 900, 1200, 3885, 1170);
+    Place(lblDescription, kLblDescription);
     lblDescription->setWordWrap(true);
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Line1[1] = Rule(this, 90, 5654, 2445, 1, QColor(0x80, 0x80, 0x80));
-    Line1[0] = Rule(this, 105, 5654, 2460, 2, Qt::white);
+    Line1[1] = Rule(this, kLine1Dark, 1, QColor(0x80, 0x80, 0x80));
+    Line1[0] = Rule(this, kLine1Light, 2, Qt::white);
 
     lblDisclaimer = TransparentLabel(this, QStringLiteral("lblDisclaimer"));
-    PlaceInTwips(lblDisclaimer, 255, 2625, 3870, 825);
+    Place(lblDisclaimer, kLblDisclaimer);
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    PlaceInTwips(cmdOK, 4245, 2625, 1380, 345);
+    Place(cmdOK, kCmdOK);
     cmdOK->setDefault(true);
     // Esc rejects the dialog, Enter presses the default button: both close it.
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     cmdSysInfo = new QPushButton(tr("ｼｽﾃﾑ情報(&S)..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    PlaceInTwips(cmdSysInfo, 4260, 3075, 1380, 345);
+    Place(cmdSysInfo, kCmdSysInfo);
     cmdSysInfo->setAutoDefault(false);
 
     Form_Load();

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/display_preview.h"
 
-#include "midi/display_decoding.h"
+#include "display/xg_display.h"
 #include "widgets/display_view.h"
 
 #include <QCloseEvent>
@@ -37,12 +38,12 @@ void DisplayPreview::SetFadeDelay(std::chrono::milliseconds delay) {
 }
 
 void DisplayPreview::ShowSent(xg::ByteView sent) {
-    if (const std::optional<xg::Dots> dots = xg::DecodeBitmapMessage(sent)) {
-        view_->SetDots(*dots);
+    if (const std::optional<display::Picture> picture = display::DecodeXgBitmapMessage(sent)) {
+        view_->SetPicture(*picture);
         lastArea_ = Area::Bitmap;
         bitmapFade_.start();
-    } else if (const std::optional<xg::DecodedLetters> letters =
-                   xg::DecodeDisplayLettersMessage(sent)) {
+    } else if (const std::optional<display::DecodedLetters> letters =
+                   display::DecodeXgLettersMessage(sent)) {
         view_->SetCells(letters->cells);
         lastArea_ = Area::Letters;
         lettersFade_.start();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/sound_module_dialog.h"
 
 #include "diagnostic.h"
@@ -11,37 +12,49 @@
 
 namespace ui {
 
+namespace {
+
+// The dialog's size and its controls' places, in twips.
+constexpr TwipsSize kForm2{4515, 1935};
+constexpr TwipsPlace kLabel1{240, 360, 615, 255};
+constexpr TwipsPlace kCombo1{930, 315, 3375, 300};
+constexpr TwipsPlace kCommand3{240, 840, 4095, 375};
+constexpr TwipsPlace kCommand1{240, 1320, 1935, 375};
+constexpr TwipsPlace kCommand2{2280, 1320, 2055, 375};
+
+} // namespace
+
 Form2::Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent)
     : ButtonOnlyDialog(parent), transmitter_(transmitter), settings_(settings) {
     setWindowTitle(tr("音源設定"));
     // No close box, no system menu, nothing to resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    SizeInTwips(this, 4515, 1935);
+    SizeInTwips(this, kForm2);
 
     Label1 = new QLabel(tr("音源 ："), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    PlaceInTwips(Label1, 240, 360, 615, 255);
+    Place(Label1, kLabel1);
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    PlaceInTwips(Combo1, 930, 315, 3375, 300);
+    Place(Combo1, kCombo1);
     Combo1->addItems(xg::DeviceList(transmitter_.Port()));
     Combo1->setCurrentIndex(-1);
 
     Command3 = new MouseOnlyButton(tr("ためしに　音を鳴らす　( ド )"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
-    PlaceInTwips(Command3, 240, 840, 4095, 375);
+    Place(Command3, kCommand3);
     connect(Command3, &MouseOnlyButton::Pressed, this, &Form2::Command3_MouseDown);
     connect(Command3, &MouseOnlyButton::Released, this, &Form2::Command3_MouseUp);
 
     Command1 = new QPushButton(tr("OK (&O)"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    PlaceInTwips(Command1, 240, 1320, 1935, 375);
+    Place(Command1, kCommand1);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
     Command2 = new QPushButton(tr("キャンセル"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    PlaceInTwips(Command2, 2280, 1320, 2055, 375);
+    Place(Command2, kCommand2);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 
     NoDefault({Command3, Command1, Command2});
@@ -61,7 +74,7 @@ xg::DeviceChoice Form2::ChosenDevice() const {
 }
 
 void Form2::SendTestNote(std::uint8_t velocity) {
-    transmitter_.DeviceId = ChosenDevice();
+    transmitter_.SetDevice(ChosenDevice());
     buffer_ = {0x90, 0x3C, velocity}; // note on, channel 1, middle C
     transmitter_.SendBytes(buffer_);
 }
@@ -84,7 +97,7 @@ void Form2::Command1_Click() {
         !settings_.SetOutputDevice(device.Number())) {
         program::WriteDiagnostic(settings_.WriteFailureText());
     }
-    transmitter_.DeviceId = device;
+    transmitter_.SetDevice(device);
     accept();
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/file_error.h"
 
 #include "i18n/translations.h"
@@ -76,8 +77,8 @@ QString Translated(const char* source) {
 
 } // namespace
 
-QString ErrorText(const FileError& error, Language language) {
-    return Sentence(error, language == Language::Japanese ? AsWritten : InEnglish);
+QString ErrorText(const FileError& error, settings::Language language) {
+    return Sentence(error, language == settings::Language::Japanese ? AsWritten : InEnglish);
 }
 
 QString ErrorText(const FileError& error) {

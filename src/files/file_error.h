@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "settings/language.h"
 
 #include <QString>
 
@@ -54,13 +57,11 @@ inline FileError FaultAt(Problem problem, qint64 offset, int byte = -1) {
     return error;
 }
 
-enum class Language { Japanese, English };
-
 // One sentence for the user saying what is wrong; the caller names the file.
 // In the language the program speaks (the translation installed):
 QString ErrorText(const FileError& error);
 // In the given language, whatever the program speaks:
-QString ErrorText(const FileError& error, Language language);
+QString ErrorText(const FileError& error, settings::Language language);
 
 // Either what was read or made, or the reason why not.
 template <typename T> class Result {

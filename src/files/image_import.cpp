@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/image_import.h"
 
 #include <QFileInfo>
@@ -19,12 +20,12 @@ int LuminanceOverWhite(QRgb pixel) {
 
 } // namespace
 
-xg::Dots DotsFromImage(const QImage& image) {
-    xg::Dots dots{};
+display::Picture PictureFromImage(const QImage& image) {
+    display::Picture picture;
     if (image.isNull()) {
-        return dots;
+        return picture;
     }
-    QSize size = image.size().scaled(xg::kBitmapColumns, xg::kBitmapRows, Qt::KeepAspectRatio);
+    QSize size = image.size().scaled(display::kColumns, display::kRows, Qt::KeepAspectRatio);
     size = size.expandedTo(QSize(1, 1));
     const bool shrinks = size.width() < image.width() || size.height() < image.height();
     // Non-premultiplied, so that each pixel keeps its own colour and alpha.
@@ -32,20 +33,20 @@ xg::Dots DotsFromImage(const QImage& image) {
                               .scaled(size, Qt::IgnoreAspectRatio,
                                       shrinks ? Qt::SmoothTransformation : Qt::FastTransformation)
                               .convertToFormat(QImage::Format_ARGB32);
-    const int left = (xg::kBitmapColumns - scaled.width()) / 2;
-    const int top = (xg::kBitmapRows - scaled.height()) / 2;
+    const int left = (display::kColumns - scaled.width()) / 2;
+    const int top = (display::kRows - scaled.height()) / 2;
     for (int y = 0; y < scaled.height(); ++y) {
         for (int x = 0; x < scaled.width(); ++x) {
             // Below half of 255 * 1000.
             if (2 * LuminanceOverWhite(scaled.pixel(x, y)) < 255 * 1000) {
-                dots[static_cast<std::size_t>(xg::DotNumber(top + y, left + x))] = 1;
+                picture.SetDot(left + x, top + y, true);
             }
         }
     }
-    return dots;
+    return picture;
 }
 
-Result<xg::Dots> ReadImageDots(const QString& path) {
+Result<display::Picture> ReadImagePicture(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir()) {
         return Failure(Problem::IsDirectory);
@@ -60,7 +61,7 @@ Result<xg::Dots> ReadImageDots(const QString& path) {
         }
         return Failure(Problem::NotAnImage, reader.errorString());
     }
-    return DotsFromImage(image);
+    return PictureFromImage(image);
 }
 
 } // namespace files

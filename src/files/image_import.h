@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/picture.h"
 #include "files/file_error.h"
-#include "midi/bitmap_message.h"
 
 #include <QImage>
 #include <QString>
@@ -14,12 +15,12 @@ namespace files {
 // row or column going below or to the right. Transparent parts count as
 // white, and so does the margin around a narrow image. A pixel is a dot
 // when its luminance (0.299 R + 0.587 G + 0.114 B, over white) is below
-// half. A null image gives no dots.
-xg::Dots DotsFromImage(const QImage& image);
+// half. A null image gives an empty picture.
+display::Picture PictureFromImage(const QImage& image);
 
 // The picture of an image file in any format Qt's image readers take (PNG,
 // BMP, GIF, JPEG, XPM, XBM, PBM, ...). IsDirectory, Unreadable, or
 // NotAnImage with the reader's reason.
-Result<xg::Dots> ReadImageDots(const QString& path);
+Result<display::Picture> ReadImagePicture(const QString& path);
 
 } // namespace files

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/midi_file.h"
 
+#include "display/xg_display.h"
 #include "files/file_access.h"
-#include "midi/display_letters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,8 +39,8 @@ FileError BuildFailed() {
 
 } // namespace
 
-std::optional<FileError> ExportMidiFile(const QString& path, const xg::Dots& dots,
-                                        QStringView letters) {
+std::optional<FileError> ExportMidiFile(const QString& path, const display::Picture& picture,
+                                        const display::Letters& letters) {
     Smf smf(smf_new(), &smf_delete);
     if (!smf || smf_set_ppqn(smf.get(), kTicksPerQuarter) != 0) {
         return BuildFailed();
@@ -51,8 +52,8 @@ std::optional<FileError> ExportMidiFile(const QString& path, const xg::Dots& dot
     smf_add_track(smf.get(), track);
     if (smf_set_format(smf.get(), 0) != 0 ||
         !AddEvent(track, xg::Bytes(std::begin(kTempo120), std::end(kTempo120)), 0) ||
-        !AddEvent(track, xg::BitmapPacket(xg::PackDots(dots)), 0) ||
-        !AddEvent(track, xg::DisplayLetters(letters), kLettersTick)) {
+        !AddEvent(track, display::XgBitmapMessage(picture), 0) ||
+        !AddEvent(track, display::XgLettersMessage(letters), kLettersTick)) {
         return BuildFailed();
     }
 

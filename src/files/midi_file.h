@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/letters.h"
+#include "display/picture.h"
 #include "files/file_error.h"
-#include "midi/bitmap_message.h"
 
 #include <QString>
-#include <QStringView>
 
 #include <optional>
 
@@ -16,7 +17,7 @@ namespace files {
 // (tick 240), each as an F0 system exclusive event, then the end of the
 // track. The messages are those of DisplayFileBytes. Written atomically
 // (see WriteFileAtomically); nothing when written.
-std::optional<FileError> ExportMidiFile(const QString& path, const xg::Dots& dots,
-                                        QStringView letters);
+std::optional<FileError> ExportMidiFile(const QString& path, const display::Picture& picture,
+                                        const display::Letters& letters);
 
 } // namespace files

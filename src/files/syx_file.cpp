@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/syx_file.h"
 
 #include "files/file_access.h"
-#include "midi/display_letters.h"
 #include "midi/sysex.h"
 
 #include <QFile>
@@ -60,16 +60,16 @@ bool TakenAsSyxFile(const QString& path) {
 Result<DisplayContent> DisplayContentOf(const std::vector<xg::Bytes>& messages) {
     DisplayContent content;
     for (const xg::Bytes& message : messages) {
-        if (std::optional<xg::Dots> dots = xg::DecodeBitmapMessage(message)) {
-            content.dots = dots;
-        } else if (std::optional<xg::DecodedLetters> letters =
-                       xg::DecodeDisplayLettersMessage(message)) {
+        if (std::optional<display::Picture> picture = display::DecodeXgBitmapMessage(message)) {
+            content.picture = picture;
+        } else if (std::optional<display::DecodedLetters> letters =
+                       display::DecodeXgLettersMessage(message)) {
             content.letters = std::move(letters);
         } else {
             ++content.otherMessages;
         }
     }
-    if (!content.dots && !content.letters) {
+    if (!content.picture && !content.letters) {
         return Failure(Problem::NoDisplayMessage);
     }
     return content;
@@ -83,16 +83,16 @@ Result<DisplayContent> ReadDisplayFile(const QString& path) {
     return DisplayContentOf(messages.value());
 }
 
-xg::Bytes DisplayFileBytes(const xg::Dots& dots, QStringView letters) {
-    xg::Bytes bytes = xg::BitmapPacket(xg::PackDots(dots));
-    const xg::Bytes letterMessage = xg::DisplayLetters(letters);
+xg::Bytes DisplayFileBytes(const display::Picture& picture, const display::Letters& letters) {
+    xg::Bytes bytes = display::XgBitmapMessage(picture);
+    const xg::Bytes letterMessage = display::XgLettersMessage(letters);
     bytes.insert(bytes.end(), letterMessage.begin(), letterMessage.end());
     return bytes;
 }
 
-std::optional<FileError> WriteDisplayFile(const QString& path, const xg::Dots& dots,
-                                          QStringView letters) {
-    const xg::Bytes bytes = DisplayFileBytes(dots, letters);
+std::optional<FileError> WriteDisplayFile(const QString& path, const display::Picture& picture,
+                                          const display::Letters& letters) {
+    const xg::Bytes bytes = DisplayFileBytes(picture, letters);
     return WriteFileAtomically(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<qsizetype>(bytes.size())));
 }

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/letters.h"
+#include "display/picture.h"
+#include "display/xg_display.h"
 #include "files/file_error.h"
-#include "midi/bitmap_message.h"
 #include "midi/bytes.h"
-#include "midi/display_decoding.h"
 
 #include <QString>
-#include <QStringView>
 
 #include <optional>
 #include <vector>
@@ -29,8 +30,8 @@ Result<std::vector<xg::Bytes>> ReadSyxFile(const QString& path);
 // What a file holds for the display: the last bitmap message and the last
 // letter message in it, and how many other messages it held.
 struct DisplayContent {
-    std::optional<xg::Dots> dots;
-    std::optional<xg::DecodedLetters> letters;
+    std::optional<display::Picture> picture;
+    std::optional<display::DecodedLetters> letters;
     int otherMessages = 0;
 };
 
@@ -46,14 +47,14 @@ Result<DisplayContent> DisplayContentOf(const std::vector<xg::Bytes>& messages);
 // ReadSyxFile, then DisplayContentOf.
 Result<DisplayContent> ReadDisplayFile(const QString& path);
 
-// The 56-byte bitmap message of the dots, then the 40-byte letter message
-// of the text (32 zero places for an empty text): what the send buttons
+// The 56-byte bitmap message of the picture, then the 40-byte letter
+// message of the letters (32 zero places for an empty text): what the send buttons
 // send.
-xg::Bytes DisplayFileBytes(const xg::Dots& dots, QStringView letters);
+xg::Bytes DisplayFileBytes(const display::Picture& picture, const display::Letters& letters);
 
 // Writes DisplayFileBytes atomically (see WriteFileAtomically). Nothing when
 // written.
-std::optional<FileError> WriteDisplayFile(const QString& path, const xg::Dots& dots,
-                                          QStringView letters);
+std::optional<FileError> WriteDisplayFile(const QString& path, const display::Picture& picture,
+                                          const display::Letters& letters);
 
 } // namespace files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "i18n/translations.h"
 
 #include <QCoreApplication>
@@ -52,11 +53,6 @@ Installed UseLanguage(settings::Language language) {
 
 settings::Language SystemLanguage() {
     return settings::ChooseLanguage(QLocale::system().uiLanguages());
-}
-
-QString HelpFileName(settings::Language language) {
-    return language == settings::Language::English ? QStringLiteral("Zunovar_en.html")
-                                                   : QStringLiteral("Zunovar.html");
 }
 
 } // namespace i18n

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "settings/language.h"
@@ -36,8 +37,5 @@ Installed UseLanguage(settings::Language language);
 // The language for the user's preferred languages as the system gives them
 // (QLocale::system().uiLanguages()).
 settings::Language SystemLanguage();
-
-// The help document in the language: "Zunovar.html" or "Zunovar_en.html".
-QString HelpFileName(settings::Language language);
 
 } // namespace i18n

@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/bitmap_editor.h"
 
-#include "midi/transmitter.h"
+#include "display/xg_display.h"
 #include "widgets/dot_grid.h"
 #include "widgets/twips.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+
+#include <optional>
 
 namespace ui {
 
@@ -14,47 +17,59 @@ namespace {
 // Places inside the frame, in twips.
 constexpr int kGridLeft = 360;
 constexpr int kGridTop = 720;
+constexpr TwipsPlace kCheck1{240, 360, 1335, 300};
+constexpr TwipsPlace kPicture1{kGridLeft, kGridTop, DotGrid::kSizeTwips, DotGrid::kSizeTwips};
+constexpr TwipsPlace kCommand2{360, 2760, 975, 375};
+constexpr TwipsPlace kBitmap{1440, 2760, 855, 375};
 
-// The value and colour a button paints with.
-struct Paint {
-    std::int16_t value;
-    DotGrid::CellColour colour;
-};
-constexpr Paint kLeftPaint{1, DotGrid::CellColour::Black};
-constexpr Paint kRightPaint{0, DotGrid::CellColour::White};
+// Which button paints: the left one puts a dot on, the right one takes it
+// off; nothing for any other.
+std::optional<bool> PaintOf(Qt::MouseButtons buttons) {
+    if (buttons == Qt::LeftButton) {
+        return true;
+    }
+    if (buttons == Qt::RightButton) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+DotGrid::CellColour ColourOf(bool on) {
+    return on ? DotGrid::CellColour::Black : DotGrid::CellColour::White;
+}
 
 // Cell 7, the top-left one, starts white; the rest show the background.
 constexpr int kFirstWhiteCell = 7;
 
 } // namespace
 
-BitmapEditor::BitmapEditor(xg::Transmitter& transmitter, QWidget* parent)
-    : QGroupBox(tr("ビットマップウインドウ"), parent), transmitter_(transmitter) {
+BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
+    : QGroupBox(tr("ビットマップウインドウ"), parent), sender_(sender) {
     Check1 = new QCheckBox(tr("そくざに送信"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    PlaceInTwips(Check1, 240, 360, 1335, 300);
+    Place(Check1, kCheck1);
 
     Picture1 = new DotGrid(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    PlaceInTwips(Picture1, kGridLeft, kGridTop, DotGrid::kSizeTwips, DotGrid::kSizeTwips);
+    Place(Picture1, kPicture1);
     Picture1->SetColour(kFirstWhiteCell, DotGrid::CellColour::White);
     connect(Picture1, &DotGrid::Pressed, this, &BitmapEditor::Picture1_MouseDown);
     connect(Picture1, &DotGrid::Dragged, this, &BitmapEditor::Picture1_MouseMove);
 
     Command2 = new QPushButton(tr("クリア (&C)"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    PlaceInTwips(Command2, 360, 2760, 975, 375);
+    Place(Command2, kCommand2);
     connect(Command2, &QPushButton::clicked, this, &BitmapEditor::Command2_Click);
 
     Bitmap = new QPushButton(tr("送信 (&B)"), this);
     Bitmap->setObjectName(QStringLiteral("Bitmap"));
-    PlaceInTwips(Bitmap, 1440, 2760, 855, 375);
+    Place(Bitmap, kBitmap);
     connect(Bitmap, &QPushButton::clicked, this, &BitmapEditor::Bitmap_Click);
 }
 
 void BitmapEditor::SendLive() {
     // A picture still waiting for the cable is replaced by this newer one.
-    transmitter_.SendBytes(xg::BitmapPacket(xg::PackDots(Dots)), xg::Replace::SameDisplayKind);
+    sender_.SendLiveMessage(display::XgBitmapMessage(dots_));
 }
 
 void BitmapEditor::SendIfAtOnce() {
@@ -63,53 +78,49 @@ void BitmapEditor::SendIfAtOnce() {
     }
 }
 
+void BitmapEditor::Paint(int cell, bool on) {
+    dots_.SetDot(DotGrid::Column(cell), DotGrid::Row(cell), on);
+    Picture1->SetColour(cell, ColourOf(on));
+}
+
 void BitmapEditor::Picture1_MouseDown(int cell, Qt::MouseButton button) {
-    const Paint* paint = button == Qt::LeftButton    ? &kLeftPaint
-                         : button == Qt::RightButton ? &kRightPaint
-                                                     : nullptr;
-    if (!paint) {
+    const std::optional<bool> on = PaintOf(button);
+    if (!on) {
         return;
     }
     // A press paints and sends even when the dot already has the value; it
     // leaves LastCell alone.
-    Dots[static_cast<std::size_t>(cell)] = paint->value;
-    Picture1->SetColour(cell, paint->colour);
+    Paint(cell, *on);
     SendIfAtOnce();
 }
 
 void BitmapEditor::Picture1_MouseMove(int cell, Qt::MouseButtons buttons) {
-    const Paint* paint = buttons == Qt::LeftButton    ? &kLeftPaint
-                         : buttons == Qt::RightButton ? &kRightPaint
-                                                      : nullptr;
-    if (!paint) {
+    const std::optional<bool> on = PaintOf(buttons);
+    if (!on) {
         return;
     }
-    if (cell != LastCell) {
-        Dots[static_cast<std::size_t>(cell)] = paint->value;
-        Picture1->SetColour(cell, paint->colour);
+    if (cell != lastCell_) {
+        Paint(cell, *on);
         SendIfAtOnce();
     }
     // Whether or not it painted, this is now the cell last handled.
-    LastCell = static_cast<std::int16_t>(cell);
+    lastCell_ = static_cast<std::int16_t>(cell);
 }
 
-void BitmapEditor::SetPicture(const xg::Dots& dots) {
+void BitmapEditor::SetPicture(const display::Picture& picture) {
     for (int cell = 1; cell <= DotGrid::kCells; ++cell) {
-        const auto index = static_cast<std::size_t>(cell);
-        const Paint& paint = dots[index] != 0 ? kLeftPaint : kRightPaint;
-        Dots[index] = paint.value;
-        Picture1->SetColour(cell, paint.colour);
+        Paint(cell, picture.Dot(DotGrid::Column(cell), DotGrid::Row(cell)));
     }
     // A picture from a file is sent as it is, never replaced.
     if (Check1->isChecked()) {
-        xg::SendBitmap(transmitter_, Dots);
+        sender_.SendMessage(display::XgBitmapMessage(dots_));
     }
 }
 
 void BitmapEditor::Command2_Click() {
+    dots_.Clear();
     for (int cell = 1; cell <= DotGrid::kCells; ++cell) {
         Picture1->SetColour(cell, DotGrid::CellColour::Background);
-        Dots[static_cast<std::size_t>(cell)] = 0;
     }
     SendIfAtOnce();
 }

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "midi/bitmap_message.h"
+#include "display/picture.h"
+#include "main_window/message_sender.h"
 
 #include <QGroupBox>
 
@@ -8,10 +10,6 @@
 
 class QCheckBox;
 class QPushButton;
-
-namespace xg {
-class Transmitter;
-}
 
 namespace ui {
 
@@ -24,16 +22,19 @@ class BitmapEditor : public QGroupBox {
     Q_OBJECT
 
 public:
-    BitmapEditor(xg::Transmitter& transmitter, QWidget* parent);
+    // sender: where every message goes.
+    BitmapEditor(MessageSender& sender, QWidget* parent);
 
+    // The picture the cells show.
+    const display::Picture& Picture() const { return dots_; }
     // Puts a whole picture in place, each cell coloured as painting it
     // would (black on, white off), and sends it once when Check1 is ticked.
-    void SetPicture(const xg::Dots& dots);
+    void SetPicture(const display::Picture& picture);
 
-    // The dots shown by the cells, 1 to 256: 1 on, 0 off.
-    xg::Dots Dots{};
     // The cell last handled by a movement during a drag; 0 for none yet.
-    std::int16_t LastCell = 0;
+    int LastCell() const { return lastCell_; }
+    // Forgets it, as at start-up.
+    void ForgetLastCell() { lastCell_ = 0; }
 
     QCheckBox* Check1;     // "そくざに送信": send every change at once
     DotGrid* Picture1;     // the 256 cells
@@ -45,11 +46,16 @@ private:
     void Picture1_MouseMove(int cell, Qt::MouseButtons buttons);
     void Command2_Click();
     void Bitmap_Click();
+    void Paint(int cell, bool on);
     // Sends the picture as a live send from the editor.
     void SendLive();
     void SendIfAtOnce();
 
-    xg::Transmitter& transmitter_;
+    MessageSender& sender_;
+    // The picture the cells show (the design's Dots).
+    display::Picture dots_;
+    // The design's LastCell.
+    std::int16_t lastCell_ = 0;
 };
 
 } // namespace ui

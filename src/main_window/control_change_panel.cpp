@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/control_change_panel.h"
 
 #include "midi/control_change.h"
@@ -79,8 +80,8 @@ ControlChangePanel::ControlChangePanel(QWidget* page, SendAtOnce sendAtOnce, Mes
         Ch[i] = Named(new QPushButton(QString::number(index + 1), page),
                       QStringLiteral("Ch%1").arg(index));
         Ch[i]->setCheckable(true);
-        PlaceInTwips(Ch[i], kChLeft + kChPitch * (index % kChPerRow), kChTops[index / kChPerRow],
-                     kChWidth, kChHeight);
+        Place(Ch[i], {kChLeft + kChPitch * (index % kChPerRow), kChTops[index / kChPerRow],
+                      kChWidth, kChHeight});
     }
     Ch[0]->setChecked(true);
 

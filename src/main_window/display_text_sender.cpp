@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/display_text_sender.h"
 
-#include "midi/display_letters.h"
-#include "midi/transmitter.h"
+#include "display/xg_display.h"
 #include "widgets/fonts.h"
 #include "widgets/letter_box.h"
 #include "widgets/twips.h"
@@ -20,25 +20,6 @@ constexpr TwipsPlace kText2{240, 720, 2415, 495};
 constexpr TwipsPlace kText3{240, 1320, 2415, 1335};
 constexpr TwipsPlace kCommand5{480, 2760, 1095, 375};
 constexpr TwipsPlace kCommand4{1680, 2760, 975, 375};
-
-// What the letter box would hold of the text: display characters and line
-// breaks up to the display's places.
-QString Fitting(QStringView text) {
-    QString kept;
-    int room = xg::kDisplayPlaces;
-    for (const QChar c : text) {
-        if (c != u'\n' && !xg::IsDisplayCharacter(c)) {
-            continue;
-        }
-        const int places = xg::DisplayLength(QStringView(&c, 1));
-        if (places > room) {
-            break;
-        }
-        kept += c;
-        room -= places;
-    }
-    return kept;
-}
 
 } // namespace
 
@@ -77,12 +58,16 @@ DisplayTextSender::DisplayTextSender(MessageSender& sender, QWidget* parent)
 }
 
 void DisplayTextSender::SetGuide() {
-    Text3->setPlainText(xg::DisplayLettersGuide());
+    Text3->setPlainText(display::LettersGuide());
 }
 
-void DisplayTextSender::SetLetters(const QString& text) {
+display::Letters DisplayTextSender::Letters() const {
+    return display::Letters(Text2->toPlainText());
+}
+
+void DisplayTextSender::SetLetters(const display::Letters& letters) {
     settingLetters_ = true;
-    Text2->setPlainText(Fitting(text));
+    Text2->setPlainText(letters.Text());
     settingLetters_ = false;
     lastText_ = Text2->toPlainText();
     if (Check2->isChecked()) {
@@ -91,11 +76,11 @@ void DisplayTextSender::SetLetters(const QString& text) {
 }
 
 void DisplayTextSender::SendLetters() {
-    sender_.SendMessage(xg::DisplayLetters(Text2->toPlainText()));
+    sender_.SendMessage(display::XgLettersMessage(Letters()));
 }
 
 void DisplayTextSender::SendLettersLive() {
-    sender_.SendLiveMessage(xg::DisplayLetters(Text2->toPlainText()));
+    sender_.SendLiveMessage(display::XgLettersMessage(Letters()));
 }
 
 void DisplayTextSender::Command4_Click() {
@@ -115,7 +100,7 @@ void DisplayTextSender::Text2_Change() {
 
 void DisplayTextSender::Command5_Click() {
     if (Check2->isChecked()) {
-        sender_.SendMessage(xg::EmptyDisplayLetters());
+        sender_.SendMessage(display::XgEmptyLettersMessage());
     }
     Text2->clear();
 }

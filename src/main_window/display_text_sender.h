@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/letters.h"
 #include "main_window/message_sender.h"
 
 #include <QGroupBox>
@@ -26,10 +28,11 @@ public:
     // Fills the guide box with the characters the display takes.
     void SetGuide();
 
-    // Replaces the letters (display characters and line breaks that fit,
-    // as the letter box holds them) and sends them once when Check2 is
-    // ticked, even when they are the letters already there.
-    void SetLetters(const QString& text);
+    // The letters in the letter box.
+    display::Letters Letters() const;
+    // Replaces the letters and sends them once when Check2 is ticked, even
+    // when they are the letters already there.
+    void SetLetters(const display::Letters& letters);
 
     // Controls, named as the handlers and tests know them.
     QCheckBox* Check2;     // "そくざに送信": send on every change of the text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/document_actions.h"
 
 #include "program_info.h"
@@ -6,9 +7,7 @@
 #include "files/image_import.h"
 #include "files/midi_file.h"
 #include "files/syx_file.h"
-#include "main_window/bitmap_editor.h"
-#include "main_window/display_text_sender.h"
-#include "widgets/letter_box.h"
+#include "main_window/main_window.h"
 
 #include <QAction>
 #include <QDir>
@@ -78,9 +77,9 @@ QString ChooseWithFileDialog(QWidget* parent, const FileRequest& request) {
     return chosen.isEmpty() ? QString() : chosen.front();
 }
 
-DocumentActions::DocumentActions(QWidget& window, BitmapEditor& bitmap, DisplayTextSender& letters)
-    : QObject(&window), window_(window), bitmap_(bitmap), letters_(letters),
-      chooser_(ChooseWithFileDialog), folder_(QDir::homePath()) {}
+DocumentActions::DocumentActions(Form1& window)
+    : QObject(&window), window_(window), chooser_(ChooseWithFileDialog), folder_(QDir::homePath()) {
+}
 
 QString DocumentActions::Choose(FileRequest request) {
     request.folder = folder_;
@@ -115,8 +114,7 @@ void DocumentActions::SaveAs() {
     if (path.isEmpty()) {
         return;
     }
-    if (const auto error =
-            files::WriteDisplayFile(path, bitmap_.Dots, letters_.Text2->toPlainText())) {
+    if (const auto error = files::WriteDisplayFile(path, window_.Picture(), window_.Letters())) {
         Refuse(tr("「%1」に保存できません。"), path, *error);
     }
 }
@@ -130,8 +128,7 @@ void DocumentActions::ExportMidi() {
     if (path.isEmpty()) {
         return;
     }
-    if (const auto error =
-            files::ExportMidiFile(path, bitmap_.Dots, letters_.Text2->toPlainText())) {
+    if (const auto error = files::ExportMidiFile(path, window_.Picture(), window_.Letters())) {
         Refuse(tr("「%1」に書き出せません。"), path, *error);
     }
 }
@@ -151,11 +148,11 @@ void DocumentActions::OpenSyxFile(const QString& path) {
         return;
     }
     const files::DisplayContent& content = result.value();
-    if (content.dots) {
-        bitmap_.SetPicture(*content.dots);
+    if (content.picture) {
+        window_.SetPicture(*content.picture);
     }
     if (content.letters) {
-        letters_.SetLetters(content.letters->text);
+        window_.SetLetters(content.letters->letters);
     }
     if (content.otherMessages > 0) {
         QMessageBox::information(
@@ -167,12 +164,12 @@ void DocumentActions::OpenSyxFile(const QString& path) {
 }
 
 void DocumentActions::ImportImageFile(const QString& path) {
-    const files::Result<xg::Dots> result = files::ReadImageDots(path);
+    const files::Result<display::Picture> result = files::ReadImagePicture(path);
     if (!result.ok()) {
         Refuse(tr("「%1」を読み込めません。"), path, result.error());
         return;
     }
-    bitmap_.SetPicture(result.value());
+    window_.SetPicture(result.value());
 }
 
 void DocumentActions::OpenDroppedFile(const QString& path) {

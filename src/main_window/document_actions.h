@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QList>
@@ -17,8 +18,7 @@ struct FileError;
 
 namespace ui {
 
-class BitmapEditor;
-class DisplayTextSender;
+class Form1;
 
 // What a file dialog is asked for.
 struct FileRequest {
@@ -50,7 +50,9 @@ class DocumentActions : public QObject {
     Q_OBJECT
 
 public:
-    DocumentActions(QWidget& window, BitmapEditor& bitmap, DisplayTextSender& letters);
+    // window: where the picture and the letters are, and the parent of
+    // every dialog and message box.
+    explicit DocumentActions(Form1& window);
 
     // Replaces the file dialog (tests answer without one).
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
@@ -90,9 +92,7 @@ private:
     void Refuse(const QString& what, const QString& path, const files::FileError& error);
     bool IsMenuKey(const QKeyEvent& key) const;
 
-    QWidget& window_;
-    BitmapEditor& bitmap_;
-    DisplayTextSender& letters_;
+    Form1& window_;
     FileChooser chooser_;
     QString folder_;
     QList<QAction*> menuItems_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/main_window.h"
 
 #include "program_info.h"
@@ -8,13 +9,13 @@
 #include "dialogs/help_window.h"
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
+#include "display/display_keep_alive.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
-#include "midi/display_keep_alive.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -38,7 +39,7 @@ namespace ui {
 namespace {
 
 // The client area and the controls outside the tabs, in twips.
-constexpr QSize kClientSize{5985, 4800};
+constexpr TwipsSize kClientSize{5985, 4800};
 constexpr TwipsPlace kSSTab1{120, 120, 5775, 3975};
 constexpr TwipsPlace kFrame1{120, 480, 2535, 3375};
 constexpr TwipsPlace kFrame2{2760, 480, 2895, 3375};
@@ -60,7 +61,7 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     BuildControls();
-    documents_ = new DocumentActions(*this, *Frame1, *Frame2);
+    documents_ = new DocumentActions(*this);
     BuildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
@@ -72,13 +73,14 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     // behind them).
     preview_ = new DisplayPreview(this);
     connect(preview_, &DisplayPreview::Closed, this, &Form1::PreviewClosed);
-    keepAlive_ = new xg::DisplayKeepAlive(
+    keepAlive_ = new display::DisplayKeepAlive(
         [this](xg::ByteView bytes) { return transmitter_.SendBytes(bytes); },
         [this] {
             return QApplication::activeModalWidget() == nullptr && transmitter_.Waiting() == 0;
         },
         this);
-    connect(keepAlive_, &xg::DisplayKeepAlive::StoppedByFailure, this, &Form1::KeepAliveStopped);
+    connect(keepAlive_, &display::DisplayKeepAlive::StoppedByFailure, this,
+            &Form1::KeepAliveStopped);
 
     transmitter_.SetEchoSink([this](const QString& text) { Text1->setPlainText(text); });
     transmitter_.SetEventPump([] { QCoreApplication::processEvents(); });
@@ -98,7 +100,7 @@ Form1::~Form1() {
 
 void Form1::BuildControls() {
     auto* client = new QWidget(this);
-    SizeInTwips(client, kClientSize.width(), kClientSize.height());
+    SizeInTwips(client, kClientSize);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
@@ -110,8 +112,7 @@ void Form1::BuildControls() {
     SSTab1->AddTab(tr("シーケンサー"));
     SSTab1->SetCurrentIndex(0);
     BuildDisplayTab();
-    BuildOtherTab();
-    Sequencer = new SequencerTransport(SSTab1->Page(2), *this, this);
+    connect(SSTab1, &TabContainer::Showing, this, &Form1::BuildTab);
 
     Command1 = new QPushButton(tr("XGシステムON (&X)"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -134,7 +135,7 @@ void Form1::BuildControls() {
 
 void Form1::BuildDisplayTab() {
     QWidget* tab = SSTab1->Page(0);
-    Frame1 = new BitmapEditor(transmitter_, tab);
+    Frame1 = new BitmapEditor(*this, tab);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Place(Frame1, kFrame1);
     Frame2 = new DisplayTextSender(*this, tab);
@@ -142,6 +143,24 @@ void Form1::BuildDisplayTab() {
     Place(Frame2, kFrame2);
 }
 
+void Form1::BuildTab(int index) {
+    if (index == 1 && !Master) {
+        BuildOtherTab();
+    } else if (index == 2 && !Sequencer) {
+        BuildSequencerTab();
+    } else {
+        return;
+    }
+    KeepOuterControlsLastInTabOrder();
+    // Dropped files and the menu keys reach the File menu from the new
+    // controls too (once the window watches at all).
+    if (documents_ && Hiraku) {
+        documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
+    }
+}
+
+// Made as start-up prepared it: the tuning in the unit in force, the
+// headings, the controller list; nothing is sent.
 void Form1::BuildOtherTab() {
     QWidget* tab = SSTab1->Page(1);
     Check = new QCheckBox(tr("そくざに送信"), tab);
@@ -149,48 +168,91 @@ void Form1::BuildOtherTab() {
     Check->setFont(JapaneseProportionalGothicFont(9));
     Place(Check, kCheck);
     const SendAtOnce sendAtOnce = [this] { return Check->isChecked(); };
-    Master = new VolumeTuningPanel(tab, sendAtOnce, *this, this);
+    Master = new VolumeTuningPanel(
+        tab, sendAtOnce, [this] { return hzMode_; }, *this, this);
+    Master->setObjectName(QStringLiteral("Master"));
     Controls = new ControlChangePanel(tab, sendAtOnce, *this, this);
+    Controls->setObjectName(QStringLiteral("Controls"));
+    Master->ApplyTuningUnit();
+    Master->MTun1_Change();
+    Master->TuneWord = 1024;
+    Master->SetHeadings();
+    Controls->FillControllerList();
+}
+
+void Form1::BuildSequencerTab() {
+    Sequencer = new SequencerTransport(SSTab1->Page(2), *this, this);
+    Sequencer->setObjectName(QStringLiteral("Sequencer"));
+}
+
+void Form1::KeepOuterControlsLastInTabOrder() {
+    // The tab's controls were made last and end the chain; the order is
+    // set from the last of them that takes the focus (setTabOrder leaves
+    // controls that take none alone).
+    QWidget* last = previousInFocusChain();
+    while (last != this && last->focusPolicy() == Qt::NoFocus) {
+        last = last->previousInFocusChain();
+    }
+    setTabOrder(last, Command1);
+    setTabOrder(Command1, Command3);
+    setTabOrder(Command3, Text1);
 }
 
 void Form1::BuildMenus() {
     Fairu = menuBar()->addMenu(tr("ファイル (&F)"));
+    Fairu->setObjectName(QStringLiteral("Fairu"));
     Hiraku = Fairu->addAction(tr("開く (&O)..."));
+    Hiraku->setObjectName(QStringLiteral("Hiraku"));
     Hiraku->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(Hiraku, &QAction::triggered, documents_, &DocumentActions::Open);
     Hozon = Fairu->addAction(tr("名前を付けて保存 (&A)..."));
+    Hozon->setObjectName(QStringLiteral("Hozon"));
     Hozon->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(Hozon, &QAction::triggered, documents_, &DocumentActions::SaveAs);
     Kakidasu = Fairu->addAction(tr("MIDIファイルに書き出す (&E)..."));
+    Kakidasu->setObjectName(QStringLiteral("Kakidasu"));
     Kakidasu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(Kakidasu, &QAction::triggered, documents_, &DocumentActions::ExportMidi);
     Gazou = Fairu->addAction(tr("画像を読み込む (&I)..."));
+    Gazou->setObjectName(QStringLiteral("Gazou"));
     Gazou->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(Gazou, &QAction::triggered, documents_, &DocumentActions::ImportImage);
     FF = Fairu->addSeparator();
+    FF->setObjectName(QStringLiteral("FF"));
     End = Fairu->addAction(tr("終了 (&Q)"));
+    End->setObjectName(QStringLiteral("End"));
     End->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(End, &QAction::triggered, this, &Form1::End_Click);
 
     Settei = menuBar()->addMenu(tr("設定 (&S)"));
+    Settei->setObjectName(QStringLiteral("Settei"));
     Ongen = Settei->addAction(tr("音源設定 (&O)"));
+    Ongen->setObjectName(QStringLiteral("Ongen"));
     connect(Ongen, &QAction::triggered, this, &Form1::Ongen_Click);
     Hikei = Settei->addAction(tr("マスターチューニング設定 (&M)"));
+    Hikei->setObjectName(QStringLiteral("Hikei"));
     connect(Hikei, &QAction::triggered, this, &Form1::Hikei_Click);
 
     Hyozi = menuBar()->addMenu(tr("表示 (&V)"));
+    Hyozi->setObjectName(QStringLiteral("Hyozi"));
     Purebyu = Hyozi->addAction(tr("ディスプレープレビュー (&P)"));
+    Purebyu->setObjectName(QStringLiteral("Purebyu"));
     Purebyu->setCheckable(true);
     connect(Purebyu, &QAction::triggered, this, &Form1::Purebyu_Click);
     Tamotu = Hyozi->addAction(tr("表示を保つ (&K)"));
+    Tamotu->setObjectName(QStringLiteral("Tamotu"));
     Tamotu->setCheckable(true);
     connect(Tamotu, &QAction::triggered, this, &Form1::Tamotu_Click);
 
     He = menuBar()->addMenu(tr("ヘルプ"));
+    He->setObjectName(QStringLiteral("He"));
     Help = He->addAction(tr("ヘルプ"));
+    Help->setObjectName(QStringLiteral("Help"));
     connect(Help, &QAction::triggered, this, &Form1::Help_Click);
     HH = He->addSeparator();
+    HH->setObjectName(QStringLiteral("HH"));
     Vazyon = He->addAction(tr("バージョン情報"));
+    Vazyon->setObjectName(QStringLiteral("Vazyon"));
     connect(Vazyon, &QAction::triggered, this, &Form1::Vazyon_Click);
 }
 
@@ -201,17 +263,11 @@ void Form1::Load() {
     const xg::DeviceChoice device =
         xg::DeviceChoice::Stored(settings_.OutputDevice(), settings_.OutputDeviceName());
     SetTuningUnit(settings_.TuningUnit());
-    Master->ApplyTuningUnit();
-    Master->MTun1_Change();
-    transmitter_.DeviceId = device;
+    transmitter_.SetDevice(device);
     transmitter_.SetPacing(
         {settings_.CablePacing(), std::chrono::milliseconds(settings_.SysExIntervalMs())});
-    Frame1->LastCell = 0;
-    Master->TuneWord = 1024;
+    Frame1->ForgetLastCell();
     Frame2->SetGuide();
-    Master->SetHeadings();
-    Sequencer->Playing = 0;
-    Controls->FillControllerList();
     // The 表示 menu as the user left it; the preview opens with the window.
     Purebyu->setChecked(settings_.PreviewShown());
     Tamotu->setChecked(settings_.KeepDisplay());
@@ -219,23 +275,36 @@ void Form1::Load() {
     keepAlive_->SetEnabled(Tamotu->isChecked());
 }
 
+display::Picture Form1::Picture() const {
+    return Frame1->Picture();
+}
+
+void Form1::SetPicture(const display::Picture& picture) {
+    Frame1->SetPicture(picture);
+}
+
+display::Letters Form1::Letters() const {
+    return Frame2->Letters();
+}
+
+void Form1::SetLetters(const display::Letters& letters) {
+    Frame2->SetLetters(letters);
+}
+
 QString Form1::HelpFilePath() const {
     return settings_.HelpFile();
 }
 
 xg::SendResult Form1::SendMessage(xg::Bytes bytes) {
-    MsgBuf = std::move(bytes);
-    return transmitter_.SendBytes(MsgBuf);
+    return transmitter_.SendBytes(bytes);
 }
 
 xg::SendResult Form1::SendLiveMessage(xg::Bytes bytes) {
-    MsgBuf = std::move(bytes);
-    return transmitter_.SendBytes(MsgBuf, xg::Replace::SameDisplayKind);
+    return transmitter_.SendBytes(bytes, xg::Replace::SameDisplayKind);
 }
 
 void Form1::SetTuningUnit(std::int16_t hzMode) {
-    HzMode = hzMode;
-    Master->SetTuningUnit(hzMode);
+    hzMode_ = hzMode;
 }
 
 void Form1::Command1_Click() {
@@ -265,12 +334,17 @@ void Form1::Hikei_Click() {
             settings_,
             [this](std::int16_t unit) {
                 SetTuningUnit(unit);
-                Master->ApplyTuningUnit();
+                if (Master) {
+                    Master->ApplyTuningUnit();
+                }
             },
             this);
         dialog.exec();
     }
-    Master->MTun1_Change();
+    // A tab not made yet shows the unit in force when it is.
+    if (Master) {
+        Master->MTun1_Change();
+    }
 }
 
 void Form1::Vazyon_Click() {

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/letters.h"
+#include "display/picture.h"
 #include "main_window/message_sender.h"
 #include "midi/bytes.h"
 
@@ -16,10 +19,12 @@ class QPushButton;
 namespace settings {
 class AppSettings;
 }
-namespace xg {
+namespace display {
 class DisplayKeepAlive;
+}
+namespace xg {
 class Transmitter;
-} // namespace xg
+}
 
 namespace ui {
 
@@ -42,52 +47,26 @@ public:
     Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // The buffer of every message the main window's panels send.
-    xg::Bytes MsgBuf;
-    // How master tuning is shown: 0 in cents, any other value in hertz.
-    std::int16_t HzMode = 0;
-
     xg::Transmitter& Transmitter() { return transmitter_; }
     settings::AppSettings& Settings() { return settings_; }
+
+    // How master tuning is shown: 0 in cents, any other value in hertz.
+    std::int16_t HzMode() const { return hzMode_; }
+
+    // The picture and the letters of the display tab. Setting either shows
+    // it and sends it once when its frame sends at once.
+    display::Picture Picture() const;
+    void SetPicture(const display::Picture& picture);
+    display::Letters Letters() const;
+    void SetLetters(const display::Letters& letters);
 
     // The help document: beside the program, or where an installed
     // program keeps it.
     QString HelpFilePath() const;
 
-    // Controls, named as the handlers and tests know them.
-    TabContainer* SSTab1;          // the three tabs of panels
-    BitmapEditor* Frame1;          // tab 0: the dot picture for the display
-    DisplayTextSender* Frame2;     // tab 0: the letters for the display
-    QCheckBox* Check;              // tab 1: "そくざに送信" for the whole tab
-    VolumeTuningPanel* Master;     // tab 1: master volume and master tuning
-    ControlChangePanel* Controls;  // tab 1: control changes to chosen channels
-    SequencerTransport* Sequencer; // tab 2: start, stop and play for a sequencer
-    QPushButton* Command1;         // sends XG System On
-    QPushButton* Command3;         // sends General MIDI System On
-    QPlainTextEdit* Text1;         // echo of the last message sent
-    QMenu* Fairu;                  // "ファイル (&F)"
-    QAction* Hiraku;               // "開く (&O)...", Ctrl+O: opens a .syx file
-    QAction* Hozon;                // "名前を付けて保存 (&A)...", Ctrl+S: saves a .syx file
-    QAction* Kakidasu;             // "MIDIファイルに書き出す (&E)...", Ctrl+E: a .mid file
-    QAction* Gazou;                // "画像を読み込む (&I)...", Ctrl+I: reads an image
-    QAction* FF;                   // separator
-    QAction* End;                  // "終了 (&Q)", Ctrl+Q: ends the program
-    QMenu* Settei;                 // "設定 (&S)"
-    QAction* Ongen;                // "音源設定 (&O)": the sound module dialog
-    QAction* Hikei;  // "マスターチューニング設定 (&M)": the tuning unit dialog
-    QMenu* He;       // "ヘルプ"
-    QAction* Help;   // "ヘルプ": opens the help window
-    QAction* HH;     // separator
-    QAction* Vazyon; // "バージョン情報": the About box
-
-    // The menu between "設定" and "ヘルプ".
-    QMenu* Hyozi;     // "表示 (&V)"
-    QAction* Purebyu; // "ディスプレープレビュー (&P)", checkable: the display preview
-    QAction* Tamotu;  // "表示を保つ (&K)", checkable: resends the last display message
-
     HelpWindow* HelpViewer() const { return help_; }
     DisplayPreview* PreviewWindow() const { return preview_; }
-    xg::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
+    display::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
     // What the File menu's items and dropped files do.
     DocumentActions& Documents() const { return *documents_; }
 
@@ -96,17 +75,57 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The display tab's two frames, named as the design names them.
+    BitmapEditor* Frame1 = nullptr;      // tab 0: the dot picture for the display
+    DisplayTextSender* Frame2 = nullptr; // tab 0: the letters for the display
+
+    // Controls, named as the design names them; each widget and action has
+    // its name as object name too. The tabs' contents other than the
+    // display tab are made when their tab is first shown.
+    TabContainer* SSTab1 = nullptr;          // the three tabs of panels
+    QCheckBox* Check = nullptr;              // tab 1: "そくざに送信" for the whole tab
+    VolumeTuningPanel* Master = nullptr;     // tab 1: master volume and master tuning
+    ControlChangePanel* Controls = nullptr;  // tab 1: control changes to chosen channels
+    SequencerTransport* Sequencer = nullptr; // tab 2: start, stop and play for a sequencer
+    QPushButton* Command1 = nullptr;         // sends XG System On
+    QPushButton* Command3 = nullptr;         // sends General MIDI System On
+    QPlainTextEdit* Text1 = nullptr;         // echo of the last message sent
+    QMenu* Fairu = nullptr;                  // "ファイル (&F)"
+    QAction* Hiraku = nullptr;               // "開く (&O)...", Ctrl+O: opens a .syx file
+    QAction* Hozon = nullptr;    // "名前を付けて保存 (&A)...", Ctrl+S: saves a .syx file
+    QAction* Kakidasu = nullptr; // "MIDIファイルに書き出す (&E)...", Ctrl+E: a .mid file
+    QAction* Gazou = nullptr;    // "画像を読み込む (&I)...", Ctrl+I: reads an image
+    QAction* FF = nullptr;       // separator
+    QAction* End = nullptr;      // "終了 (&Q)", Ctrl+Q: ends the program
+    QMenu* Settei = nullptr;     // "設定 (&S)"
+    QAction* Ongen = nullptr;    // "音源設定 (&O)": the sound module dialog
+    QAction* Hikei = nullptr; // "マスターチューニング設定 (&M)": the tuning unit dialog
+    QMenu* He = nullptr;      // "ヘルプ"
+    QAction* Help = nullptr;  // "ヘルプ": opens the help window
+    QAction* HH = nullptr;    // separator
+    QAction* Vazyon = nullptr; // "バージョン情報": the About box
+
+    // The menu between "設定" and "ヘルプ".
+    QMenu* Hyozi = nullptr; // "表示 (&V)"
+    QAction* Purebyu = nullptr; // "ディスプレープレビュー (&P)", checkable: the display preview
+    QAction* Tamotu = nullptr; // "表示を保つ (&K)", checkable: resends the last display message
+
     void BuildControls();
     void BuildDisplayTab();
+    // Makes the contents of tab 1 or 2 the first time the tab is shown.
+    void BuildTab(int index);
     void BuildOtherTab();
+    void BuildSequencerTab();
+    // Puts the controls outside the tabs after everything on the tabs in
+    // the order of the Tab key, as they were made last.
+    void KeepOuterControlsLastInTabOrder();
     void BuildMenus();
     void Load();
-    // Keeps the message in MsgBuf and sends it from there.
     xg::SendResult SendMessage(xg::Bytes bytes) override;
     // The same, for a live send: a display message of the same kind still
     // waiting for the cable is replaced by this one.
     xg::SendResult SendLiveMessage(xg::Bytes bytes) override;
-    // The tuning unit in force from now on, in HzMode and on the tab.
+    // The tuning unit in force from now on, shown on the tab when it is made.
     void SetTuningUnit(std::int16_t hzMode);
 
     void Command1_Click();
@@ -129,8 +148,9 @@ private:
     settings::AppSettings& settings_;
     HelpWindow* help_ = nullptr;
     DisplayPreview* preview_ = nullptr;
-    xg::DisplayKeepAlive* keepAlive_ = nullptr;
+    display::DisplayKeepAlive* keepAlive_ = nullptr;
     DocumentActions* documents_ = nullptr;
+    std::int16_t hzMode_ = 0; // HzMode
     bool shownOnce_ = false;
 };
 

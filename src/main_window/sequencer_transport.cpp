@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/sequencer_transport.h"
 
 #include "midi/transmitter.h"
@@ -12,6 +13,15 @@
 namespace ui {
 
 namespace {
+
+// Places on the tab's page, and the size of the buttons' pictures, in twips.
+constexpr TwipsPlace kCommand11{420, 780, 1455, 1995};
+constexpr TwipsPlace kCommand12{2100, 780, 1515, 1995};
+constexpr TwipsPlace kCommand13{3840, 780, 1455, 1995};
+constexpr TwipsPlace kLabel6{420, 3120, 1455, 255};
+constexpr TwipsPlace kLabel7{2160, 3120, 1455, 255};
+constexpr TwipsPlace kLabel8{3840, 3120, 1455, 255};
+constexpr int kPictureTwips = 720;
 
 QPushButton* PictureButton(QWidget* page, const QString& name, const QString& picture) {
     auto* button = new QPushButton(page);
@@ -42,23 +52,23 @@ SequencerTransport::SequencerTransport(QWidget* page, MessageSender& sender, QOb
     : QObject(parent), sender_(sender) {
     LoadPictures();
     Command11 = PictureButton(page, QStringLiteral("Command11"), QStringLiteral(":/to_start.xpm"));
-    PlaceInTwips(Command11, 420, 780, 1455, 1995);
+    Place(Command11, kCommand11);
     Command12 = PictureButton(page, QStringLiteral("Command12"), QStringLiteral(":/stop.xpm"));
-    PlaceInTwips(Command12, 2100, 780, 1515, 1995);
+    Place(Command12, kCommand12);
     Command13 = PictureButton(page, QStringLiteral("Command13"), QStringLiteral(":/play.xpm"));
-    PlaceInTwips(Command13, 3840, 780, 1455, 1995);
+    Place(Command13, kCommand13);
     const qreal dpi = LogicalDpi(page);
-    const QSize picture(TwipsToPixels(720, dpi), TwipsToPixels(720, dpi));
+    const QSize picture(TwipsToPixels(kPictureTwips, dpi), TwipsToPixels(kPictureTwips, dpi));
     for (QPushButton* button : {Command11, Command12, Command13}) {
         button->setIconSize(picture);
     }
 
     Label6 = Caption(page, QStringLiteral("Label6"), tr("曲の先頭へ"));
-    PlaceInTwips(Label6, 420, 3120, 1455, 255);
+    Place(Label6, kLabel6);
     Label7 = Caption(page, QStringLiteral("Label7"), tr("停止"));
-    PlaceInTwips(Label7, 2160, 3120, 1455, 255);
+    Place(Label7, kLabel7);
     Label8 = Caption(page, QStringLiteral("Label8"), tr("再生"));
-    PlaceInTwips(Label8, 3840, 3120, 1455, 255);
+    Place(Label8, kLabel8);
 
     connect(Command11, &QPushButton::clicked, this, &SequencerTransport::Command11_Click);
     connect(Command12, &QPushButton::clicked, this, &SequencerTransport::Command12_Click);

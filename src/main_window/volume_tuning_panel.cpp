@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/volume_tuning_panel.h"
 
 #include "midi/master_messages.h"
@@ -131,9 +132,10 @@ QFrame* MakeLine(QWidget* page, const char* name, const TwipsLine& line) {
 
 } // namespace
 
-VolumeTuningPanel::VolumeTuningPanel(QWidget* page, SendAtOnce sendAtOnce, MessageSender& sender,
-                                     QObject* parent)
-    : QObject(parent), sendAtOnce_(std::move(sendAtOnce)), sender_(sender) {
+VolumeTuningPanel::VolumeTuningPanel(QWidget* page, SendAtOnce sendAtOnce, TuningUnit tuningUnit,
+                                     MessageSender& sender, QObject* parent)
+    : QObject(parent), sendAtOnce_(std::move(sendAtOnce)), tuningUnit_(std::move(tuningUnit)),
+      sender_(sender) {
     Label1 = MakeHeading(page, "Label1", kLabel1, kVolumeShort);
     Label2 = MakeHeading(page, "Label2", kLabel2, kTuningShort);
 
@@ -160,7 +162,7 @@ VolumeTuningPanel::VolumeTuningPanel(QWidget* page, SendAtOnce sendAtOnce, Messa
 }
 
 void VolumeTuningPanel::ApplyTuningUnit() {
-    const TuningUnitLayout& layout = hzMode_ == 0 ? kCents : kHertz;
+    const TuningUnitLayout& layout = tuningUnit_() == 0 ? kCents : kHertz;
     Place(MTun2, {kMTun2.left, kMTun2.top, layout.displayWidth, kMTun2.height});
     Label3->setText(tr(layout.unit));
     Place(Label3, {layout.unitLeft, kLabel3.top, kLabel3.width, kLabel3.height});
@@ -194,8 +196,8 @@ void VolumeTuningPanel::Command6_Click() {
 void VolumeTuningPanel::MTun1_Change() {
     const int position = MTun1->value();
     TuneWord = xg::TuneWordFromPosition(position);
-    MTun2->setText(hzMode_ == 0 ? xg::CentsText(TuneWord)
-                                : xg::HertzText(xg::TuningSteps(position)));
+    MTun2->setText(tuningUnit_() == 0 ? xg::CentsText(TuneWord)
+                                      : xg::HertzText(xg::TuningSteps(position)));
     if (sendAtOnce_()) {
         SendMasterTune();
     }

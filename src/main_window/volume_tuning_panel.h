@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "main_window/message_sender.h"
@@ -5,6 +6,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 
 class QFrame;
 class QLabel;
@@ -23,13 +25,17 @@ class VolumeTuningPanel : public QObject {
     Q_OBJECT
 
 public:
-    // page: the tab's page, parent of the controls; sendAtOnce: whether the
-    // tab's send-at-once box is ticked; sender: where every message goes.
-    VolumeTuningPanel(QWidget* page, SendAtOnce sendAtOnce, MessageSender& sender, QObject* parent);
+    // The unit the tuning is shown in, as its owner holds it: 0 cents,
+    // anything else hertz.
+    using TuningUnit = std::function<std::int16_t()>;
 
-    // The unit the tuning is shown in: 0 cents, anything else hertz. Takes
-    // effect with the next ApplyTuningUnit() and MTun1_Change().
-    void SetTuningUnit(std::int16_t hzMode) { hzMode_ = hzMode; }
+    // page: the tab's page, parent of the controls; sendAtOnce: whether the
+    // tab's send-at-once box is ticked; tuningUnit: the unit in force, read
+    // by ApplyTuningUnit() and MTun1_Change(); sender: where every message
+    // goes.
+    VolumeTuningPanel(QWidget* page, SendAtOnce sendAtOnce, TuningUnit tuningUnit,
+                      MessageSender& sender, QObject* parent);
+
     // Lays out the tuning display for the unit in force: the width of the
     // display and the caption and place of its unit. Leaves the text alone.
     void ApplyTuningUnit();
@@ -65,8 +71,8 @@ private:
     void SendMasterTune();
 
     SendAtOnce sendAtOnce_;
+    TuningUnit tuningUnit_;
     MessageSender& sender_;
-    std::int16_t hzMode_ = 0;
 };
 
 } // namespace ui

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/device_choice.h"
 
 #include <limits>
@@ -10,8 +11,11 @@ DeviceChoice DeviceChoice::Named(QString name, DeviceNumber number) {
     return choice;
 }
 
-DeviceChoice DeviceChoice::Stored(DeviceNumber devs, const QString& name) {
-    return devs == kMidiMapper ? DeviceChoice(kMidiMapper) : Named(name, devs);
+DeviceChoice DeviceChoice::Stored(std::optional<DeviceNumber> devs, const QString& name) {
+    if (!devs || *devs == kMidiMapper) {
+        return DeviceChoice(kMidiMapper);
+    }
+    return Named(name, *devs);
 }
 
 std::optional<DeviceNumber> ResolveDevice(const DeviceChoice& choice,

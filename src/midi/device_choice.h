@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "midi/output_port.h"
@@ -28,8 +29,9 @@ public:
 
     // The choice as the settings file keeps it: "Devs" and the device's
     // name. Without a name (an older file, or the MIDI Mapper) the number
-    // alone; with Devs = -1 the MIDI Mapper, whatever name stands beside it.
-    static DeviceChoice Stored(DeviceNumber devs, const QString& name);
+    // alone; with Devs = -1, or none, the MIDI Mapper, whatever name stands
+    // beside it.
+    static DeviceChoice Stored(std::optional<DeviceNumber> devs, const QString& name);
 
     DeviceNumber Number() const { return number_; }
     // Empty for a choice by number.

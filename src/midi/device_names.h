@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "midi/bytes.h"
@@ -21,7 +22,7 @@ QStringList DeviceList(OutputPort& port);
 // read at one moment.
 QStringList StableDeviceNames(OutputPort& port);
 
-// An ALSA sequencer port as RtMidi lists it, "client:port 128:0", less the
+// An ALSA sequencer port as the ALSA output lists it, "client:port 128:0", less the
 // client and port numbers at its end, which the sequencer hands out anew
 // whenever a client comes: "client:port". Blanks left at either end go too.
 // A name without such numbers stays as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/master_messages.h"
 
 #include "midi/sysex.h"
@@ -13,7 +14,6 @@ namespace xg {
 namespace {
 
 constexpr std::uint8_t kUniversalRealTime = 0x7F;
-constexpr std::uint8_t kAllDevices = 0x7F;
 constexpr std::uint8_t kDeviceControl = 0x04;
 constexpr std::uint8_t kMasterVolume = 0x01;
 // The low seven bits of the volume; the module only looks at the high ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "midi/bytes.h"
@@ -10,6 +11,9 @@ namespace xg {
 // The bytes that frame every system exclusive message.
 inline constexpr std::uint8_t kSysEx = 0xF0;
 inline constexpr std::uint8_t kEndOfSysEx = 0xF7;
+// The device number of a universal system exclusive message meant for every
+// device.
+inline constexpr std::uint8_t kAllDevices = 0x7F;
 
 // The three address bytes of an XG parameter.
 struct XgAddress {

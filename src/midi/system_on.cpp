@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/system_on.h"
 
 #include "midi/sysex.h"
@@ -6,7 +7,6 @@ namespace xg {
 
 namespace {
 constexpr std::uint8_t kUniversalNonRealTime = 0x7E;
-constexpr std::uint8_t kAllDevices = 0x7F;
 constexpr std::uint8_t kGeneralMidi = 0x09;
 constexpr std::uint8_t kGeneralMidiSystemOn = 0x01;
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "midi/bytes.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace xg {
 
@@ -63,9 +65,10 @@ public:
     Transmitter(const Transmitter&) = delete;
     Transmitter& operator=(const Transmitter&) = delete;
 
-    // The output device of every send: a number (-1 the MIDI Mapper, 0 and
-    // up the numbered devices) or a device known by its name.
-    DeviceChoice DeviceId = 0;
+    // The output device of every send from now on: a number (-1 the MIDI
+    // Mapper, 0 and up the numbered devices) or a device known by its name.
+    void SetDevice(DeviceChoice device) { DeviceId = std::move(device); }
+    const DeviceChoice& Device() const { return DeviceId; }
 
     // Sends the buffer (at least one byte) and echoes it. Returns when the
     // device is closed again and the echo written, or at once when the
@@ -123,6 +126,7 @@ private:
     PacingClock& clock_;
     PacingQueue queue_;
     std::map<PacingQueue::Id, Ticket> tickets_;
+    DeviceChoice DeviceId = 0; // the output device, as the design names it
     TextSink echo_;
     EventPump pump_;
     TextSink diagnostic_;

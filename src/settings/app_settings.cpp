@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/app_settings.h"
 
+#include "settings/language.h"
 #include "settings/number_text.h"
 
 namespace settings {
@@ -11,19 +13,18 @@ const QString kDeviceKey = QStringLiteral("Devs");
 const QString kTuningUnitKey = QStringLiteral("Mtun");
 // The program's own keys, apart from the section "MIDI" of the device and tuning unit.
 const QString kZunovarSection = QStringLiteral("Zunovar");
-constexpr std::int16_t kMidiMapper = -1;
 
 } // namespace
 
 AppSettings::AppSettings(QString appFolder)
-    : file_(appFolder), helpFile_(appFolder + QStringLiteral("Zunovar.html")) {}
+    : file_(appFolder), helpFile_(appFolder + HelpFileName(Language::Japanese)) {}
 
 AppSettings::AppSettings(QString appFolder, const Location& location, QString helpFile)
     : file_(std::move(appFolder), location.readFile, location.writeFile),
       helpFile_(std::move(helpFile)) {}
 
-std::int16_t AppSettings::OutputDevice() const {
-    return ToInt16(file_.ReadSetting(kMidiSection, kDeviceKey)).value_or(kMidiMapper);
+std::optional<std::int16_t> AppSettings::OutputDevice() const {
+    return ToInt16(file_.ReadSetting(kMidiSection, kDeviceKey));
 }
 
 bool AppSettings::SetOutputDevice(std::int16_t device) {
@@ -34,14 +35,6 @@ namespace {
 
 const QString kDeviceNameKey = QStringLiteral("Device");
 
-// What a value line can hold and give back unchanged (ini.h: values are
-// read trimmed and cut to 254 bytes).
-bool FitsOneValue(const QString& value) {
-    constexpr qsizetype kMaxValueBytes = 254;
-    return !value.contains(u'\n') && !value.contains(u'\r') &&
-           value.toUtf8().size() <= kMaxValueBytes;
-}
-
 } // namespace
 
 QString AppSettings::OutputDeviceName() const {
@@ -49,10 +42,7 @@ QString AppSettings::OutputDeviceName() const {
 }
 
 bool AppSettings::SetOutputDeviceName(const QString& name) {
-    const bool fits = FitsOneValue(name);
-    const bool written =
-        file_.WriteSetting(kZunovarSection, kDeviceNameKey, fits ? name : QString()) != 0;
-    return fits && written;
+    return file_.WriteSetting(kZunovarSection, kDeviceNameKey, name) != 0;
 }
 
 std::int16_t AppSettings::TuningUnit() const {

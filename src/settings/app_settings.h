@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "settings/ini.h"
@@ -6,12 +7,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace settings {
 
 // The program's settings, as typed values over Data.ini. Every read goes
 // to the file, so a value another copy of the program wrote is seen; every
-// write replaces the file as a whole and says whether it worked.
+// write replaces the file as a whole and says whether it worked: a setter
+// that returns true has stored exactly its value and changed no other.
 class AppSettings {
 public:
     // Data.ini and the help document in `appFolder`, which ends with a
@@ -26,18 +29,20 @@ public:
     // The help document.
     QString HelpFile() const { return helpFile_; }
 
-    // The output device: -1 the MIDI Mapper, 0 and up a numbered device.
-    // A value that is missing or not a number in range reads as -1.
-    std::int16_t OutputDevice() const;
+    // The output device as stored: -1 the MIDI Mapper, 0 and up a numbered
+    // device. Nothing when the value is missing or not a number in range;
+    // the program then sends to the MIDI Mapper (xg::DeviceChoice::Stored).
+    std::optional<std::int16_t> OutputDevice() const;
     [[nodiscard]] bool SetOutputDevice(std::int16_t device);
 
     // The chosen output device's name, without the numbers the MIDI system
     // gives it, so that the device is found again when the numbering has
     // changed; empty for the MIDI Mapper and in a file that has none.
     QString OutputDeviceName() const;
-    // Stores the name beside "Devs". A name the file cannot hold as it is
-    // (a line break, more than 254 bytes) is stored as empty, so that
-    // "Devs" alone decides, and reported as a failure.
+    // Stores the name beside "Devs". A name the file cannot give back as it
+    // is (a line break, a blank at either end, more than 254 bytes, see
+    // ini::HoldsExactly()) is refused: false, and the file, the old name
+    // included, stays as it was, so that no cut name ever stands for a device.
     [[nodiscard]] bool SetOutputDeviceName(const QString& name);
 
     // How master tuning is shown: 0 in cents, anything else in hertz. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ini.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@ namespace ini {
 namespace {
 
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
-constexpr qsizetype kMaxValueBytes = 254;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -48,7 +48,8 @@ bool SameName(QByteArrayView a, QByteArrayView b) {
 struct Line {
     qsizetype begin; // first byte of the line
     qsizetype end;   // just past the text, before CR LF or LF
-    qsizetype next;  // just past the line end; equals `end` for a last line without one
+    qsizetype next;  // just past the line end (LF, CR LF or CR); equals `end` for a last
+                     // line without one
 };
 
 struct Layout {
@@ -63,18 +64,23 @@ qsizetype BodyStart(QByteArrayView content) {
     return content.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
 }
 
+// A line ends at LF, CR LF or a CR alone.
 std::vector<Line> SplitLines(QByteArrayView content) {
     std::vector<Line> lines;
     qsizetype pos = BodyStart(content);
     while (pos < content.size()) {
-        const qsizetype lf = content.indexOf('\n', pos);
-        if (lf < 0) {
-            lines.push_back({pos, content.size(), content.size()});
+        qsizetype end = pos;
+        while (end < content.size() && content[end] != '\n' && content[end] != '\r')
+            ++end;
+        if (end == content.size()) {
+            lines.push_back({pos, end, end});
             break;
         }
-        const qsizetype end = lf > pos && content[lf - 1] == '\r' ? lf - 1 : lf;
-        lines.push_back({pos, end, lf + 1});
-        pos = lf + 1;
+        qsizetype next = end + 1;
+        if (content[end] == '\r' && next < content.size() && content[next] == '\n')
+            ++next;
+        lines.push_back({pos, end, next});
+        pos = next;
     }
     return lines;
 }
@@ -121,10 +127,23 @@ Layout Locate(QByteArrayView content, QByteArrayView section, QByteArrayView key
     return layout;
 }
 
-// CR LF when the file's first line end is CR LF, else LF.
+// The line end of the file's first line that has one (LF, CR LF or CR),
+// LF when none has.
 QByteArray LineEndOf(QByteArrayView content) {
-    const qsizetype lf = content.indexOf('\n');
-    return lf > 0 && content[lf - 1] == '\r' ? QByteArray("\r\n") : QByteArray("\n");
+    for (const Line& line : SplitLines(content)) {
+        if (line.next > line.end)
+            return content.sliced(line.end, line.next - line.end).toByteArray();
+    }
+    return QByteArrayLiteral("\n");
+}
+
+// `lineEnd` for a line added just before `pos`; a CR alone there would
+// join an LF that starts the next line into one CR LF, so it takes the LF
+// along as its own.
+QByteArray LineEndBefore(QByteArrayView content, qsizetype pos, const QByteArray& lineEnd) {
+    if (lineEnd == "\r" && pos < content.size() && content[pos] == '\n')
+        return QByteArrayLiteral("\r\n");
+    return lineEnd;
 }
 
 } // namespace
@@ -167,17 +186,23 @@ QByteArray WriteProfileString(const QByteArray& content, QByteArrayView section,
         QByteArray insertion;
         if (line.next == line.end)
             insertion += lineEnd;
-        insertion += keyLine + lineEnd;
+        insertion += keyLine + LineEndBefore(content, line.next, lineEnd);
         QByteArray result = content;
         result.insert(line.next, insertion);
         return result;
     }
 
     QByteArray result = content;
-    if (result.size() > BodyStart(content) && !result.endsWith('\n'))
+    if (result.size() > BodyStart(content) && !result.endsWith('\n') && !result.endsWith('\r'))
         result += lineEnd;
     result += '[' + Trimmed(section).toByteArray() + ']' + lineEnd + keyLine + lineEnd;
     return result;
+}
+
+bool HoldsExactly(const QString& value) {
+    const QByteArray bytes = value.toUtf8();
+    return !bytes.contains('\n') && !bytes.contains('\r') && bytes.size() <= kMaxValueBytes &&
+           Trimmed(bytes) == QByteArrayView(bytes) && QString::fromUtf8(bytes) == value;
 }
 
 QString AppFolderFrom(const QString& folder) {
@@ -215,6 +240,8 @@ QString Settings::ReadSetting(const QString& section, const QString& key) const 
 }
 
 int Settings::WriteSetting(const QString& section, const QString& key, const QString& value) {
+    if (!HoldsExactly(value))
+        return 0;
     QByteArray content;
     // The first write to a file of the user's own starts from the values
     // read so far (an installed default), so none of them is lost.

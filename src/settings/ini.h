@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -8,18 +9,28 @@
 // key=value lines, read and written the way Windows profile strings are.
 namespace ini {
 
+// The most bytes a value holds: longer ones are read cut to this.
+inline constexpr qsizetype kMaxValueBytes = 254;
+
 // Value of `key` in `section` of the file `content`, or empty text when the
 // section or key is missing. Names match ignoring ASCII case and surrounding
 // blanks; the first matching section is used and in it the first matching key.
-// The value is trimmed of blanks and cut to its first 254 bytes.
+// The value is trimmed of blanks and cut to its first kMaxValueBytes bytes.
 QByteArray ReadProfileString(const QByteArray& content, QByteArrayView section, QByteArrayView key);
 
 // `content` with `key` in `section` set to `value`: an existing key gets the new
 // value in place, a new key goes after the last non-blank line of its section,
-// a new section goes at the end of the file. All other bytes stay as they were;
-// added lines use the file's line ending (CR LF or LF).
+// a new section goes at the end of the file. All other bytes stay as they were,
+// every line end (LF, CR LF, a CR alone, none after the last line) included;
+// added lines use the file's line ending (that of its first line that has one,
+// LF when none has). `value` must hold no line break.
 QByteArray WriteProfileString(const QByteArray& content, QByteArrayView section, QByteArrayView key,
                               QByteArrayView value);
+
+// Whether `value`, written as a value, reads back exactly: no line break, no
+// blank (space or tab) at either end, at most 254 bytes in UTF-8, and text
+// that its UTF-8 gives back unchanged (no lone surrogate).
+bool HoldsExactly(const QString& value);
 
 // `folder` in native separators, ending with exactly one separator.
 QString AppFolderFrom(const QString& folder);
@@ -44,8 +55,9 @@ public:
 
     // Empty text when the file, section or key is missing.
     QString ReadSetting(const QString& section, const QString& key) const;
-    // Nonzero on success; 0 when the file could not be read or written, in
-    // which case the file on disk is unchanged.
+    // Nonzero on success, after which ReadSetting() gives `value` back. 0
+    // when `value` cannot be held exactly (see HoldsExactly()) or the file
+    // could not be read or written; the file on disk is then unchanged.
     [[nodiscard]] int WriteSetting(const QString& section, const QString& key,
                                    const QString& value);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/language.h"
 
 namespace settings {
@@ -44,6 +45,11 @@ std::optional<Language> LanguageFromCode(const QString& code) {
         return Language::English;
     }
     return std::nullopt;
+}
+
+QString HelpFileName(Language language) {
+    return language == Language::English ? QStringLiteral("Zunovar_en.html")
+                                         : QStringLiteral("Zunovar.html");
 }
 
 } // namespace settings

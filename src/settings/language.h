@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -16,6 +17,9 @@ enum class Language { Japanese, English };
 // of them the program speaks; Japanese when none is set (the C or POSIX
 // locale); English for any other.
 Language ChooseLanguage(const QStringList& uiLanguages);
+
+// The help document in the language: "Zunovar.html" or "Zunovar_en.html".
+QString HelpFileName(Language language);
 
 // "ja" or "en" (as given to --lang) as a language; nothing for any other text.
 std::optional<Language> LanguageFromCode(const QString& code);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/display_view.h"
 
 #include "widgets/fonts.h"
@@ -32,11 +33,11 @@ QColor FadedInk() {
 // and a half wide and three high, the two lines one dot apart and
 // centred beside the bitmap.
 constexpr int kMargin = 1;
-constexpr int kLettersLeft = kMargin + xg::kBitmapColumns + 2;
+constexpr int kLettersLeft = kMargin + display::kColumns + 2;
 constexpr int kLineGap = 1;
 constexpr int kLineHeight = 3;
 constexpr int kLettersTopHalves =
-    2 * kMargin + (2 * xg::kBitmapRows - 2 * (2 * kLineHeight + kLineGap)) / 2;
+    2 * kMargin + (2 * display::kRows - 2 * (2 * kLineHeight + kLineGap)) / 2;
 
 } // namespace
 
@@ -57,13 +58,13 @@ QChar DisplayView::Glyph(std::uint8_t byte) {
     return QChar(u' ');
 }
 
-void DisplayView::SetDots(const xg::Dots& dots) {
-    dots_ = dots;
+void DisplayView::SetPicture(const display::Picture& picture) {
+    picture_ = picture;
     bitmapFaded_ = false;
     update();
 }
 
-void DisplayView::SetCells(const xg::DisplayCells& cells) {
+void DisplayView::SetCells(const display::Cells& cells) {
     cells_ = cells;
     lettersFaded_ = false;
     update();
@@ -119,8 +120,8 @@ QRect DisplayView::DotRect(int row, int column) const {
 
 QRect DisplayView::PlaceRect(int place) const {
     const int dot = DotPitch();
-    const int line = place / xg::kDisplayLineLength;
-    const int column = place % xg::kDisplayLineLength;
+    const int line = place / display::kLineLength;
+    const int column = place % display::kLineLength;
     const QPoint origin = Origin();
     const int width = 3 * dot / 2;
     const int gap = std::max(1, dot / 8);
@@ -137,9 +138,9 @@ void DisplayView::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
 
     const QColor bitmapInk = bitmapFaded_ ? FadedInk() : kInk;
-    for (int row = 0; row < xg::kBitmapRows; ++row) {
-        for (int column = 0; column < xg::kBitmapColumns; ++column) {
-            const bool on = dots_[static_cast<std::size_t>(xg::DotNumber(row, column))] != 0;
+    for (int row = 0; row < display::kRows; ++row) {
+        for (int column = 0; column < display::kColumns; ++column) {
+            const bool on = picture_.Dot(column, row);
             painter.fillRect(DotRect(row, column), on ? bitmapInk : kUnlit);
         }
     }
@@ -149,7 +150,7 @@ void DisplayView::paintEvent(QPaintEvent*) {
     font.setPixelSize(std::max(1, 12 * DotPitch() / 5));
     painter.setFont(font);
     painter.setPen(lettersFaded_ ? FadedInk() : kInk);
-    for (int place = 0; place < xg::kDisplayPlaces; ++place) {
+    for (int place = 0; place < display::kLetterPlaces; ++place) {
         const QRect box = PlaceRect(place);
         painter.fillRect(box, kUnlit);
         const QChar glyph = Glyph(cells_[static_cast<std::size_t>(place)]);

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "midi/bitmap_message.h"
-#include "midi/display_decoding.h"
+#include "display/letters.h"
+#include "display/picture.h"
 
 #include <QChar>
 #include <QWidget>
@@ -27,13 +28,13 @@ public:
 
     explicit DisplayView(QWidget* parent = nullptr);
 
-    void SetDots(const xg::Dots& dots);
-    void SetCells(const xg::DisplayCells& cells);
+    void SetPicture(const display::Picture& picture);
+    void SetCells(const display::Cells& cells);
     void SetBitmapFaded(bool faded);
     void SetLettersFaded(bool faded);
 
-    const xg::Dots& Dots() const { return dots_; }
-    const xg::DisplayCells& Cells() const { return cells_; }
+    const display::Picture& Picture() const { return picture_; }
+    const display::Cells& Cells() const { return cells_; }
     bool BitmapFaded() const { return bitmapFaded_; }
     bool LettersFaded() const { return lettersFaded_; }
 
@@ -60,8 +61,8 @@ private:
     QPoint Origin() const;
     int ScaledDot(int pixelsAt96Dpi) const;
 
-    xg::Dots dots_{};
-    xg::DisplayCells cells_{};
+    display::Picture picture_;
+    display::Cells cells_{};
     // Nothing has been shown yet: both areas start pale and empty.
     bool bitmapFaded_ = true;
     bool lettersFaded_ = true;

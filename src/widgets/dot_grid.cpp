@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/dot_grid.h"
 
-#include "midi/bitmap_message.h"
+#include "display/picture.h"
 #include "widgets/twips.h"
 
 #include <QMouseEvent>
@@ -19,9 +20,9 @@ struct CellPlace {
 const std::array<CellPlace, DotGrid::kCells + 1>& CellPlaces() {
     static const auto places = [] {
         std::array<CellPlace, DotGrid::kCells + 1> table{};
-        for (int row = 0; row < xg::kBitmapRows; ++row) {
-            for (int column = 0; column < xg::kBitmapColumns; ++column) {
-                table[static_cast<std::size_t>(xg::DotNumber(row, column))] = {row, column};
+        for (int row = 0; row < display::kRows; ++row) {
+            for (int column = 0; column < display::kColumns; ++column) {
+                table[static_cast<std::size_t>(DotGrid::CellNumber(row, column))] = {row, column};
             }
         }
         return table;
@@ -33,7 +34,7 @@ const std::array<CellPlace, DotGrid::kCells + 1>& CellPlaces() {
 
 DotGrid::DotGrid(QWidget* parent) : QWidget(parent) {
     colours_.fill(CellColour::Background);
-    SizeInTwips(this, kSizeTwips, kSizeTwips);
+    SizeInTwips(this, {kSizeTwips, kSizeTwips});
 }
 
 int DotGrid::Row(int cell) {
@@ -55,9 +56,9 @@ QRect DotGrid::CellRect(int cell) const {
 }
 
 int DotGrid::CellAt(QPoint point) const {
-    for (int row = xg::kBitmapRows - 1; row >= 0; --row) {
-        for (int column = xg::kBitmapColumns - 1; column >= 0; --column) {
-            const int cell = xg::DotNumber(row, column);
+    for (int row = display::kRows - 1; row >= 0; --row) {
+        for (int column = display::kColumns - 1; column >= 0; --column) {
+            const int cell = CellNumber(row, column);
             if (CellRect(cell).contains(point)) {
                 return cell;
             }
@@ -69,9 +70,9 @@ int DotGrid::CellAt(QPoint point) const {
 void DotGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor border = palette().color(QPalette::Mid);
-    for (int row = 0; row < xg::kBitmapRows; ++row) {
-        for (int column = 0; column < xg::kBitmapColumns; ++column) {
-            const int cell = xg::DotNumber(row, column);
+    for (int row = 0; row < display::kRows; ++row) {
+        for (int column = 0; column < display::kColumns; ++column) {
+            const int cell = CellNumber(row, column);
             QColor fill;
             switch (Colour(cell)) {
             case CellColour::Background:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QWidget>
@@ -10,9 +11,9 @@ namespace ui {
 // in their colours and tells which cell the pointer is on. It knows nothing
 // of dots or messages; presses and drags are handed to its owner.
 //
-// Cell n (1 to 256, numbered like the display's dots) sits at row r,
-// column c at 120 * c, 120 * r twips from the grid's corner and measures
-// 135 x 135 twips, so that neighbours overlap by 15 twips.
+// Cell n (1 to 256, see CellNumber) sits at row r, column c at 120 * c,
+// 120 * r twips from the grid's corner and measures 135 x 135 twips, so
+// that neighbours overlap by 15 twips.
 class DotGrid : public QWidget {
     Q_OBJECT
 
@@ -25,6 +26,21 @@ public:
     static constexpr int kCells = 256;
 
     explicit DotGrid(QWidget* parent = nullptr);
+
+    // The number of the cell at row and column (both from 0 at the top
+    // left): three vertical strips of columns 0-6, 7-13 and 14-15, each
+    // numbered row by row from the top and, within a row, from the strip's
+    // right column to its left. Only the grid and its owner count cells so;
+    // the picture itself is display::Picture, by column and row.
+    static constexpr int CellNumber(int row, int column) {
+        if (column <= 6) {
+            return 7 * row + 7 - column;
+        }
+        if (column <= 13) {
+            return 112 + 7 * row + 14 - column;
+        }
+        return 224 + 2 * row + 16 - column;
+    }
 
     // The grid's size in twips, for placing it.
     static constexpr int kSizeTwips = kPitchTwips * 15 + kCellTwips;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/enter_presses_button.h"
 
 #include "widgets/mouse_only_button.h"

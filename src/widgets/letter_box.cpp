@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/letter_box.h"
 
-#include "midi/display_letters.h"
+#include "display/letters.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -45,8 +46,8 @@ LetterBox::LetterBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 QString LetterBox::Admit(const QString& text) const {
-    const int selected = xg::DisplayLength(textCursor().selection().toPlainText());
-    int room = xg::kDisplayPlaces - xg::DisplayLength(toPlainText()) + selected;
+    const int selected = display::PlacesTaken(textCursor().selection().toPlainText());
+    const int room = display::kLetterPlaces - display::PlacesTaken(toPlainText()) + selected;
 
     // Every kind of line end (CR LF, CR, LF, paragraph and line separators)
     // becomes one '\n'.
@@ -55,20 +56,7 @@ QString LetterBox::Admit(const QString& text) const {
     lines.replace(u'\r', u'\n');
     lines.replace(QChar::ParagraphSeparator, u'\n');
     lines.replace(QChar::LineSeparator, u'\n');
-
-    QString admitted;
-    for (const QChar c : lines) {
-        if (c != u'\n' && !xg::IsDisplayCharacter(c)) {
-            continue;
-        }
-        const int places = xg::DisplayLength(QStringView(&c, 1));
-        if (places > room) {
-            break;
-        }
-        admitted += c;
-        room -= places;
-    }
-    return admitted;
+    return display::FitLetters(lines, room);
 }
 
 void LetterBox::keyPressEvent(QKeyEvent* event) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QPlainTextEdit>
@@ -5,8 +6,8 @@
 namespace ui {
 
 // A several-line box for the module's display letters. It holds display
-// characters and line breaks only, at most xg::kDisplayPlaces places with a
-// line break taking two. Whatever else is typed, pasted, dropped or
+// characters and line breaks only, at most display::kLetterPlaces places with a
+// line break taking two (display::FitLetters). Whatever else is typed, pasted, dropped or
 // committed by an input method stays out, and what no longer fits is cut
 // off where the box is full; the rest goes in. The Tab key moves the focus.
 class LetterBox : public QPlainTextEdit {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/tab_container.h"
 
 #include <QStyleOptionTabWidgetFrame>
@@ -36,6 +37,9 @@ void TabContainer::SetCurrentIndex(int index) {
 }
 
 void TabContainer::ShowPage(int index) {
+    if (index >= 0 && index < Count()) {
+        emit Showing(index);
+    }
     for (int i = 0; i < Count(); ++i) {
         Page(i)->setVisible(i == index);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QWidget>
@@ -30,6 +31,9 @@ public:
 
 signals:
     void CurrentChanged(int index);
+    // The page of this tab is about to be shown (at the start too), while
+    // it is still hidden: controls made on it now appear with it.
+    void Showing(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/twips.h"
 
 #include <QWidget>
@@ -19,17 +20,14 @@ qreal LogicalDpi(const QWidget* widget) {
     return widget->logicalDpiX();
 }
 
-void PlaceInTwips(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(TwipsRect(left, top, width, height, LogicalDpi(widget)));
-}
-
 void Place(QWidget* widget, const TwipsPlace& place) {
-    PlaceInTwips(widget, place.left, place.top, place.width, place.height);
+    widget->setGeometry(
+        TwipsRect(place.left, place.top, place.width, place.height, LogicalDpi(widget)));
 }
 
-void SizeInTwips(QWidget* widget, int width, int height) {
+void SizeInTwips(QWidget* widget, const TwipsSize& size) {
     const qreal dpi = LogicalDpi(widget);
-    widget->setFixedSize(TwipsToPixels(width, dpi), TwipsToPixels(height, dpi));
+    widget->setFixedSize(TwipsToPixels(size.width, dpi), TwipsToPixels(size.height, dpi));
 }
 
 } // namespace ui

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QRect>
@@ -19,15 +20,19 @@ QRect TwipsRect(int left, int top, int width, int height, qreal dpi);
 // The logical dpi of the screen the widget is on.
 qreal LogicalDpi(const QWidget* widget);
 
-// Sets the widget's geometry within its parent, in twips.
-void PlaceInTwips(QWidget* widget, int left, int top, int width, int height);
-
-// A control's place in a layout table, in twips.
+// A control's place within its parent (a window's place on the screen), in
+// twips, as a layout table gives it.
 struct TwipsPlace {
     int left, top, width, height;
 };
+// A window's size, in twips, as a layout table gives it.
+struct TwipsSize {
+    int width, height;
+};
+
+// Sets the widget's geometry.
 void Place(QWidget* widget, const TwipsPlace& place);
-// Fixes the widget's size, in twips.
-void SizeInTwips(QWidget* widget, int width, int height);
+// Fixes the widget's size.
+void SizeInTwips(QWidget* widget, const TwipsSize& size);
 
 } // namespace ui

@@ -1,29 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending through a real kernel ALSA sequencer (run inside the test
-// machine: tests/alsa-vm/run): every kind of buffer arrives whole at
-// receivers that are not ours, aseqdump for the events and amidi for the
-// raw bytes of a virtual MIDI card, to a numbered device and through the
-// MIDI Mapper port; a long run of mixed sends arrives complete and in order
-// while the other CPU is busy.
+// machine: tests/alsa-vm/run) to receivers that are not ours, aseqdump for
+// the events and amidi for the raw bytes of a virtual MIDI card: the cases
+// every backend must pass (support/output_port_contract.h: every kind of
+// buffer arrives whole to a numbered device and through the MIDI Mapper
+// port, a long run of mixed sends arrives complete and in order while the
+// other CPU is busy), and those only ALSA has: the kernel's Midi Through, a
+// flood of pictures, receivers that stop reading or go away, a card
+// unplugged, devices renumbered.
 
 #include "alsa_tools.h"
 
+#include "display/xg_display.h"
 #include "midi/backend/alsa_output.h"
-#include "midi/bitmap_message.h"
 #include "midi/device_choice.h"
-#include "midi/device_names.h"
-#include "midi/display_letters.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
-#include "midi/transport_messages.h"
+#include "support/output_port_contract.h"
+#include "support/stderr_capture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryFile>
 #include <QTest>
 
-#include <atomic>
-#include <thread>
-#include <unistd.h>
+#include <memory>
 
 using namespace std::chrono_literals;
 using alsavm::Hex;
@@ -39,17 +39,6 @@ QString UniqueClientName(const char* stem) {
         .arg(QLatin1String(stem))
         .arg(QCoreApplication::applicationPid())
         .arg(counter++);
-}
-
-std::vector<xg::Bytes> EveryKind() {
-    return {
-        xg::XgSystemOn(),   // system exclusive
-        {0xB0, 0x07, 0x64}, // a three-byte channel message
-        {0xFA},             // one real-time byte
-        {0xFA, 0xFC},       // two real-time bytes in one buffer
-        {0x90, 0x3C, 0x7F}, // note on
-        xg::GmSystemOn(),
-    };
 }
 
 QStringList EventsOf(const std::vector<xg::Bytes>& messages) {
@@ -72,35 +61,135 @@ int DeviceNumberOf(xg::OutputPort& port, const QString& address) {
     return -1;
 }
 
-// Everything written to standard error while it lives, for tests that
-// check the one line a failed send leaves there.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() {
-        file_.open();
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        dup2(file_.handle(), STDERR_FILENO);
+// The client part of a port's display name, "client:port".
+QString ClientOf(const QString& portName) {
+    return portName.section(QLatin1Char(':'), 0, 0);
+}
+
+// Routes the output's MIDI Mapper port to a sequencer address with
+// aconnect, as a user does, and waits until the sequencer shows it.
+QString RouteMapper(xg::OutputPort& output, const QString& to) {
+    const QString mapper = alsavm::PortAddress(ClientOf(output.MapperName()),
+                                               QString::fromLatin1(xg::kMapperPortName));
+    if (mapper.isEmpty()) {
+        return QStringLiteral("no mapper port: ") + alsavm::SequencerClients();
     }
-    ~StandardErrorCapture() { Restore(); }
-    // Ends the capture; the lines written meanwhile.
-    QStringList Lines() {
-        Restore();
-        file_.seek(0);
-        return QString::fromLocal8Bit(file_.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (QString error = alsavm::RunTool(QStringLiteral("aconnect"), {output.MapperName(), to});
+        !error.isEmpty()) {
+        return error;
+    }
+    return alsavm::WaitForConnection(mapper, to, 10s)
+               ? QString()
+               : QStringLiteral("the sequencer does not show %1 connected to %2").arg(mapper, to);
+}
+
+// The virtual card's port, read by amidi as one raw byte stream: shown in
+// hexadecimal, the messages back to back.
+class CardReceiver final : public testing::ContractReceiver {
+public:
+    CardReceiver(int card, QString address)
+        : card_(card), address_(std::move(address)), raw_(card) {}
+    QString WaitUntilReady() {
+        QString error = raw_.WaitUntilReady(20s);
+        overrunsBefore_ = raw_.Overruns();
+        return error;
+    }
+
+    // Listed as the sequencer names the card's port.
+    bool IsListedAs(const QString& entry) const override {
+        return entry ==
+               QStringLiteral("Virtual Raw MIDI %1-0:VirMIDI %1-0 %2").arg(card_).arg(address_);
+    }
+    QString RouteFrom(xg::OutputPort& output) override { return RouteMapper(output, address_); }
+    QStringList Arrivals(const std::vector<xg::Bytes>& expected,
+                         std::chrono::milliseconds patience) override {
+        return {Hex(raw_.CollectAndLinger(Joined(expected).size(), patience))};
+    }
+    QStringList Shown(const std::vector<xg::Bytes>& messages) const override {
+        return {Hex(Joined(messages))};
+    }
+    int CountedLosses() const override { return raw_.Overruns() - overrunsBefore_; }
+    QString LossReport() const override {
+        return QStringLiteral("amidi overruns %1").arg(CountedLosses());
     }
 
 private:
-    void Restore() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-            saved_ = -1;
-        }
+    int card_;
+    QString address_;
+    RawMidiIn raw_;
+    int overrunsBefore_ = 0;
+};
+
+// aseqdump, a destination of its own or subscribed to a port: each message
+// shown as the events the sequencer makes of it.
+class DumpReceiver final : public testing::ContractReceiver {
+public:
+    explicit DumpReceiver(const QString& source = {}) : dump_(source) {}
+    QString WaitUntilReady() { return dump_.WaitUntilReady(20s); }
+
+    bool IsListedAs(const QString& entry) const override {
+        return !dump_.Address().isEmpty() && entry.endsWith(QLatin1Char(' ') + dump_.Address());
     }
-    QTemporaryFile file_;
-    int saved_ = -1;
+    QString RouteFrom(xg::OutputPort& output) override {
+        return RouteMapper(output, dump_.Address());
+    }
+    QStringList Arrivals(const std::vector<xg::Bytes>& expected,
+                         std::chrono::milliseconds patience) override {
+        return dump_.CollectAndLinger(EventsOf(expected).size(), patience);
+    }
+    QStringList Shown(const std::vector<xg::Bytes>& messages) const override {
+        return EventsOf(messages);
+    }
+    int CountedLosses() const override { return dump_.QueueOverflows(); }
+    QString LossReport() const override {
+        return QStringLiteral("aseqdump queue overflows %1").arg(CountedLosses());
+    }
+
+private:
+    SeqDump dump_;
+};
+
+// Ports and receivers in the machine: the virtual card first, aseqdump
+// second; aseqdump also listens to the mapper port itself. The card's
+// number and address are read when needed, as tests that unplug it change
+// them.
+class AlsaBench final : public testing::ContractBench {
+public:
+    AlsaBench(const int& card, const QString& virmidi) : card_(card), virmidi_(virmidi) {}
+
+    std::unique_ptr<xg::OutputPort> Connect(const QString& clientName, QString* error) override {
+        return xg::AlsaOutput::Connect(clientName, error);
+    }
+    std::unique_ptr<testing::ContractReceiver> Receiver(int which, QString* error) override {
+        if (which == 0) {
+            auto card = std::make_unique<CardReceiver>(card_, virmidi_);
+            *error = card->WaitUntilReady();
+            return error->isEmpty() ? std::move(card) : nullptr;
+        }
+        auto dump = std::make_unique<DumpReceiver>();
+        *error = dump->WaitUntilReady();
+        return error->isEmpty() ? std::move(dump) : nullptr;
+    }
+    std::vector<std::unique_ptr<testing::ContractReceiver>>
+    MapperListeners(xg::OutputPort& output, QString* error) override {
+        const QString mapper = alsavm::PortAddress(ClientOf(output.MapperName()),
+                                                   QString::fromLatin1(xg::kMapperPortName));
+        if (mapper.isEmpty()) {
+            *error = QStringLiteral("no mapper port: ") + alsavm::SequencerClients();
+            return {};
+        }
+        auto dump = std::make_unique<DumpReceiver>(mapper);
+        *error = dump->WaitUntilReady();
+        std::vector<std::unique_ptr<testing::ContractReceiver>> listeners;
+        if (error->isEmpty()) {
+            listeners.push_back(std::move(dump));
+        }
+        return listeners;
+    }
+
+private:
+    const int& card_;
+    const QString& virmidi_;
 };
 
 // A numbered message for the fault tests: F0 7D n_hi n_lo F7.
@@ -109,33 +198,17 @@ xg::Bytes Numbered(int n) {
             static_cast<std::uint8_t>(n & 0x7F), 0xF7};
 }
 
-// Keeps one CPU spinning for as long as it lives.
-class BusyCore {
-public:
-    BusyCore()
-        : thread_([this] {
-              volatile std::uint64_t n = 0;
-              while (!stop_) {
-                  n = n + 1;
-              }
-          }) {}
-    ~BusyCore() {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 } // namespace
 
-class AlsaOutputTest : public QObject {
+class AlsaOutputTest : public testing::OutputPortContract {
     Q_OBJECT
 
     int card_ = -1;
     QString virmidi_;
+    AlsaBench bench_{card_, virmidi_};
+
+protected:
+    testing::ContractBench& Bench() override { return bench_; }
 
     std::unique_ptr<xg::AlsaOutput> Connect(const QString& name) {
         QString error;
@@ -162,28 +235,6 @@ private slots:
         QVERIFY2(!virmidi_.isEmpty(), qPrintable(alsavm::SequencerClients()));
     }
 
-    void everyKindArrivesWholeToANumberedDevice() {
-        RawMidiIn raw(card_);
-        QString error = raw.WaitUntilReady(20s);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        auto output = Connect(UniqueClientName("zunovar"));
-        QVERIFY(output);
-        const int device = DeviceNumberOf(*output, virmidi_);
-        QVERIFY2(device >= 0, qPrintable(output->DeviceNames().join(", ")));
-
-        xg::Transmitter transmitter(*output);
-        QStringList echoes;
-        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
-        for (const xg::Bytes& bytes : EveryKind()) {
-            transmitter.SendBytes(bytes);
-        }
-
-        const QByteArray expected = Joined(EveryKind());
-        QCOMPARE(Hex(raw.CollectAndLinger(expected.size(), 5s)), Hex(expected));
-        QCOMPARE(echoes.size(), static_cast<qsizetype>(EveryKind().size()));
-    }
-
     // What was tried by hand: device 0 is the kernel's "Midi Through" port,
     // and aseqdump listening to it sees every event as sent.
     void midiThroughIsDeviceZeroAndPassesEveryKind() {
@@ -196,96 +247,13 @@ private slots:
                  qPrintable(output->DeviceNames().join(", ")));
 
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = 0;
-        for (const xg::Bytes& bytes : EveryKind()) {
+        transmitter.SetDevice(0);
+        for (const xg::Bytes& bytes : testing::EveryKind()) {
             transmitter.SendBytes(bytes);
         }
 
-        const QStringList expected = EventsOf(EveryKind());
+        const QStringList expected = EventsOf(testing::EveryKind());
         QCOMPARE(dump.CollectAndLinger(expected.size(), 5s), expected);
-    }
-
-    // The mapper port is routed the way a user does it, with aconnect, to
-    // the virtual card and to aseqdump at once.
-    void everyKindArrivesWholeThroughTheMapperPort() {
-        const QString clientName = UniqueClientName("zunovar");
-        auto output = Connect(clientName);
-        QVERIFY(output);
-        QCOMPARE(output->MapperName(), clientName + QStringLiteral(":MIDI Mapper"));
-        QVERIFY(!output->DeviceNames().join(QLatin1Char('\n')).contains(output->MapperName()));
-        const QString mapper = alsavm::PortAddress(clientName, QStringLiteral("MIDI Mapper"));
-        QVERIFY2(!mapper.isEmpty(), qPrintable(alsavm::SequencerClients()));
-
-        RawMidiIn raw(card_);
-        QString error = raw.WaitUntilReady(20s);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        error = alsavm::RunTool(QStringLiteral("aconnect"), {output->MapperName(), virmidi_});
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY(alsavm::WaitForConnection(mapper, virmidi_, 10s));
-        SeqDump dump(mapper);
-        error = dump.WaitUntilReady(20s);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-
-        xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = xg::kMidiMapper;
-        for (const xg::Bytes& bytes : EveryKind()) {
-            transmitter.SendBytes(bytes);
-        }
-
-        const QByteArray expected = Joined(EveryKind());
-        QCOMPARE(Hex(raw.CollectAndLinger(expected.size(), 5s)), Hex(expected));
-        QCOMPARE(dump.CollectAndLinger(EventsOf(EveryKind()).size(), 5s), EventsOf(EveryKind()));
-    }
-
-    // The program's own messages, from the picture to the test note, and
-    // the device list naming the card's port as the sequencer names it.
-    void programMessagesArriveWhole() {
-        RawMidiIn raw(card_);
-        const QString error = raw.WaitUntilReady(20s);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        auto output = Connect(UniqueClientName("zunovar"));
-        QVERIFY(output);
-        const QStringList list = xg::DeviceList(*output);
-        QCOMPARE(list.first(), output->MapperName());
-        const qsizetype entry = list.indexOf(
-            QStringLiteral("Virtual Raw MIDI %1-0:VirMIDI %1-0 %2").arg(card_).arg(virmidi_));
-        QVERIFY2(entry > 0, qPrintable(list.join(", ")));
-
-        xg::Dots dots{};
-        dots[7] = dots[119] = dots[256] = 1;
-        const std::vector<xg::Bytes> messages = {
-            xg::BitmapPacket(xg::PackDots(dots)),
-            xg::DisplayLetters(u"Hello\nXG"),
-            xg::EmptyDisplayLetters(),
-            {0x90, 0x3C, 0x7F},
-            {0x90, 0x3C, 0x00},
-            xg::ToStartOfSong(false),
-            xg::PlaySong(),
-            xg::StopSong(),
-        };
-        xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(entry - 1);
-        for (const xg::Bytes& bytes : messages) {
-            transmitter.SendBytes(bytes);
-        }
-        const QByteArray expected = Joined(messages);
-        QCOMPARE(Hex(raw.CollectAndLinger(expected.size(), 5s)), Hex(expected));
-    }
-
-    void deviceBeyondTheListCannotBeOpened() {
-        auto output = Connect(UniqueClientName("zunovar"));
-        QVERIFY(output);
-        xg::Transmitter transmitter(*output);
-        QStringList diagnostics;
-        bool echoed = false;
-        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.SetEchoSink([&](const QString&) { echoed = true; });
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(output->DeviceNames().size());
-
-        transmitter.SendBytes(xg::XgSystemOn());
-
-        QVERIFY(!echoed);
-        QCOMPARE(diagnostics.size(), 1);
     }
 
     // A flood of pictures, as painting with "send at once" makes them: 256,
@@ -301,10 +269,12 @@ private slots:
     // fails.
     void floodOfPicturesReachesARawPortWholeAndInOrder() {
         std::vector<xg::Bytes> pictures;
-        xg::Dots dots{};
-        for (int dot = 1; dot <= 256; ++dot) {
-            dots[static_cast<std::size_t>(dot)] = 1;
-            pictures.push_back(xg::BitmapPacket(xg::PackDots(dots)));
+        display::Picture dots;
+        for (int row = 0; row < display::kRows; ++row) {
+            for (int column = 0; column < display::kColumns; ++column) {
+                dots.SetDot(column, row, true);
+                pictures.push_back(display::XgBitmapMessage(dots));
+            }
         }
         const QByteArray expected = Joined(pictures);
         QString difference;
@@ -318,7 +288,7 @@ private slots:
             const int device = DeviceNumberOf(*output, virmidi_);
             QVERIFY(device >= 0);
             xg::Transmitter transmitter(*output);
-            transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+            transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
 
             QElapsedTimer clock;
             clock.start();
@@ -355,7 +325,7 @@ private slots:
         const int device = DeviceNumberOf(*output, dump.Address());
         QVERIFY(device >= 0);
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         int echoes = 0;
         transmitter.SetEchoSink([&](const QString&) { ++echoes; });
 
@@ -363,7 +333,7 @@ private slots:
         std::vector<xg::Bytes> taken;
         int failed = -1;
         qint64 failedAfter = 0;
-        StandardErrorCapture capture;
+        testing::StderrCapture capture;
         for (int n = 0; n < 2000 && failed < 0; ++n) {
             QElapsedTimer clock;
             clock.start();
@@ -442,14 +412,14 @@ private slots:
         const int device = DeviceNumberOf(*output, dump->Address());
         QVERIFY(device >= 0);
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Sent);
         QCOMPARE(dump->CollectAndLinger(1, 5s), alsavm::SeqDumpEvents(xg::XgSystemOn()));
 
         dump.reset();
         QTRY_COMPARE_WITH_TIMEOUT(output->DeviceNames().size(), static_cast<qsizetype>(device),
                                   10000);
-        StandardErrorCapture capture;
+        testing::StderrCapture capture;
         QCOMPARE(transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Failed);
         const QStringList lines = capture.Lines();
         QCOMPARE(lines.size(), 1);
@@ -474,13 +444,13 @@ private slots:
         const int device = DeviceNumberOf(*output, virmidi_);
         QVERIFY(device >= 0);
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = static_cast<xg::DeviceNumber>(device);
+        transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         int echoes = 0;
         transmitter.SetEchoSink([&](const QString&) { ++echoes; });
 
         QString error = alsavm::UnloadModule(QStringLiteral("snd-virmidi"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        StandardErrorCapture capture;
+        testing::StderrCapture capture;
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
         const QStringList lines = capture.Lines();
         QCOMPARE(lines.size(), 1);
@@ -516,7 +486,7 @@ private slots:
         const QString name = output->StableName(output->DeviceNames().at(device));
         QCOMPARE(name, QStringLiteral("Virtual Raw MIDI %1-0:VirMIDI %1-0").arg(card_));
         xg::Transmitter transmitter(*output);
-        transmitter.DeviceId = xg::DeviceChoice::Named(name, static_cast<xg::DeviceNumber>(device));
+        transmitter.SetDevice(xg::DeviceChoice::Named(name, static_cast<xg::DeviceNumber>(device)));
 
         QString error = alsavm::UnloadModule(QStringLiteral("snd-seq-dummy"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -550,112 +520,6 @@ private slots:
         card_ = alsavm::CardNumber(QStringLiteral("VirMIDI"));
         QVERIFY(card_ >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(!(virmidi_ = alsavm::VirmidiAddress(card_)).isEmpty(), 10000);
-    }
-
-    // Many mixed sends, in runs of fifty to one destination: the virtual
-    // card as a numbered device and through the mapper port (routed to it
-    // with aconnect), and aseqdump as another numbered device, with the
-    // other CPU kept busy. Every send must go through, and every message
-    // arrive once, whole, in order.
-    //
-    // The receivers can lose what they had no time to read: amidi's buffer
-    // overruns, aseqdump's queue overflows (the kernel counts both). When a
-    // run lost something that way it is repeated once and must then arrive
-    // whole. A loss without such a count, or a second loss, fails.
-    void longRunArrivesCompleteAndInOrder() {
-        const int sends = qEnvironmentVariableIsSet("ZUNOVAR_STRESS_SENDS")
-                              ? qEnvironmentVariableIntValue("ZUNOVAR_STRESS_SENDS")
-                              : 1000;
-        int failedSends = 0;
-        QString eventDifference;
-        QString byteDifference;
-        for (int attempt = 1; attempt <= 2; ++attempt) {
-            RawMidiIn raw(card_);
-            QString error = raw.WaitUntilReady(20s);
-            QVERIFY2(error.isEmpty(), qPrintable(error));
-            SeqDump dump;
-            error = dump.WaitUntilReady(20s);
-            QVERIFY2(error.isEmpty(), qPrintable(error));
-            auto output = Connect(UniqueClientName("zunovar"));
-            QVERIFY(output);
-            error = alsavm::RunTool(QStringLiteral("aconnect"), {output->MapperName(), virmidi_});
-            QVERIFY2(error.isEmpty(), qPrintable(error));
-            const int cardDevice = DeviceNumberOf(*output, virmidi_);
-            const int dumpDevice = DeviceNumberOf(*output, dump.Address());
-            QVERIFY2(cardDevice >= 0 && dumpDevice >= 0,
-                     qPrintable(output->DeviceNames().join(", ")));
-            const int overrunsBefore = raw.Overruns();
-
-            xg::Transmitter transmitter(*output);
-            std::vector<xg::Bytes> toCard;
-            std::vector<xg::Bytes> toDump;
-            failedSends = 0;
-            QElapsedTimer clock;
-            clock.start();
-            {
-                BusyCore busy;
-                for (int i = 0; i < sends; ++i) {
-                    // Every message carries its number, so order and loss show.
-                    const auto lo = static_cast<std::uint8_t>(i & 0x7F);
-                    const auto hi = static_cast<std::uint8_t>((i >> 7) & 0x7F);
-                    xg::Bytes bytes;
-                    switch (i % 4) {
-                    case 0:
-                        bytes = {0xF0, 0x43, 0x10, 0x4C, 0x06, 0x00, 0x00, hi, lo, 0xF7};
-                        break;
-                    case 1:
-                        bytes = {0xB0, hi, lo};
-                        break;
-                    case 2:
-                        bytes = {0x90, hi, static_cast<std::uint8_t>(lo | 1)};
-                        break;
-                    default:
-                        bytes = {0xFA, 0xFC};
-                        break;
-                    }
-                    switch ((i / 50) % 3) {
-                    case 0:
-                        transmitter.DeviceId = xg::kMidiMapper;
-                        toCard.push_back(bytes);
-                        break;
-                    case 1:
-                        transmitter.DeviceId = static_cast<xg::DeviceNumber>(cardDevice);
-                        toCard.push_back(bytes);
-                        break;
-                    default:
-                        transmitter.DeviceId = static_cast<xg::DeviceNumber>(dumpDevice);
-                        toDump.push_back(bytes);
-                        break;
-                    }
-                    if (transmitter.SendBytes(bytes) != xg::SendResult::Sent) {
-                        ++failedSends;
-                    }
-                }
-            }
-            const qint64 sendingTime = clock.elapsed();
-            const auto patience = std::chrono::milliseconds(20000 + sends * 5);
-            const QByteArray expectedBytes = Joined(toCard);
-            const QStringList expectedEvents = EventsOf(toDump);
-            const QByteArray gotBytes = raw.CollectAndLinger(expectedBytes.size(), patience);
-            const QStringList gotEvents = dump.CollectAndLinger(expectedEvents.size(), patience);
-            const int overruns = raw.Overruns() - overrunsBefore;
-            const int overflows = dump.QueueOverflows();
-            qInfo("%d sends in %lld ms, %d failed; %lld of %lld bytes at the card, %lld of %lld "
-                  "events at aseqdump; amidi overruns %d, aseqdump queue overflows %d",
-                  sends, sendingTime, failedSends, gotBytes.size(), expectedBytes.size(),
-                  gotEvents.size(), expectedEvents.size(), overruns, overflows);
-            eventDifference = alsavm::FirstDifference(gotEvents, expectedEvents);
-            byteDifference = alsavm::FirstDifference(gotBytes, expectedBytes);
-            const bool whole =
-                failedSends == 0 && eventDifference.isEmpty() && byteDifference.isEmpty();
-            if (whole || overruns + overflows == 0) {
-                break;
-            }
-            qWarning("a receiver lost messages it had no time to read; sending the run again");
-        }
-        QCOMPARE(failedSends, 0);
-        QVERIFY2(eventDifference.isEmpty(), qPrintable(eventDifference));
-        QVERIFY2(byteDifference.isEmpty(), qPrintable(byteDifference));
     }
 };
 

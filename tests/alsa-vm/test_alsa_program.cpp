@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real kernel ALSA sequencer (inside the test
 // machine: tests/alsa-vm/run), in a window on Xvfb worked with xdotool: the
 // clients and ports it shows, and painting the bitmap with "send at once"
@@ -5,8 +6,8 @@
 
 #include "alsa_tools.h"
 
+#include "display/xg_display.h"
 #include "midi/backend/alsa_output.h"
-#include "midi/bitmap_message.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -36,20 +37,20 @@ QPoint CellCentre(int row, int column) {
 // Row by row, the odd rows from the right: a drag that never jumps.
 std::vector<std::pair<int, int>> PaintingPath() {
     std::vector<std::pair<int, int>> path;
-    for (int row = 0; row < xg::kBitmapRows; ++row) {
-        for (int i = 0; i < xg::kBitmapColumns; ++i) {
-            path.emplace_back(row, row % 2 == 0 ? i : xg::kBitmapColumns - 1 - i);
+    for (int row = 0; row < display::kRows; ++row) {
+        for (int i = 0; i < display::kColumns; ++i) {
+            path.emplace_back(row, row % 2 == 0 ? i : display::kColumns - 1 - i);
         }
     }
     return path;
 }
 
 xg::Bytes PictureOf(const std::vector<std::pair<int, int>>& cells) {
-    xg::Dots dots{};
+    display::Picture dots;
     for (const auto& [row, column] : cells) {
-        dots[static_cast<std::size_t>(xg::DotNumber(row, column))] = 1;
+        dots.SetDot(column, row, true);
     }
-    return xg::BitmapPacket(xg::PackDots(dots));
+    return display::XgBitmapMessage(dots);
 }
 
 QString RunXdotool(const QString& display, const QStringList& arguments,
@@ -264,8 +265,8 @@ private slots:
             arrivalTime = clock.elapsed();
         }
         QVERIFY(!stream.isEmpty());
-        QCOMPARE(stream.size() % xg::kBitmapMessageLength, 0);
-        const qsizetype count = stream.size() / xg::kBitmapMessageLength;
+        QCOMPARE(stream.size() % display::kXgBitmapMessageLength, 0);
+        const qsizetype count = stream.size() / display::kXgBitmapMessageLength;
         qInfo("%lld pictures for 256 cells; the pointer took %lld ms, the last picture arrived "
               "after %lld ms",
               count, dragTime, arrivalTime);
@@ -275,7 +276,7 @@ private slots:
         std::size_t reached = 0;
         for (qsizetype k = 0; k < count; ++k) {
             const QByteArray picture =
-                stream.mid(k * xg::kBitmapMessageLength, xg::kBitmapMessageLength);
+                stream.mid(k * display::kXgBitmapMessageLength, display::kXgBitmapMessageLength);
             if (k == 0) {
                 QCOMPARE(Hex(picture), Hex(alsavm::ToByteArray(PictureOf(painted))));
                 continue;

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-install.sh SOURCE_DIR BUILD_DIR VERSION APP_ID
 #
 # Checks Zunovar as a desktop application, on a built tree:
 #   - the desktop entry, the AppStream metainfo and the manual page validate
 #     without a single remark;
 #   - the icons are the program's 32 x 32 picture, dot for dot;
+#   - the licence: LICENSE is the GPL version 3, the metainfo and the Debian
+#     copyright file (machine-readable) say GPL 3 or later;
 #   - `cmake --install` into a DESTDIR puts exactly the expected files;
 #   - `cpack -G DEB` makes a package whose metadata and contents are as
 #     expected, and the program unpacked from it answers --version without a
@@ -82,6 +85,28 @@ newest=$(grep -o '<release version="[^"]*" date="[0-9-]*"' "$metainfo" | head -n
 [[ $newest == "$version" ]] || fail "metainfo: newest release is '$newest', the build is $version"
 grep -q 'Zunovar '"$version" "$manpage" || fail "manual page: version is not $version"
 
+# --- the licence ----------------------------------------------------------------
+
+copyright=$src/data/copyright
+failures_before=$failures
+if [[ -f /usr/share/common-licenses/GPL-3 ]]; then
+    cmp -s "$src/LICENSE" /usr/share/common-licenses/GPL-3 ||
+        fail "LICENSE is not the text of /usr/share/common-licenses/GPL-3"
+fi
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+    fail "metainfo: project_license is not GPL-3.0-or-later"
+[[ $(head -n 1 "$copyright") == "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ]] ||
+    fail "copyright: first line is not the machine-readable Format"
+# Every Files paragraph names a licence that a stand-alone License paragraph
+# then gives in full; here the one licence of every file.
+awk '/^Files: \*$/ { files = 1 } files && /^License: GPL-3\+$/ { found = 1 } END { exit !found }' \
+    "$copyright" || fail "copyright: Files: * is not under License: GPL-3+"
+(($(grep -c '^License: GPL-3+$' "$copyright") == 2)) ||
+    fail "copyright: the GPL-3+ licence paragraph is missing"
+grep -q '/usr/share/common-licenses/GPL-3' "$copyright" ||
+    fail "copyright: does not point at /usr/share/common-licenses/GPL-3"
+((failures > failures_before)) || pass "licence"
+
 # --- the icons ----------------------------------------------------------------
 
 # The PNGs are rendered from the SVG; at whole multiples of 32 px, sampled back
@@ -115,6 +140,7 @@ expected_files=(
     "usr/share/icons/hicolor/48x48/apps/$id.png"
     "usr/share/icons/hicolor/64x64/apps/$id.png"
     "usr/share/icons/hicolor/scalable/apps/$id.svg"
+    usr/share/doc/zunovar/copyright
     usr/share/man/man1/zunovar.1.gz
     "usr/share/metainfo/$id.metainfo.xml"
     usr/share/zunovar/Data.ini
@@ -146,6 +172,8 @@ if DESTDIR=$root cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1
         fail "installed English help differs from resources/help/Zunovar_en.html"
     cmp -s "$root/usr/share/zunovar/Data.ini" "$src/resources/Data.ini" ||
         fail "installed Data.ini differs from resources/Data.ini"
+    cmp -s "$root/usr/share/doc/zunovar/copyright" "$copyright" ||
+        fail "installed copyright differs from data/copyright"
     # Desktop entry, metainfo and icons as the software centre sees them together.
     quiet_check "installed tree validates" "✔ Validation was successful\\." \
         appstreamcli validate-tree --no-net --pedantic "$root/usr"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/jack_server.h"
 
 #include <QCoreApplication>
@@ -37,10 +38,12 @@ JackServer::~JackServer() {
     Stop();
 }
 
-QString JackServer::Start() {
+QString JackServer::Start(AsDefault asDefault) {
     jack_set_error_function(Quiet);
     jack_set_info_function(Quiet);
-    qputenv("JACK_DEFAULT_SERVER", name_);
+    if (asDefault == AsDefault::Yes) {
+        qputenv("JACK_DEFAULT_SERVER", name_);
+    }
     // No realtime scheduling: tests run without privileges for it.
     process_.setProcessChannelMode(QProcess::MergedChannels);
     // Frames a cycle: 256 unless ZUNOVAR_JACK_PERIOD says otherwise (the
@@ -84,6 +87,36 @@ void JackServer::Stop() {
         process_.kill();
         process_.waitForFinished(5000);
     }
+}
+
+DefaultJackServer::DefaultJackServer(const QByteArray& name)
+    : saved_(qgetenv("JACK_DEFAULT_SERVER")),
+      wasSet_(qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER")) {
+    qputenv("JACK_DEFAULT_SERVER", name);
+}
+
+DefaultJackServer::~DefaultJackServer() {
+    if (wasSet_) {
+        qputenv("JACK_DEFAULT_SERVER", saved_);
+    } else {
+        qunsetenv("JACK_DEFAULT_SERVER");
+    }
+}
+
+QString JackMapperSetup::Start() {
+    if (QString error = server.Start(); !error.isEmpty()) {
+        return error;
+    }
+    receiver = std::make_unique<JackReceiver>(UniqueClientName("module"));
+    QString error;
+    output = xg::JackOutput::Connect(QString::fromUtf8(UniqueClientName("zunovar")), &error);
+    if (!receiver->IsOpen() || !output) {
+        return QStringLiteral("cannot set up the clients: ") + error;
+    }
+    if (!receiver->ConnectFrom(output->MapperName())) {
+        return QStringLiteral("cannot connect the receiver to ") + output->MapperName();
+    }
+    return {};
 }
 
 JackReceiver::JackReceiver(const QByteArray& clientName) {

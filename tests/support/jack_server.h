@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "midi/backend/jack_output.h"
 #include "midi/bytes.h"
 
 #include <QByteArray>
@@ -31,15 +33,31 @@ public:
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
 
+    enum class AsDefault { Yes, No };
     // Starts jackd and waits until a client can connect. Empty on success,
-    // else what went wrong.
-    QString Start();
+    // else what went wrong. As the default, the server is the one this
+    // process's clients find from then on (JACK_DEFAULT_SERVER).
+    QString Start(AsDefault asDefault = AsDefault::Yes);
     void Stop();
     const QByteArray& Name() const { return name_; }
 
 private:
     QByteArray name_;
     QProcess process_;
+};
+
+// Makes the named server the one this process's new JACK clients find,
+// while it lives; the one before again afterwards.
+class DefaultJackServer {
+public:
+    explicit DefaultJackServer(const QByteArray& name);
+    ~DefaultJackServer();
+    DefaultJackServer(const DefaultJackServer&) = delete;
+    DefaultJackServer& operator=(const DefaultJackServer&) = delete;
+
+private:
+    QByteArray saved_;
+    bool wasSet_;
 };
 
 // A JACK client with one MIDI input port that keeps every event it gets.
@@ -88,6 +106,19 @@ private:
     std::vector<std::uint32_t> frameTimes_;
     std::atomic<std::uint32_t> lost_{0};
     std::atomic<std::uint32_t> xruns_{0};
+};
+
+// The usual end-to-end setup: a server of the test's own, an output port of
+// the program on it, and a receiver that the port's MIDI Mapper is
+// connected to.
+struct JackMapperSetup {
+    // Empty on success, else what went wrong.
+    QString Start();
+
+    // Members in this order: the clients go before the server.
+    JackServer server;
+    std::unique_ptr<JackReceiver> receiver;
+    std::unique_ptr<xg::JackOutput> output;
 };
 
 } // namespace testing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/modal.h"
 
 #include <QApplication>
@@ -12,7 +13,13 @@ void WhenModalShown(std::function<void(QWidget* dialog)> act) {
     const QDeadlineTimer deadline(30000);
     QObject::connect(timer, &QTimer::timeout, [timer, deadline, act = std::move(act)] {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog && !deadline.hasExpired()) {
+        // Shown means what a user meets: the window visible and active, its
+        // keyboard focus where a user finds it. A window system activates a
+        // new window some time after showing it, so acting any earlier
+        // would find the focus sometimes there and sometimes not.
+        const bool ready =
+            dialog && dialog->isVisible() && QApplication::activeWindow() == dialog->window();
+        if (!ready && !deadline.hasExpired()) {
             return;
         }
         timer->stop();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QMessageBox>
@@ -9,10 +10,12 @@
 
 namespace testing {
 
-// Acts on the next modal dialog as soon as it is shown: the test opens the
-// dialog the way a user would (a menu, a button), and `act` works it from
-// inside its event loop. Gives up after half a minute (a loaded machine can
-// take seconds to build a file dialog).
+// Acts on the next modal dialog as soon as it is shown and active (its
+// keyboard focus where a user finds it): the test opens the dialog the way
+// a user would (a menu, a button), and `act` works it from inside its event
+// loop. Gives up waiting after half a minute (a loaded machine can take
+// seconds to build a file dialog), and then acts on the modal dialog there
+// is, if any.
 void WhenModalShown(std::function<void(QWidget* dialog)> act);
 
 // A message box as it was shown.

@@ -1,14 +1,10 @@
-#include "midi/display_keep_alive.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "display/display_keep_alive.h"
 
 #include "diagnostic.h"
-#include "midi/display_decoding.h"
+#include "display/xg_display.h"
 
-namespace xg {
-
-bool IsDisplayMessage(ByteView message) {
-    return DecodeBitmapMessage(message).has_value() ||
-           DecodeDisplayLettersMessage(message).has_value();
-}
+namespace display {
 
 DisplayKeepAlive::DisplayKeepAlive(SendFunction send, Permission mayResend, QObject* parent)
     : QObject(parent), send_(std::move(send)), mayResend_(std::move(mayResend)),
@@ -26,8 +22,8 @@ std::chrono::milliseconds DisplayKeepAlive::Interval() const {
     return timer_.intervalAsDuration();
 }
 
-void DisplayKeepAlive::Observe(ByteView sent) {
-    if (!IsDisplayMessage(sent)) {
+void DisplayKeepAlive::Observe(xg::ByteView sent) {
+    if (!IsXgDisplayMessage(sent)) {
         return;
     }
     last_.assign(sent.begin(), sent.end());
@@ -62,11 +58,11 @@ void DisplayKeepAlive::Resend() {
     }
     resending_ = true;
     // A copy: the send reports back through Observe, which replaces last_.
-    const Bytes message = last_;
-    const SendResult result = send_(message);
+    const xg::Bytes message = last_;
+    const xg::SendResult result = send_(message);
     resending_ = false;
     // Switched off by the user while the send ran: nothing more to do.
-    if (result != SendResult::Failed || !enabled_) {
+    if (result != xg::SendResult::Failed || !enabled_) {
         return;
     }
     enabled_ = false;
@@ -78,4 +74,4 @@ void DisplayKeepAlive::Resend() {
     emit StoppedByFailure();
 }
 
-} // namespace xg
+} // namespace display

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "midi/bytes.h"
@@ -10,7 +11,7 @@
 #include <chrono>
 #include <functional>
 
-namespace xg {
+namespace display {
 
 // Keeps a picture or a text up on the module's display, which drops either
 // after about three seconds: while on, the last display message that went
@@ -24,7 +25,7 @@ class DisplayKeepAlive : public QObject {
     Q_OBJECT
 
 public:
-    using SendFunction = std::function<SendResult(ByteView)>;
+    using SendFunction = std::function<xg::SendResult(xg::ByteView)>;
     // Whether a resend may go out now (none while a modal dialog is open).
     using Permission = std::function<bool()>;
     using TextSink = std::function<void(const QString&)>;
@@ -43,7 +44,7 @@ public:
 
     // Every message that went out whole. A display message becomes the one
     // to keep up, and the next resend is an interval after it.
-    void Observe(ByteView sent);
+    void Observe(xg::ByteView sent);
 
     // Switching on sends the last display message at once, when there is
     // one, and then every interval. Switching off stops the resends.
@@ -51,7 +52,7 @@ public:
     bool IsEnabled() const { return enabled_; }
 
     // The message kept up; empty until a display message went out.
-    const Bytes& LastDisplayMessage() const { return last_; }
+    const xg::Bytes& LastDisplayMessage() const { return last_; }
 
 signals:
     // A resend failed and switched this off (not emitted by SetEnabled).
@@ -64,12 +65,9 @@ private:
     Permission mayResend_;
     TextSink diagnostic_;
     QTimer timer_;
-    Bytes last_;
+    xg::Bytes last_;
     bool enabled_ = false;
     bool resending_ = false;
 };
 
-// Whether the bytes are a display message: a bitmap or a letter message.
-bool IsDisplayMessage(ByteView message);
-
-} // namespace xg
+} // namespace display
