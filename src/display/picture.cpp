@@ -16,7 +16,7 @@ bool Inside(int column, int row) {
 } // namespace
 
 bool Picture::Dot(int column, int row) const {
-    return Inside(column, row) && ((rows_[static_cast<std::size_t>(row)] >> column) & 1U) != 0;
+    return Inside(column, row) && ((rows_[static_cast<std::size_t>(row)] >> column) & 1) != 0;
 }
 
 void Picture::SetDot(int column, int row, bool on) {
@@ -46,7 +46,7 @@ void Picture::FlipLeftRight() {
     for (std::uint16_t& word : rows_) {
         std::uint16_t flipped = 0;
         for (int column = 0; column < kColumns; ++column) {
-            if (((word >> column) & 1U) != 0) {
+            if (((word >> column) & 1) != 0) {
                 flipped = static_cast<std::uint16_t>(flipped | (1U << (kColumns - 1 - column)));
             }
         }
