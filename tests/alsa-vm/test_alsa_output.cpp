@@ -251,6 +251,8 @@ private slots:
         for (const xg::Bytes& bytes : testing::EveryKind()) {
             transmitter.SendBytes(bytes);
         }
+        // Paced as for a module on a cable: the last leaves a little later.
+        QVERIFY(transmitter.WaitUntilEmpty());
 
         const QStringList expected = EventsOf(testing::EveryKind());
         QCOMPARE(dump.CollectAndLinger(expected.size(), 5s), expected);
@@ -287,7 +289,9 @@ private slots:
             QVERIFY(output);
             const int device = DeviceNumberOf(*output, virmidi_);
             QVERIFY(device >= 0);
-            xg::Transmitter transmitter(*output);
+            // As fast as the sequencer takes them: the card's raw port is
+            // what is tried here, not the pace of a cable.
+            xg::Transmitter transmitter(*output, xg::PacingSettings{.cablePacing = false});
             transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
 
             QElapsedTimer clock;
@@ -324,7 +328,8 @@ private slots:
         QVERIFY(output);
         const int device = DeviceNumberOf(*output, dump.Address());
         QVERIFY(device >= 0);
-        xg::Transmitter transmitter(*output);
+        // Unpaced, so that the receiver's room runs out quickly.
+        xg::Transmitter transmitter(*output, xg::PacingSettings{.cablePacing = false});
         transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         int echoes = 0;
         transmitter.SetEchoSink([&](const QString&) { ++echoes; });

@@ -210,9 +210,10 @@ private slots:
     // With "send at once" on, every cell the pointer enters while the left
     // button is down paints a dot and sends the picture. The pointer runs
     // over all 256 cells as fast as xdotool moves it; the window merges
-    // movements it had no time for, but every picture that goes out must
-    // arrive whole, in order and once: each exactly one dot more than the
-    // one before, a dot further along the path, the last one the path's end.
+    // movements it had no time for, and a picture still waiting for the
+    // cable gives way to a newer one, but every picture that goes out must
+    // arrive whole, in order and once: each the one before and one or more
+    // dots further along the path, the last one the path's end.
     void paintingAsFastAsThePointerMovesArrivesWholeAndInOrder() {
         RawMidiIn raw(card_);
         QString error = raw.WaitUntilReady(20s);
@@ -271,7 +272,8 @@ private slots:
               "after %lld ms",
               count, dragTime, arrivalTime);
 
-        // Each picture: the one before and one more dot, further along.
+        // Each picture: the one before and one or more dots further along
+        // (a picture still waiting for the cable gives way to a newer one).
         std::vector<std::pair<int, int>> painted{path.front()};
         std::size_t reached = 0;
         for (qsizetype k = 0; k < count; ++k) {
@@ -281,10 +283,10 @@ private slots:
                 QCOMPARE(Hex(picture), Hex(alsavm::ToByteArray(PictureOf(painted))));
                 continue;
             }
-            // Find the one cell further along the path that makes this picture.
+            // Find how far along the path this picture was painted.
             bool found = false;
+            auto candidate = painted;
             for (std::size_t next = reached + 1; next < path.size() && !found; ++next) {
-                auto candidate = painted;
                 candidate.push_back(path[next]);
                 if (alsavm::ToByteArray(PictureOf(candidate)) == picture) {
                     painted = candidate;
@@ -292,8 +294,8 @@ private slots:
                     found = true;
                 }
             }
-            QVERIFY2(found, qPrintable(QStringLiteral("picture %1 is not the one before and one "
-                                                      "more dot further along: %2")
+            QVERIFY2(found, qPrintable(QStringLiteral("picture %1 is not the one before and "
+                                                      "more dots further along: %2")
                                            .arg(k)
                                            .arg(Hex(picture))));
         }
