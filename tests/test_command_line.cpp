@@ -305,7 +305,8 @@ private slots:
         QTest::newRow("unknown") << "organ" << -1 << 1 << QStringList{"first", "second", "piano"};
         QTest::newRow("a number beyond the list")
             << "999" << -1 << 1 << QStringList{"first", "second", "piano"};
-        // The command's own mapper port, which nobody has connected.
+        // The command's own mapper port, which nobody has connected: the
+        // run says so once and names the option that chooses a device.
         QTest::newRow("the mapper") << "-1" << -1 << 0 << QStringList{};
     }
     void deviceChoice() {
@@ -321,10 +322,18 @@ private slots:
             device = first_->PortName().toUpper();
         }
 
-        const Finished run = Run({"--xg-on", "--device", device});
+        const QStringList sends =
+            device == "-1" ? QStringList{"--xg-on", "--gm-on"} : QStringList{"--xg-on"};
+        const Finished run = Run(sends + QStringList{"--device", device});
 
         QCOMPARE(run.status, status);
-        if (status == 0) {
+        if (device == "-1") {
+            QCOMPARE(run.out, Echoes({xg::XgSystemOn(), xg::GmSystemOn()}));
+            QVERIFY2(run.err.startsWith("Zunovar: nothing is connected to the MIDI Mapper port"),
+                     qPrintable(run.err));
+            QVERIFY2(run.err.contains("--device") && run.err.count(u'\n') == 1,
+                     qPrintable(run.err));
+        } else if (status == 0) {
             QCOMPARE(run.out, Echoes({xg::XgSystemOn()}));
             QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
         } else {

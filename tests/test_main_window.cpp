@@ -8,27 +8,36 @@
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
+#include "main_window/document_actions.h"
 #include "main_window/main_window.h"
+#include "main_window/send_log_window.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
+#include "support/modal.h"
 #include "support/named_child.h"
 #include "support/recording_port.h"
 #include "widgets/tab_container.h"
 #include "widgets/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -36,6 +45,8 @@
 #include <memory>
 
 using testing::RecordingPort;
+
+Q_DECLARE_METATYPE(std::optional<QStringList>)
 
 using namespace std::chrono_literals;
 
@@ -274,9 +285,181 @@ private slots:
                  QList<QAction*>({testing::Named<QAction>(form, "Help"),
                                   testing::Named<QAction>(form, "HH"),
                                   testing::Named<QAction>(form, "Vazyon")}));
-        QCOMPARE(testing::Named<QMenu>(form, "Hyozi")->actions(),
-                 QList<QAction*>({testing::Named<QAction>(form, "Purebyu"),
-                                  testing::Named<QAction>(form, "Tamotu")}));
+        const QList<QAction*> view = testing::Named<QMenu>(form, "Hyozi")->actions();
+        QCOMPARE(view.size(), 5);
+        QCOMPARE(view.mid(0, 2), QList<QAction*>({testing::Named<QAction>(form, "Purebyu"),
+                                                  testing::Named<QAction>(form, "Tamotu")}));
+        QVERIFY(view[2]->isSeparator());
+        QCOMPARE(view[3], testing::Named<QAction>(form, "Sutetasu"));
+        QCOMPARE(view[3]->text(), QStringLiteral("ステータスバー (&B)"));
+        QVERIFY(view[3]->isCheckable());
+        QCOMPARE(view[4], testing::Named<QAction>(form, "Rogu"));
+        QCOMPARE(view[4]->text(), QStringLiteral("送信ログ (&L)"));
+    }
+
+    // The status bar under the client area; hidden, the window is exactly
+    // as without it, and the choice is stored and read at the next start.
+    void statusBarShowsAndHides() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* bar = testing::Named<QStatusBar>(form, "StatusBar");
+        const int client = form.centralWidget()->height();
+        QVERIFY(bar->isVisible());
+        QVERIFY(testing::Named<QAction>(form, "Sutetasu")->isChecked());
+        QTRY_COMPARE(form.height(), form.menuBar()->height() + client + bar->height());
+        QCOMPARE(bar->y(), form.menuBar()->height() + client);
+
+        testing::Named<QAction>(form, "Sutetasu")->trigger();
+        QVERIFY(!bar->isVisible());
+        QTRY_COMPARE(form.height(), form.menuBar()->height() + client);
+        QCOMPARE(f.settings->ReadSetting(QStringLiteral("Zunovar"), QStringLiteral("StatusBar")),
+                 QStringLiteral("0"));
+
+        Fixture hidden("[Zunovar]\nStatusBar=0\n");
+        hidden.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(hidden.form.get()));
+        QVERIFY(!testing::Named<QAction>(*hidden.form, "Sutetasu")->isChecked());
+        QVERIFY(!testing::Named<QStatusBar>(*hidden.form, "StatusBar")->isVisible());
+        QCOMPARE(hidden.form->height(), hidden.form->menuBar()->height() + client);
+    }
+
+    // Where messages go and what became of the last one, in the status
+    // bar and in the send log, never in a box.
+    void statusBarAndLogTellEveryResult_data() {
+        QTest::addColumn<QByteArray>("dataIni");
+        QTest::addColumn<bool>("midiSystem");
+        QTest::addColumn<std::optional<QStringList>>("connections");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("logged");
+        const std::optional<QStringList> unknown;
+        QTest::newRow("sent") << QByteArray("[MIDI]\nDevs=1\n") << true << unknown
+                              << "出力先: Synth B"
+                              << "送信しました: 9 バイト"
+                              << "1: Synth B\t9\tF0 43 10 4C 00 00 7E 00 F7\t送信しました";
+        QTest::newRow("device gone")
+            << QByteArray("[MIDI]\nDevs=1\n[Zunovar]\nDevice=Organ\n") << true << unknown
+            << "出力先: Organ: つながっていません"
+            << "送信できません: MIDI 出力デバイス「Organ」がつながっていません"
+            << "Organ\t9\tF0 43 10 4C 00 00 7E 00 F7\t送信できません: MIDI 出力デバイス"
+               "「Organ」がつながっていません";
+        QTest::newRow("no MIDI system")
+            << QByteArray("[MIDI]\nDevs=-1\n") << false << unknown
+            << "出力先: MIDI システムがありません"
+            << "送信できません: MIDI システムがありません (ALSA シーケンサーも JACK "
+               "サーバーも見つかりません)"
+            << "MIDI Mapper\t9\tF0 43 10 4C 00 00 7E 00 F7\t送信できません: MIDI "
+               "システムがありません (ALSA シーケンサーも JACK サーバーも見つかりません)";
+        QTest::newRow("mapper with nothing connected")
+            << QByteArray("[MIDI]\nDevs=-1\n") << true << std::optional<QStringList>(QStringList{})
+            << "出力先: MIDI Mapper: つながっていません"
+            << "送信しました: 9 バイト (MIDI Mapper に何もつながっていないので、どこにも"
+               "届きません)"
+            << "MIDI Mapper\t9\tF0 43 10 4C 00 00 7E 00 F7\t送信しました (受け手なし)";
+    }
+    void statusBarAndLogTellEveryResult() {
+        QFETCH(QByteArray, dataIni);
+        QFETCH(bool, midiSystem);
+        QFETCH(std::optional<QStringList>, connections);
+        QFETCH(QString, device);
+        QFETCH(QString, result);
+        QFETCH(QString, logged);
+        Fixture f(dataIni);
+        f.transmitter.SetDiagnosticSink([](const QString&) {});
+        f.port.midiSystem = midiSystem;
+        f.port.mapperConnections = connections;
+        ui::Form1& form = *f.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(testing::Named<QLabel>(form, "StatusDevice")->text(), device);
+
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
+        QCOMPARE(testing::Named<QLabel>(form, "StatusResult")->text(), result);
+        QCOMPARE(testing::Named<QLabel>(form, "StatusDevice")->text(), device);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        const xg::SendLog& log = form.SendLog().Log();
+        QCOMPARE(log.Size(), std::size_t{1});
+        QCOMPARE(log.LineText(0).section(u'\t', 1), logged);
+    }
+
+    // The send log window lists every message, copies the chosen lines,
+    // saves the system exclusive messages that went out, and clears.
+    void sendLogWindow() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        QCOMPARE(f.transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Sent);
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
+        // After the reset's pause, one that fails, and the same again.
+        f.port.sendFails = true;
+        f.transmitter.SetDiagnosticSink([](const QString&) {});
+        QCOMPARE(f.transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Queued);
+        QTRY_COMPARE(f.transmitter.Waiting(), std::size_t{0});
+        f.port.sendFails = false;
+        QCOMPARE(f.transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Sent);
+
+        QVERIFY(!form.LogWindow());
+        testing::Named<QAction>(form, "Rogu")->trigger();
+        ui::SendLogWindow* window = form.LogWindow();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("送信ログ"));
+        auto* view = testing::Named<QTableView>(*window, "LogView");
+        QCOMPARE(view->model()->rowCount(), 4);
+        QCOMPARE(view->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("時刻"));
+        QCOMPARE(view->model()->index(3, 4).data().toString(), QStringLiteral("送信しました"));
+        QVERIFY(view->model()->index(2, 4).data().toString().startsWith(
+            QStringLiteral("送信できません: ")));
+
+        view->selectRow(1);
+        view->selectionModel()->select(view->model()->index(3, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::mouseClick(testing::Named<QPushButton>(*window, "CopyLines"), Qt::LeftButton);
+        const QStringList copied =
+            QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(copied.size(), 2);
+        QVERIFY(
+            copied[0].endsWith(QStringLiteral("\t9\tF0 43 10 4C 00 00 7E 00 F7\t送信しました")));
+        QVERIFY(copied[1].endsWith(QStringLiteral("\t6\tF0 7E 7F 09 01 F7\t送信しました")));
+
+        // Saved: the two system exclusive messages that went out; FA is
+        // not one, and the user is told so.
+        QCOMPARE(view->model()->index(0, 3).data().toString(), QStringLiteral("FA"));
+        const QString path = f.dir.filePath(QStringLiteral("sent.syx"));
+        QList<bool> asked;
+        form.Documents().SetFileChooser([&](QWidget* parent, const ui::FileRequest& request) {
+            asked << (parent == window && request.mode == ui::FileRequest::Mode::Save);
+            return path;
+        });
+        const std::vector<testing::ShownBox> boxes = testing::BoxesShownDuring([&] {
+            QTest::mouseClick(testing::Named<QPushButton>(*window, "SaveLog"), Qt::LeftButton);
+        });
+        QCOMPARE(asked, QList<bool>{true}); // asked once, over the log window
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QVERIFY2(boxes[0].text.contains(QStringLiteral("1 件")), qPrintable(boxes[0].text));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        xg::Bytes expected = xg::XgSystemOn();
+        const xg::Bytes gm = xg::GmSystemOn();
+        expected.insert(expected.end(), gm.begin(), gm.end());
+        QCOMPARE(saved.readAll(), QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                             static_cast<qsizetype>(expected.size())));
+
+        QTest::mouseClick(testing::Named<QPushButton>(*window, "ClearLog"), Qt::LeftButton);
+        QCOMPARE(view->model()->rowCount(), 0);
+    }
+
+    // A setting that cannot be stored says so in the status bar.
+    void unstorableSettingShows() {
+        Fixture f;
+        QVERIFY(QDir(f.dir.path()).remove(QStringLiteral("Data.ini")));
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("Data.ini")));
+        testing::Named<QAction>(*f.form, "Sutetasu")->trigger();
+        const QString text = testing::Named<QLabel>(*f.form, "StatusResult")->text();
+        QVERIFY2(text.startsWith(QStringLiteral("設定を ")) &&
+                     text.contains(QStringLiteral("Data.ini")) &&
+                     text.contains(QStringLiteral("保存できません")),
+                 qPrintable(text));
     }
 
     void systemOnButtonsSendAndEcho() {

@@ -533,6 +533,71 @@ private slots:
         QVERIFY(transmitter.WaitUntilEmpty()); // nothing waits any more
     }
 
+    // Every step of every message reaches the event sink, once, in the
+    // order it happens, with why a send failed and whether a message to
+    // the mapper reached anyone.
+    void eventsTellEachStep() {
+        const auto trace = [](const xg::SendEvent& event) {
+            static const char* const kStates[] = {"waiting", "sent", "failed", "replaced"};
+            QString line = QStringLiteral("%1 %2").arg(event.id).arg(
+                QLatin1String(kStates[static_cast<int>(event.state)]));
+            if (event.failure) {
+                static const char* const kKinds[] = {"no-system", "not-connected", "open", "send"};
+                line += u' ' + QLatin1String(kKinds[static_cast<int>(event.failure->kind)]);
+            }
+            if (event.reachedNobody) {
+                line += QStringLiteral(" nobody");
+            }
+            return line + QStringLiteral(" %1B").arg(event.bytes.size());
+        };
+        RecordingPort port;
+        FakePacingClock clock;
+        xg::Transmitter transmitter(port, clock);
+        transmitter.SetDiagnosticSink([](const QString&) {});
+        QStringList events;
+        transmitter.SetEventSink([&](const xg::SendEvent& event) { events << trace(event); });
+
+        // At once; System On waits for the cable behind it, and after the
+        // reset a live picture waits and is replaced by a newer one.
+        transmitter.SetDevice(0);
+        transmitter.SendBytes(xg::Bytes{0xFA});
+        transmitter.SendBytes(xg::XgSystemOn());
+        transmitter.SendBytes(Bitmap(1), xg::Replace::SameDisplayKind);
+        transmitter.SendBytes(Bitmap(2), xg::Replace::SameDisplayKind);
+        clock.RunUntil([&] { return transmitter.Waiting() == 0; });
+        QCOMPARE(events,
+                 QStringList({"0 sent 1B", "1 waiting 9B", "2 waiting 56B", "2 replaced 56B",
+                              "3 waiting 56B", "1 sent 9B", "3 sent 56B"}));
+
+        // Each way of failing (the cable's pace is not what is looked at).
+        events.clear();
+        transmitter.SetPacing({.cablePacing = false});
+        transmitter.SetDevice(xg::DeviceChoice::Named(QStringLiteral("Gone"), 3));
+        transmitter.SendBytes(xg::Bytes{0xFA});
+        transmitter.SetDevice(7);
+        transmitter.SendBytes(xg::Bytes{0xFA});
+        transmitter.SetDevice(1);
+        port.sendFails = true;
+        transmitter.SendBytes(xg::Bytes{0xFA});
+        port.sendFails = false;
+        port.midiSystem = false;
+        transmitter.SendBytes(xg::Bytes{0xFA});
+        port.midiSystem = true;
+        QCOMPARE(events, QStringList({"4 failed not-connected 1B", "5 failed open 1B",
+                                      "6 failed send 1B", "7 failed no-system 1B"}));
+
+        // The mapper, connected to nothing, to something, or unknown.
+        events.clear();
+        transmitter.SetDevice(xg::kMidiMapper);
+        port.mapperConnections = QStringList{};
+        transmitter.SendBytes(xg::Bytes{0xFA});
+        port.mapperConnections = QStringList{QStringLiteral("synth:in")};
+        transmitter.SendBytes(xg::Bytes{0xFA});
+        port.mapperConnections.reset();
+        transmitter.SendBytes(xg::Bytes{0xFA});
+        QCOMPARE(events, QStringList({"8 sent nobody 1B", "9 sent 1B", "10 sent 1B"}));
+    }
+
     void emptyBufferIsNotSent() {
         RecordingPort port;
         xg::Transmitter transmitter(port);

@@ -56,6 +56,13 @@
     </message>
 </context>
 <context>
+    <name>settings::AppSettings</name>
+    <message>
+        <source>設定を %1 に保存できません。選んだことはプログラムを終えるまで有効です</source>
+        <translation>Cannot save the settings to %1; the choice holds until the program ends</translation>
+    </message>
+</context>
+<context>
     <name>ui::BitmapEditor</name>
     <message>
         <source>ビットマップウインドウ</source>
@@ -188,6 +195,21 @@
         <source>「%1」を読み込めません。</source>
         <translation>Cannot import “%1”.</translation>
     </message>
+    <message>
+        <source>保存できる SysEx メッセージが送信ログにありません。</source>
+        <translation>The send log holds no system exclusive message that went out, so there is nothing to save.</translation>
+    </message>
+    <message>
+        <source>SysEx ファイルに保存</source>
+        <translation>Save as SysEx File</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 件の SysEx メッセージを保存しました。SysEx ではない %1 件のメッセージは .syx ファイルに入らないので、保存していません。</source>
+        <translation>
+            <numerusform>Saved %n system exclusive message. Messages of other kinds do not fit in a .syx file: %1 left out.</numerusform>
+            <numerusform>Saved %n system exclusive messages. Messages of other kinds do not fit in a .syx file: %1 left out.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ui::Form1</name>
@@ -270,6 +292,14 @@
     <message>
         <source>バージョン情報</source>
         <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>ステータスバー (&amp;B)</source>
+        <translation>Status &amp;Bar</translation>
+    </message>
+    <message>
+        <source>送信ログ (&amp;L)</source>
+        <translation>Send &amp;Log</translation>
     </message>
 </context>
 <context>
@@ -374,6 +404,52 @@
     <message>
         <source>&lt;p&gt;ヘルプファイルが見つかりません: %1&lt;/p&gt;&lt;p&gt;%2 をプログラムと同じフォルダーに置いてください。&lt;/p&gt;</source>
         <translation>&lt;p&gt;Help file not found: %1&lt;/p&gt;&lt;p&gt;Put %2 in the same folder as the program.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SendLogModel</name>
+    <message>
+        <source>時刻</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>デバイス</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>バイト数</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+</context>
+<context>
+    <name>ui::SendLogWindow</name>
+    <message>
+        <source>送信ログ</source>
+        <translation>Send Log</translation>
+    </message>
+    <message>
+        <source>バイト数</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>コピー (&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>クリア (&amp;R)</source>
+        <translation>Clea&amp;r</translation>
+    </message>
+    <message>
+        <source>SysEx ファイルに保存 (&amp;S)...</source>
+        <translation>&amp;Save as SysEx File...</translation>
     </message>
 </context>
 <context>
@@ -656,6 +732,93 @@
     <message>
         <source>B &#x3000;</source>
         <translation>B</translation>
+    </message>
+</context>
+<context>
+    <name>xg::SendEvent</name>
+    <message>
+        <source>MIDI システムがありません (ALSA シーケンサーも JACK サーバーも見つかりません)</source>
+        <translation>there is no MIDI system (neither an ALSA sequencer nor a JACK server)</translation>
+    </message>
+    <message>
+        <source>MIDI 出力デバイス「%1」がつながっていません</source>
+        <translation>the MIDI output device &quot;%1&quot; is not connected</translation>
+    </message>
+    <message>
+        <source>MIDI 出力デバイス %1 を開けません</source>
+        <translation>cannot open MIDI output device %1</translation>
+    </message>
+    <message>
+        <source>MIDI 出力デバイス %1 に送れません</source>
+        <translation>cannot send to MIDI output device %1</translation>
+    </message>
+    <message>
+        <source>出力先: MIDI システムがありません</source>
+        <translation>Output: no MIDI system</translation>
+    </message>
+    <message>
+        <source>出力先: %1</source>
+        <translation>Output: %1</translation>
+    </message>
+    <message>
+        <source>出力先: %1: つながっていません</source>
+        <translation>Output: %1: not connected</translation>
+    </message>
+    <message>
+        <source>出力先: %1 → %2</source>
+        <translation>Output: %1 → %2</translation>
+    </message>
+    <message>
+        <source>出力先: デバイス %1: つながっていません</source>
+        <translation>Output: device %1: not connected</translation>
+    </message>
+    <message numerus="yes">
+        <source>ケーブル待ち: %n バイト</source>
+        <translation>
+            <numerusform>Waiting for the cable: %n byte</numerusform>
+            <numerusform>Waiting for the cable: %n bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>送信しました: %n バイト (MIDI Mapper に何もつながっていないので、どこにも届きません)</source>
+        <translation>
+            <numerusform>Sent: %n byte (nothing is connected to the MIDI Mapper, so it reached no one)</numerusform>
+            <numerusform>Sent: %n bytes (nothing is connected to the MIDI Mapper, so they reached no one)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>送信しました: %n バイト</source>
+        <translation>
+            <numerusform>Sent: %n byte</numerusform>
+            <numerusform>Sent: %n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>送信できません: %1</source>
+        <translation>Not sent: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>新しい表示に置き換えられました: %n バイト</source>
+        <translation>
+            <numerusform>Replaced by a newer display message: %n byte</numerusform>
+            <numerusform>Replaced by a newer display message: %n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ケーブル待ち</source>
+        <translation>Waiting for the cable</translation>
+    </message>
+    <message>
+        <source>送信しました (受け手なし)</source>
+        <translation>Sent (reached no one)</translation>
+    </message>
+    <message>
+        <source>新しい表示に置き換えられました</source>
+        <translation>Replaced by a newer display message</translation>
+    </message>
+    <message>
+        <source>送信しました</source>
+        <translation>Sent</translation>
     </message>
 </context>
 </TS>

@@ -114,6 +114,18 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
     }
     transmitter.SetEchoSink(console.out);
     transmitter.SetDiagnosticSink(console.problem);
+    // The run's mapper port is new, so nothing is connected to it unless a
+    // patchbay connects it at once: said once, with the way out.
+    bool warnedNobody = false;
+    transmitter.SetEventSink([&](const xg::SendEvent& event) {
+        if (event.reachedNobody && !warnedNobody) {
+            warnedNobody = true;
+            console.problem(QStringLiteral("nothing is connected to the MIDI Mapper port \"%1\", "
+                                           "so the messages reach no one; choose a device with "
+                                           "--device (--list-devices lists them)")
+                                .arg(port.MapperName()));
+        }
+    });
 
     std::vector<xg::Bytes> sent;
     const auto runSteps = [&] {

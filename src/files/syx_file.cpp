@@ -90,11 +90,33 @@ xg::Bytes DisplayFileBytes(const display::Picture& picture, const display::Lette
     return bytes;
 }
 
-std::optional<FileError> WriteDisplayFile(const QString& path, const display::Picture& picture,
-                                          const display::Letters& letters) {
-    const xg::Bytes bytes = DisplayFileBytes(picture, letters);
+namespace {
+
+std::optional<FileError> WriteBytes(const QString& path, const xg::Bytes& bytes) {
     return WriteFileAtomically(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<qsizetype>(bytes.size())));
+}
+
+} // namespace
+
+std::optional<FileError> WriteDisplayFile(const QString& path, const display::Picture& picture,
+                                          const display::Letters& letters) {
+    return WriteBytes(path, DisplayFileBytes(picture, letters));
+}
+
+xg::Bytes SyxFileBytes(const std::vector<xg::Bytes>& messages) {
+    xg::Bytes bytes;
+    for (const xg::Bytes& message : messages) {
+        // Whole system exclusive messages only: F0, data, F7.
+        if (message.size() >= 2 && message.front() == 0xF0 && message.back() == 0xF7) {
+            bytes.insert(bytes.end(), message.begin(), message.end());
+        }
+    }
+    return bytes;
+}
+
+std::optional<FileError> WriteSyxFile(const QString& path, const std::vector<xg::Bytes>& messages) {
+    return WriteBytes(path, SyxFileBytes(messages));
 }
 
 } // namespace files

@@ -57,4 +57,11 @@ xg::Bytes DisplayFileBytes(const display::Picture& picture, const display::Lette
 std::optional<FileError> WriteDisplayFile(const QString& path, const display::Picture& picture,
                                           const display::Letters& letters);
 
+// The system exclusive messages among `messages`, back to back, as a .syx
+// file holds them; the others are left out.
+xg::Bytes SyxFileBytes(const std::vector<xg::Bytes>& messages);
+// Writes SyxFileBytes atomically (see WriteFileAtomically). Nothing when
+// written.
+std::optional<FileError> WriteSyxFile(const QString& path, const std::vector<xg::Bytes>& messages);
+
 } // namespace files

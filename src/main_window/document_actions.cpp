@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <set>
 
 namespace ui {
@@ -81,9 +82,9 @@ DocumentActions::DocumentActions(Form1& window)
     : QObject(&window), window_(window), chooser_(ChooseWithFileDialog), folder_(QDir::homePath()) {
 }
 
-QString DocumentActions::Choose(FileRequest request) {
+QString DocumentActions::Choose(FileRequest request, QWidget* parent) {
     request.folder = folder_;
-    const QString path = chooser_(&window_, request);
+    const QString path = chooser_(parent ? parent : &window_, request);
     if (!path.isEmpty()) {
         folder_ = QFileInfo(path).absolutePath();
     }
@@ -91,8 +92,8 @@ QString DocumentActions::Choose(FileRequest request) {
 }
 
 void DocumentActions::Refuse(const QString& what, const QString& path,
-                             const files::FileError& error) {
-    QMessageBox::warning(&window_, BoxTitle(),
+                             const files::FileError& error, QWidget* parent) {
+    QMessageBox::warning(parent ? parent : &window_, BoxTitle(),
                          what.arg(QDir::toNativeSeparators(path)) + u'\n' +
                              files::ErrorText(error));
 }
@@ -116,6 +117,40 @@ void DocumentActions::SaveAs() {
     }
     if (const auto error = files::WriteDisplayFile(path, window_.Picture(), window_.Letters())) {
         Refuse(tr("「%1」に保存できません。"), path, *error);
+    }
+}
+
+void DocumentActions::SaveMessages(QWidget* parent, const std::vector<xg::Bytes>& messages) {
+    const auto systemExclusive = static_cast<int>(
+        std::count_if(messages.begin(), messages.end(), [](const xg::Bytes& message) {
+            return !files::SyxFileBytes({message}).empty();
+        }));
+    if (systemExclusive == 0) {
+        QMessageBox::information(parent, BoxTitle(),
+                                 tr("保存できる SysEx メッセージが送信ログにありません。"));
+        return;
+    }
+    const QString path = Choose({FileRequest::Mode::Save,
+                                 tr("SysEx ファイルに保存"),
+                                 {},
+                                 {SyxFiles(), AllFiles()},
+                                 QStringLiteral("syx")},
+                                parent);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto error = files::WriteSyxFile(path, messages)) {
+        Refuse(tr("「%1」に保存できません。"), path, *error, parent);
+        return;
+    }
+    const int others = static_cast<int>(messages.size()) - systemExclusive;
+    if (others > 0) {
+        QMessageBox::information(
+            parent, BoxTitle(),
+            tr("%n 件の SysEx メッセージを保存しました。SysEx ではない %1 件のメッセージは "
+               ".syx ファイルに入らないので、保存していません。",
+               nullptr, systemExclusive)
+                .arg(others));
     }
 }
 

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "midi/bytes.h"
+
 #include <functional>
+#include <vector>
 
 class QAction;
 class QKeyEvent;
@@ -66,6 +69,11 @@ public:
     void ExportMidi();
     void ImportImage();
 
+    // Saves the system exclusive messages among `messages` as a .syx file,
+    // with `parent` owning the dialogs; tells how many other messages (a
+    // .syx file holds none) were left out.
+    void SaveMessages(QWidget* parent, const std::vector<xg::Bytes>& messages);
+
     // Takes the picture, the letters or both from a .syx file, sending each
     // once when its frame sends at once; tells how many other messages were
     // skipped.
@@ -88,8 +96,9 @@ protected:
 
 private:
     // The chosen path, empty when cancelled; remembers its folder.
-    QString Choose(FileRequest request);
-    void Refuse(const QString& what, const QString& path, const files::FileError& error);
+    QString Choose(FileRequest request, QWidget* parent = nullptr);
+    void Refuse(const QString& what, const QString& path, const files::FileError& error,
+                QWidget* parent = nullptr);
     bool IsMenuKey(const QKeyEvent& key) const;
 
     Form1& window_;

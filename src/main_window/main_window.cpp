@@ -14,6 +14,7 @@
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
+#include "main_window/send_log_window.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
 #include "midi/system_on.h"
@@ -28,11 +29,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
 
 namespace ui {
 
@@ -47,6 +51,10 @@ constexpr TwipsPlace kCheck{300, 480, 1275, 195};
 constexpr TwipsPlace kCommand1{120, 4200, 1575, 495};
 constexpr TwipsPlace kCommand3{1800, 4200, 1695, 495};
 constexpr TwipsPlace kText1{3720, 4200, 2175, 495};
+
+// How often the status bar asks where messages go, so that a module
+// plugged in or a connection made in a patchbay shows without a send.
+constexpr int kDeviceStatusIntervalMs = 2000;
 
 } // namespace
 
@@ -63,6 +71,7 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     BuildControls();
     documents_ = new DocumentActions(*this);
     BuildMenus();
+    BuildStatusBar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
 
@@ -88,6 +97,9 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
         preview_->ShowSent(bytes);
         keepAlive_->Observe(bytes);
     });
+    logModel_ = new SendLogModel(this);
+    transmitter_.SetEventSink([this](const xg::SendEvent& event) { Observe(event); });
+    settings_.SetWriteFailureSink([this] { ShowResult(settings_.WriteFailureReason(), true); });
 
     Load();
 }
@@ -96,6 +108,8 @@ Form1::~Form1() {
     transmitter_.SetEchoSink({});
     transmitter_.SetEventPump({});
     transmitter_.SetSentSink({});
+    transmitter_.SetEventSink({});
+    settings_.SetWriteFailureSink({});
 }
 
 void Form1::BuildControls() {
@@ -243,6 +257,14 @@ void Form1::BuildMenus() {
     Tamotu->setObjectName(QStringLiteral("Tamotu"));
     Tamotu->setCheckable(true);
     connect(Tamotu, &QAction::triggered, this, &Form1::Tamotu_Click);
+    Hyozi->addSeparator();
+    Sutetasu = Hyozi->addAction(tr("ステータスバー (&B)"));
+    Sutetasu->setObjectName(QStringLiteral("Sutetasu"));
+    Sutetasu->setCheckable(true);
+    connect(Sutetasu, &QAction::triggered, this, &Form1::Sutetasu_Click);
+    Rogu = Hyozi->addAction(tr("送信ログ (&L)"));
+    Rogu->setObjectName(QStringLiteral("Rogu"));
+    connect(Rogu, &QAction::triggered, this, &Form1::Rogu_Click);
 
     He = menuBar()->addMenu(tr("ヘルプ"));
     He->setObjectName(QStringLiteral("He"));
@@ -254,6 +276,26 @@ void Form1::BuildMenus() {
     Vazyon = He->addAction(tr("バージョン情報"));
     Vazyon->setObjectName(QStringLiteral("Vazyon"));
     connect(Vazyon, &QAction::triggered, this, &Form1::Vazyon_Click);
+}
+
+// Under the client area: the device in force on the right, the result of
+// the last send filling the rest. Hidden, the window is as without it.
+void Form1::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    bar->setFont(JapaneseProportionalGothicFont(9));
+    StatusResult = new QLabel(bar);
+    StatusResult->setObjectName(QStringLiteral("StatusResult"));
+    StatusResult->setMinimumWidth(1);
+    StatusDevice = new QLabel(bar);
+    StatusDevice->setObjectName(QStringLiteral("StatusDevice"));
+    StatusDevice->setMinimumWidth(1);
+    bar->addWidget(StatusResult, 1);
+    bar->addPermanentWidget(StatusDevice, 1);
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setInterval(kDeviceStatusIntervalMs);
+    connect(statusTimer_, &QTimer::timeout, this, &Form1::RefreshDeviceStatus);
 }
 
 void Form1::Load() {
@@ -273,6 +315,8 @@ void Form1::Load() {
     Tamotu->setChecked(settings_.KeepDisplay());
     preview_->SetKeptUp(Tamotu->isChecked());
     keepAlive_->SetEnabled(Tamotu->isChecked());
+    Sutetasu->setChecked(settings_.StatusBarShown());
+    statusBar()->setVisible(Sutetasu->isChecked());
 }
 
 display::Picture Form1::Picture() const {
@@ -322,8 +366,11 @@ void Form1::End_Click() {
 // Each dialog is made anew when opened and discarded when closed; the
 // main window waits while it is open.
 void Form1::Ongen_Click() {
-    Form2 dialog(transmitter_, settings_, this);
-    dialog.exec();
+    {
+        Form2 dialog(transmitter_, settings_, this);
+        dialog.exec();
+    }
+    RefreshDeviceStatus();
 }
 
 // After the dialog, by OK or by cancel, the tuning display shows the unit
@@ -399,6 +446,71 @@ void Form1::StoreKeepDisplay() {
     }
 }
 
+void Form1::Sutetasu_Click(bool checked) {
+    statusBar()->setVisible(checked);
+    (void)settings_.SetStatusBarShown(checked); // a failure shows in the status bar
+}
+
+void Form1::Rogu_Click() {
+    if (!logWindow_) {
+        logWindow_ = new SendLogWindow(
+            *logModel_,
+            [this](QWidget* parent, const std::vector<xg::Bytes>& messages) {
+                documents_->SaveMessages(parent, messages);
+            },
+            this);
+        logWindow_->setObjectName(QStringLiteral("SendLogWindow"));
+    }
+    logWindow_->ShowLog();
+}
+
+void Form1::Observe(const xg::SendEvent& event) {
+    logModel_->Record(event, DeviceLabel(event.device));
+    if (event.state == xg::SendEvent::State::Replaced) {
+        // The newer message tells its own result.
+        return;
+    }
+    const bool failed = event.state == xg::SendEvent::State::Failed;
+    ShowResult(xg::ResultText(event), failed || event.reachedNobody);
+    // A send that learnt otherwise than the status bar says asks again.
+    if (event.state != xg::SendEvent::State::Waiting && event.device == transmitter_.Device() &&
+        xg::DeviceStatusWarns(deviceStatus_) != (failed || event.reachedNobody)) {
+        RefreshDeviceStatus();
+    }
+}
+
+QString Form1::DeviceLabel(const xg::DeviceChoice& device) const {
+    if (device.IsNamed()) {
+        return device.Name();
+    }
+    if (device.Number() == xg::kMidiMapper) {
+        return QLatin1String(xg::kMapperPortName);
+    }
+    if (device == deviceStatus_.device && deviceStatus_.listedName) {
+        return QStringLiteral("%1: %2").arg(device.Number()).arg(*deviceStatus_.listedName);
+    }
+    return QString::number(device.Number());
+}
+
+void Form1::ShowResult(const QString& text, bool warns) {
+    StatusResult->setText(text);
+    StatusResult->setToolTip(text);
+    StatusResult->setStyleSheet(warns ? QStringLiteral("color: #b00000;") : QString());
+}
+
+void Form1::RefreshDeviceStatus() {
+    ShowDeviceStatus(xg::QueryDeviceStatus(transmitter_.Port(), transmitter_.Device()));
+}
+
+void Form1::ShowDeviceStatus(const xg::DeviceStatus& status) {
+    deviceStatus_ = status;
+    const QString text = xg::DeviceStatusText(status);
+    StatusDevice->setText(text);
+    StatusDevice->setToolTip(text);
+    StatusDevice->setStyleSheet(xg::DeviceStatusWarns(status) ? QStringLiteral("color: #b00000;")
+                                                              : QString());
+}
+
 void Form1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
@@ -411,6 +523,9 @@ void Form1::showEvent(QShowEvent* event) {
         if (Purebyu->isChecked()) {
             preview_->ShowPreview();
         }
+        // The MIDI system is asked once the window is up.
+        QTimer::singleShot(0, this, &Form1::RefreshDeviceStatus);
+        statusTimer_->start();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "display/picture.h"
 #include "main_window/message_sender.h"
 #include "midi/bytes.h"
+#include "midi/send_event.h"
 
 #include <QMainWindow>
 
@@ -12,9 +13,11 @@
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 namespace settings {
 class AppSettings;
@@ -36,6 +39,8 @@ class DisplayTextSender;
 class SequencerTransport;
 class HelpWindow;
 class DisplayPreview;
+class SendLogModel;
+class SendLogWindow;
 class TabContainer;
 
 // The main window: the three tabs, the System On buttons and the echo box,
@@ -66,6 +71,13 @@ public:
 
     HelpWindow* HelpViewer() const { return help_; }
     DisplayPreview* PreviewWindow() const { return preview_; }
+    // The send log window, once it has been opened; the log itself is kept
+    // from the start.
+    SendLogWindow* LogWindow() const { return logWindow_; }
+    SendLogModel& SendLog() const { return *logModel_; }
+    // Asks the MIDI system again what the device in force is connected to,
+    // and shows it in the status bar (it asks by itself every few seconds).
+    void RefreshDeviceStatus();
     display::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
     // What the File menu's items and dropped files do.
     DocumentActions& Documents() const { return *documents_; }
@@ -109,6 +121,13 @@ private:
     QMenu* Hyozi = nullptr; // "表示 (&V)"
     QAction* Purebyu = nullptr; // "ディスプレープレビュー (&P)", checkable: the display preview
     QAction* Tamotu = nullptr; // "表示を保つ (&K)", checkable: resends the last display message
+    QAction* Sutetasu = nullptr; // "ステータスバー (&B)", checkable: the status bar
+    QAction* Rogu = nullptr;     // "送信ログ (&L)": the send log window
+
+    // The status bar's two fields: where messages go, and what became of
+    // the last send (or of the last setting that could not be stored).
+    QLabel* StatusDevice = nullptr;
+    QLabel* StatusResult = nullptr;
 
     void BuildControls();
     void BuildDisplayTab();
@@ -120,6 +139,7 @@ private:
     // the order of the Tab key, as they were made last.
     void KeepOuterControlsLastInTabOrder();
     void BuildMenus();
+    void BuildStatusBar();
     void Load();
     xg::SendResult SendMessage(xg::Bytes bytes) override;
     // The same, for a live send: a display message of the same kind still
@@ -143,6 +163,14 @@ private:
     void KeepAliveStopped();
     void StorePreviewShown();
     void StoreKeepDisplay();
+    void Sutetasu_Click(bool checked);
+    void Rogu_Click();
+    // Every step of every message, for the status bar and the send log.
+    void Observe(const xg::SendEvent& event);
+    // The device of a message as the send log names it.
+    QString DeviceLabel(const xg::DeviceChoice& device) const;
+    void ShowResult(const QString& text, bool warns);
+    void ShowDeviceStatus(const xg::DeviceStatus& status);
 
     xg::Transmitter& transmitter_;
     settings::AppSettings& settings_;
@@ -150,6 +178,10 @@ private:
     DisplayPreview* preview_ = nullptr;
     display::DisplayKeepAlive* keepAlive_ = nullptr;
     DocumentActions* documents_ = nullptr;
+    SendLogModel* logModel_ = nullptr;
+    SendLogWindow* logWindow_ = nullptr;
+    QTimer* statusTimer_ = nullptr;
+    xg::DeviceStatus deviceStatus_;
     std::int16_t hzMode_ = 0; // HzMode
     bool shownOnce_ = false;
 };

@@ -12,4 +12,7 @@ namespace xg {
 // " byte)" or " bytes)").
 QString EchoText(ByteView bytes);
 
+// The bytes as upper-case hexadecimal pairs separated by single spaces.
+QString HexText(ByteView bytes);
+
 } // namespace xg

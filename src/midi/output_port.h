@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace xg {
 
@@ -53,6 +54,13 @@ public:
     virtual void Close() = 0;
 
     virtual QString LastError() const = 0;
+
+    // False while the machine has no MIDI system at all (no ALSA sequencer,
+    // no JACK server); every open fails then.
+    virtual bool HasMidiSystem() { return true; }
+    // The ports the MIDI Mapper port (device -1) is connected to now, by
+    // the names a patchbay shows; nothing when the MIDI system cannot tell.
+    virtual std::optional<QStringList> MapperConnections() { return std::nullopt; }
 
     // Waits until everything sent so far has left the program for its
     // receivers, so that ending the program cuts nothing off. True when it

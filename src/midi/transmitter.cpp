@@ -64,25 +64,38 @@ SendResult Transmitter::SendBytes(ByteView buffer, Replace replace) {
     // works on its own copy.
     Bytes bytes(buffer.begin(), buffer.end());
     const bool replaceable = replace == Replace::SameDisplayKind;
-    Ticket ticket{DeviceId, replaceable ? bytes : Bytes{}};
-    const PacingQueue::Asked asked = queue_.Ask(DeviceKey(DeviceId), std::move(bytes), replaceable);
+    const DeviceChoice device = DeviceId;
+    Ticket ticket{device, replaceable ? bytes : Bytes{}};
+    const PacingQueue::Asked asked = queue_.Ask(DeviceKey(device), std::move(bytes), replaceable);
     if (asked.replaced) {
         const auto old = tickets_.find(*asked.replaced);
         if (old != tickets_.end()) {
-            const Bytes dropped = std::move(old->second.replaceable);
+            const Ticket dropped = std::move(old->second);
             tickets_.erase(old);
             if (replaced_) {
-                replaced_(dropped, ticket.replaceable);
+                replaced_(dropped.replaceable, ticket.replaceable);
             }
+            SendEvent event;
+            event.id = *asked.replaced;
+            event.state = SendEvent::State::Replaced;
+            event.bytes = dropped.replaceable;
+            event.device = dropped.device;
+            Tell(event);
         }
     }
     tickets_.emplace(asked.id, std::move(ticket));
-    if (busy_) {
-        // It runs after the running send, when due.
-        return SendResult::Queued;
+    std::optional<bool> sent;
+    // One asked for during another send runs after it, when due.
+    if (!busy_) {
+        sent = RunDue(asked.id);
     }
-    const std::optional<bool> sent = RunDue(asked.id);
     if (!sent) {
+        SendEvent event;
+        event.id = asked.id;
+        event.state = SendEvent::State::Waiting;
+        event.bytes = buffer;
+        event.device = device;
+        Tell(event);
         return SendResult::Queued;
     }
     return *sent ? SendResult::Sent : SendResult::Failed;
@@ -112,7 +125,7 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
                 tickets_.erase(ticket);
             }
             PacingTime handedOver = now;
-            const bool sent = RunDeviceSequence(message->bytes, device, handedOver);
+            const bool sent = RunDeviceSequence(message->id, message->bytes, device, handedOver);
             // It started when the device had opened and took the bytes; a
             // message that did not go out holds its device up no longer.
             if (sent) {
@@ -144,26 +157,39 @@ void Transmitter::ScheduleWake() {
     });
 }
 
-bool Transmitter::RunDeviceSequence(const Bytes& bytes, const DeviceChoice& choice,
-                                    PacingTime& handedOver) {
+bool Transmitter::RunDeviceSequence(PacingQueue::Id id, const Bytes& bytes,
+                                    const DeviceChoice& choice, PacingTime& handedOver) {
     // A named device is found by its name in the list of this moment, or
     // not at all: never another device in its place.
     const std::optional<DeviceNumber> found =
         choice.IsNamed() ? ResolveDevice(choice, StableDeviceNames(port_)) : choice.Number();
     if (!found) {
-        Report(QStringLiteral("the MIDI output device \"%1\" is not connected").arg(choice.Name()));
+        const bool system = port_.HasMidiSystem();
+        Fail(id, bytes, choice,
+             {system ? SendFailure::Kind::NotConnected : SendFailure::Kind::NoMidiSystem,
+              choice.Name(), system ? QString() : port_.LastError()});
         return false;
     }
     const DeviceNumber device = *found;
     if (!port_.Open(device)) {
-        Report(QStringLiteral("cannot open MIDI output device %1: %2")
-                   .arg(DeviceLabel(device, choice.Name()), port_.LastError()));
+        const QString error = port_.LastError();
+        Fail(id, bytes, choice,
+             {port_.HasMidiSystem() ? SendFailure::Kind::CannotOpen
+                                    : SendFailure::Kind::NoMidiSystem,
+              DeviceLabel(device, choice.Name()), error});
         return false;
     }
     handedOver = clock_.Now();
     const bool sent = port_.Send(bytes);
     // Read now: the pause and the close may overwrite it.
     const QString error = sent ? QString() : port_.LastError();
+    // Whether anyone got it: asked before the pause, which may run for
+    // long enough to see the connections change.
+    bool reachedNobody = false;
+    if (sent && device == kMidiMapper) {
+        const std::optional<QStringList> connections = port_.MapperConnections();
+        reachedNobody = connections && connections->isEmpty();
+    }
     if (pump_) {
         // A copy: what runs during the pause may replace the pump itself.
         const EventPump pump = pump_;
@@ -172,8 +198,8 @@ bool Transmitter::RunDeviceSequence(const Bytes& bytes, const DeviceChoice& choi
     port_.Close();
     if (!sent) {
         // The echo keeps its text: it only ever shows what went out.
-        Report(QStringLiteral("cannot send to MIDI output device %1: %2")
-                   .arg(DeviceLabel(device, choice.Name()), error));
+        Fail(id, bytes, choice,
+             {SendFailure::Kind::CannotSend, DeviceLabel(device, choice.Name()), error});
         return false;
     }
     if (echo_) {
@@ -182,12 +208,35 @@ bool Transmitter::RunDeviceSequence(const Bytes& bytes, const DeviceChoice& choi
     if (sent_) {
         sent_(bytes);
     }
+    SendEvent event;
+    event.id = id;
+    event.state = SendEvent::State::Sent;
+    event.bytes = bytes;
+    event.device = choice;
+    event.reachedNobody = reachedNobody;
+    Tell(event);
     return true;
 }
 
-void Transmitter::Report(const QString& what) const {
+void Transmitter::Fail(PacingQueue::Id id, ByteView bytes, const DeviceChoice& device,
+                       SendFailure failure) const {
     if (diagnostic_) {
-        diagnostic_(what);
+        diagnostic_(DiagnosticText(failure));
+    }
+    SendEvent event;
+    event.id = id;
+    event.state = SendEvent::State::Failed;
+    event.bytes = bytes;
+    event.device = device;
+    event.failure = std::move(failure);
+    Tell(event);
+}
+
+void Transmitter::Tell(const SendEvent& event) const {
+    if (events_) {
+        // A copy: the sink may replace itself.
+        const EventSink sink = events_;
+        sink(event);
     }
 }
 

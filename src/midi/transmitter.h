@@ -6,6 +6,7 @@
 #include "midi/output_port.h"
 #include "midi/pacing.h"
 #include "midi/pacing_clock.h"
+#include "midi/send_event.h"
 
 #include <QString>
 
@@ -53,6 +54,7 @@ public:
     using SentSink = std::function<void(ByteView)>;
     // A waiting message that a newer one replaced, and the newer one.
     using ReplacedSink = std::function<void(ByteView replaced, ByteView by)>;
+    using EventSink = std::function<void(const SendEvent&)>;
 
     // Paced by a steady clock and a precise timer of the event loop.
     explicit Transmitter(OutputPort& port);
@@ -102,6 +104,10 @@ public:
     void SetSentSink(SentSink sink) { sent_ = std::move(sink); }
     // Receives every waiting message that a newer one replaced.
     void SetReplacedSink(ReplacedSink sink) { replaced_ = std::move(sink); }
+    // Receives every step of every message: waiting, sent (and whether it
+    // reached anyone), failed and why, replaced. Called after the echo and
+    // the other sinks.
+    void SetEventSink(EventSink sink) { events_ = std::move(sink); }
 
     OutputPort& Port() { return port_; }
 
@@ -118,8 +124,11 @@ private:
     std::optional<bool> RunDue(std::optional<PacingQueue::Id> watched);
     void ScheduleWake();
     // `handedOver`: when the bytes went to the device, once it had opened.
-    bool RunDeviceSequence(const Bytes& bytes, const DeviceChoice& device, PacingTime& handedOver);
-    void Report(const QString& what) const;
+    bool RunDeviceSequence(PacingQueue::Id id, const Bytes& bytes, const DeviceChoice& device,
+                           PacingTime& handedOver);
+    void Fail(PacingQueue::Id id, ByteView bytes, const DeviceChoice& device,
+              SendFailure failure) const;
+    void Tell(const SendEvent& event) const;
 
     OutputPort& port_;
     std::unique_ptr<PacingClock> ownClock_;
@@ -132,6 +141,7 @@ private:
     TextSink diagnostic_;
     SentSink sent_;
     ReplacedSink replaced_;
+    EventSink events_;
     bool busy_ = false;
     // Messages that had to wait and then failed.
     std::size_t laterFailures_ = 0;

@@ -4,6 +4,9 @@
 #include "settings/language.h"
 #include "settings/number_text.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 namespace settings {
 
 namespace {
@@ -28,7 +31,7 @@ std::optional<std::int16_t> AppSettings::OutputDevice() const {
 }
 
 bool AppSettings::SetOutputDevice(std::int16_t device) {
-    return file_.WriteSetting(kMidiSection, kDeviceKey, QString::number(device)) != 0;
+    return Stored(file_.WriteSetting(kMidiSection, kDeviceKey, QString::number(device)));
 }
 
 namespace {
@@ -42,7 +45,7 @@ QString AppSettings::OutputDeviceName() const {
 }
 
 bool AppSettings::SetOutputDeviceName(const QString& name) {
-    return file_.WriteSetting(kZunovarSection, kDeviceNameKey, name) != 0;
+    return Stored(file_.WriteSetting(kZunovarSection, kDeviceNameKey, name));
 }
 
 std::int16_t AppSettings::TuningUnit() const {
@@ -54,7 +57,7 @@ bool AppSettings::TuningUnitStoredAsHertz() const {
 }
 
 bool AppSettings::SetTuningUnit(std::int16_t unit) {
-    return file_.WriteSetting(kMidiSection, kTuningUnitKey, QString::number(unit)) != 0;
+    return Stored(file_.WriteSetting(kMidiSection, kTuningUnitKey, QString::number(unit)));
 }
 
 namespace {
@@ -73,7 +76,7 @@ bool AppSettings::PreviewShown() const {
 }
 
 bool AppSettings::SetPreviewShown(bool shown) {
-    return file_.WriteSetting(kZunovarSection, kPreviewKey, Flag(shown)) != 0;
+    return Stored(file_.WriteSetting(kZunovarSection, kPreviewKey, Flag(shown)));
 }
 
 bool AppSettings::KeepDisplay() const {
@@ -81,7 +84,7 @@ bool AppSettings::KeepDisplay() const {
 }
 
 bool AppSettings::SetKeepDisplay(bool keep) {
-    return file_.WriteSetting(kZunovarSection, kKeepKey, Flag(keep)) != 0;
+    return Stored(file_.WriteSetting(kZunovarSection, kKeepKey, Flag(keep)));
 }
 
 namespace {
@@ -98,7 +101,7 @@ std::int32_t AppSettings::SysExIntervalMs() const {
 }
 
 bool AppSettings::SetSysExIntervalMs(std::int32_t milliseconds) {
-    return file_.WriteSetting(kZunovarSection, kIntervalKey, QString::number(milliseconds)) != 0;
+    return Stored(file_.WriteSetting(kZunovarSection, kIntervalKey, QString::number(milliseconds)));
 }
 
 bool AppSettings::CablePacing() const {
@@ -106,7 +109,37 @@ bool AppSettings::CablePacing() const {
 }
 
 bool AppSettings::SetCablePacing(bool on) {
-    return file_.WriteSetting(kZunovarSection, kPacingKey, Flag(on)) != 0;
+    return Stored(file_.WriteSetting(kZunovarSection, kPacingKey, Flag(on)));
+}
+
+namespace {
+
+const QString kStatusBarKey = QStringLiteral("StatusBar");
+
+} // namespace
+
+bool AppSettings::StatusBarShown() const {
+    return ToInt32(file_.ReadSetting(kZunovarSection, kStatusBarKey)) != 0;
+}
+
+bool AppSettings::SetStatusBarShown(bool shown) {
+    return Stored(file_.WriteSetting(kZunovarSection, kStatusBarKey, Flag(shown)));
+}
+
+bool AppSettings::Stored(int written) const {
+    if (written == 0 && failed_) {
+        // A copy: the sink may replace itself.
+        const std::function<void()> failed = failed_;
+        failed();
+    }
+    return written != 0;
+}
+
+QString AppSettings::WriteFailureReason() const {
+    return QCoreApplication::translate("settings::AppSettings",
+                                       "設定を %1 に保存できません。選んだことはプログラムを"
+                                       "終えるまで有効です")
+        .arg(QDir::toNativeSeparators(FilePath()));
 }
 
 QString AppSettings::WriteFailureText() const {

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace settings {
 
@@ -74,12 +76,26 @@ public:
     bool CablePacing() const;
     [[nodiscard]] bool SetCablePacing(bool on);
 
+    // Whether the status bar is shown, section "Zunovar", "StatusBar":
+    // only a value that reads as 0 hides it; anything else (missing, not a
+    // number) shows it.
+    bool StatusBarShown() const;
+    [[nodiscard]] bool SetStatusBarShown(bool shown);
+
     // One line for standard error after a write failed.
     QString WriteFailureText() const;
+    // The same for the window, in the language the program speaks.
+    QString WriteFailureReason() const;
+    // Called whenever a setter returns false, after the file was left as
+    // it was.
+    void SetWriteFailureSink(std::function<void()> sink) { failed_ = std::move(sink); }
 
 private:
+    bool Stored(int written) const;
+
     ini::Settings file_;
     QString helpFile_;
+    std::function<void()> failed_;
 };
 
 } // namespace settings

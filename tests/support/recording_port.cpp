@@ -7,6 +7,10 @@ namespace testing {
 
 bool RecordingPort::Open(xg::DeviceNumber device) {
     calls.push_back({Call::Kind::Open, device, {}});
+    if (!midiSystem) {
+        error_ = QStringLiteral("no MIDI system");
+        return false;
+    }
     const bool listed =
         device == xg::kMidiMapper ? mapperWorks : device >= 0 && device < names.size();
     if (!listed || std::find(failing.begin(), failing.end(), device) != failing.end()) {

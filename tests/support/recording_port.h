@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace testing {
@@ -34,6 +35,10 @@ public:
     std::function<QString(const QString&)> stableName;
     // While set, Drain is recorded but reports a time-out.
     bool drainFails = false;
+    // While false, there is no MIDI system: every open fails.
+    bool midiSystem = true;
+    // What the mapper is connected to; unset, the port cannot tell.
+    std::optional<QStringList> mapperConnections;
 
     std::vector<Call> calls;
 
@@ -46,6 +51,8 @@ public:
     bool Send(xg::ByteView bytes) override;
     void Close() override;
     bool Drain() override;
+    bool HasMidiSystem() override { return midiSystem; }
+    std::optional<QStringList> MapperConnections() override { return mapperConnections; }
     QString LastError() const override { return error_; }
 
     // The bytes of every Send, in order.

@@ -149,6 +149,37 @@ QString AlsaOutput::StableName(const QString& listed) const {
     return WithoutAlsaNumbers(listed);
 }
 
+std::optional<QStringList> AlsaOutput::MapperConnections() {
+    const int self = snd_seq_client_id(seq_);
+    if (self < 0) {
+        return std::nullopt;
+    }
+    snd_seq_query_subscribe_t* query = nullptr;
+    snd_seq_query_subscribe_alloca(&query);
+    snd_seq_addr_t root{static_cast<unsigned char>(self), static_cast<unsigned char>(mapperPort_)};
+    snd_seq_query_subscribe_set_root(query, &root);
+    snd_seq_query_subscribe_set_type(query, SND_SEQ_QUERY_SUBS_READ);
+    snd_seq_query_subscribe_set_index(query, 0);
+    snd_seq_client_info_t* client = nullptr;
+    snd_seq_client_info_alloca(&client);
+    snd_seq_port_info_t* port = nullptr;
+    snd_seq_port_info_alloca(&port);
+    QStringList names;
+    while (snd_seq_query_port_subscribers(seq_, query) >= 0) {
+        const snd_seq_addr_t* address = snd_seq_query_subscribe_get_addr(query);
+        if (snd_seq_get_any_client_info(seq_, address->client, client) >= 0 &&
+            snd_seq_get_any_port_info(seq_, address->client, address->port, port) >= 0) {
+            names << QStringLiteral("%1:%2").arg(
+                QString::fromUtf8(snd_seq_client_info_get_name(client)),
+                QString::fromUtf8(snd_seq_port_info_get_name(port)));
+        } else {
+            names << QStringLiteral("%1:%2").arg(address->client).arg(address->port);
+        }
+        snd_seq_query_subscribe_set_index(query, snd_seq_query_subscribe_get_index(query) + 1);
+    }
+    return names;
+}
+
 bool AlsaOutput::Open(DeviceNumber device) {
     Close();
     if (device == kMidiMapper) {

@@ -50,6 +50,8 @@ public:
     [[nodiscard]] bool Send(ByteView bytes) override;
     void Close() override;
     QString LastError() const override { return error_; }
+    // The subscribers of the mapper port, by their stable names.
+    std::optional<QStringList> MapperConnections() override;
 
     using Clock = std::chrono::steady_clock;
     using Deadline = Clock::time_point;

@@ -204,6 +204,20 @@ QStringList JackOutput::DeviceNames() {
     return names;
 }
 
+std::optional<QStringList> JackOutput::MapperConnections() {
+    if (!client_ || dead_ || !ports_[kMapperLane]) {
+        return std::nullopt;
+    }
+    QStringList names;
+    if (const char** ports = jack_port_get_all_connections(client_, ports_[kMapperLane])) {
+        for (const char** p = ports; *p; ++p) {
+            names << QString::fromUtf8(*p);
+        }
+        jack_free(ports);
+    }
+    return names;
+}
+
 QString JackOutput::ClientName() const {
     return client_ ? QString::fromUtf8(jack_get_client_name(client_)) : clientName_;
 }

@@ -42,6 +42,7 @@ public:
     bool Send(ByteView bytes) override;
     void Close() override;
     QString LastError() const override { return error_; }
+    std::optional<QStringList> MapperConnections() override;
 
     // Waits until everything sent so far has been handed to the server and
     // the cycles that carried it have ended. False on a time-out.

@@ -69,6 +69,20 @@ bool MidiSystem::Drain() {
     return !chosen_ || chosen_->Drain();
 }
 
+bool MidiSystem::HasMidiSystem() {
+    if (!looked_) {
+        Connect();
+    } else if (!chosen_) {
+        chosen_ = Choose(clientName_);
+    }
+    return chosen_ != nullptr;
+}
+
+std::optional<QStringList> MidiSystem::MapperConnections() {
+    Connect();
+    return chosen_ ? chosen_->MapperConnections() : std::nullopt;
+}
+
 QString MidiSystem::LastError() const {
     return chosen_ ? chosen_->LastError()
                    : QStringLiteral("no MIDI system (neither the ALSA sequencer nor a JACK "

@@ -31,6 +31,9 @@ public:
     void Close() override;
     bool Drain() override;
     QString LastError() const override;
+    // Looks again for a MIDI system while there was none.
+    bool HasMidiSystem() override;
+    std::optional<QStringList> MapperConnections() override;
 
 private:
     QString clientName_;
