@@ -6,17 +6,21 @@
 #include "cli/device_match.h"
 #include "cli/run.h"
 #include "display/xg_display.h"
+#include "files/file_error.h"
 #include "midi/device_names.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "support/byte_text.h"
 #include "support/fake_pacing_clock.h"
 #include "support/recording_port.h"
+#include "support/special_files.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 Q_DECLARE_METATYPE(xg::DeviceChoice)
 Q_DECLARE_METATYPE(std::vector<qint64>)
@@ -233,6 +237,48 @@ private slots:
                      printed.problems[0].contains(says, Qt::CaseInsensitive),
                  qPrintable(printed.problems[0]));
         QVERIFY2(printed.problems[1].startsWith(missing + ": "), qPrintable(printed.problems[1]));
+    }
+
+    // What is not an ordinary file, given to --send or --image, is refused
+    // at once (a named pipe would otherwise wait for a writer, /dev/zero
+    // never end), and nothing is sent.
+    void specialFilesSendNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("pipe");
+        QTest::newRow("socket") << QStringLiteral("socket");
+        QTest::newRow("/dev/null") << QStringLiteral("/dev/null");
+        QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+    }
+    void specialFilesSendNothing() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString path = kind;
+        std::optional<testing::NamedPipe> pipe;
+        std::optional<testing::SocketFile> socket;
+        if (kind == u"pipe") {
+            path = dir.filePath("pipe.syx");
+            pipe.emplace(path);
+            QVERIFY(pipe->IsMade());
+        } else if (kind == u"socket") {
+            path = dir.filePath("socket");
+            socket.emplace(path);
+            QVERIFY(socket->IsMade());
+        } else if (!QFile::exists(path)) {
+            QSKIP("no such device here");
+        }
+        RecordingPort port;
+        Printed printed;
+        const cli::Request request{{kXgOn, Send(path), Image(path)}, {}};
+        QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console()),
+                 cli::kExitFailure);
+        QVERIFY(port.calls.empty());
+        QVERIFY(printed.out.isEmpty());
+        const QString refusal =
+            path + ": " +
+            files::ErrorText(files::Failure(files::Problem::NotAFile), settings::Language::English);
+        QCOMPARE(printed.problems, QStringList({refusal, refusal}));
+        QVERIFY(!pipe || !pipe->ReaderWasStuck());
     }
 
     void unknownDeviceSendsNothing() {
