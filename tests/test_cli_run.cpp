@@ -213,10 +213,12 @@ private slots:
     void badFileSendsNothing_data() {
         QTest::addColumn<QByteArray>("syx");
         QTest::addColumn<QString>("says");
-        QTest::newRow("empty") << QByteArray() << "empty";
-        QTest::newRow("not a message start") << QByteArray("\x90\x3C\x7F", 3) << "byte 1";
-        QTest::newRow("cut off") << QByteArray("\xF0\x43\x10\xF7\xF0\x43", 6) << "byte 5";
-        QTest::newRow("a data byte of 80 or more") << QByteArray("\xF0\x43\x80\xF7", 4) << "byte 3";
+        // In the language installed, none here: as written, Japanese.
+        QTest::newRow("empty") << QByteArray() << "空です";
+        QTest::newRow("not a message start") << QByteArray("\x90\x3C\x7F", 3) << "1 バイト目";
+        QTest::newRow("cut off") << QByteArray("\xF0\x43\x10\xF7\xF0\x43", 6) << "5 バイト目";
+        QTest::newRow("a data byte of 80 or more")
+            << QByteArray("\xF0\x43\x80\xF7", 4) << "3 バイト目";
     }
     void badFileSendsNothing() {
         QFETCH(QByteArray, syx);
@@ -275,8 +277,7 @@ private slots:
         QVERIFY(port.calls.empty());
         QVERIFY(printed.out.isEmpty());
         const QString refusal =
-            path + ": " +
-            files::ErrorText(files::Failure(files::Problem::NotAFile), settings::Language::English);
+            path + ": " + files::ErrorText(files::Failure(files::Problem::NotAFile));
         QCOMPARE(printed.problems, QStringList({refusal, refusal}));
         QVERIFY(!pipe || !pipe->ReaderWasStuck());
     }
