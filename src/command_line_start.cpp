@@ -3,6 +3,7 @@
 
 #include "cli/run.h"
 #include "diagnostic.h"
+#include "i18n/translations.h"
 #include "midi/backend/midi_system.h"
 #include "program_info.h"
 #include "program_settings.h"
@@ -27,6 +28,10 @@ int RunCommandLine(int& argc, char** argv, const cli::Arguments& arguments) {
     QCoreApplication app(argc, argv);
     const QString name = QString::fromLatin1(program::kName);
     QCoreApplication::setApplicationName(name);
+    // The echo and the file errors speak as the window would: --lang, else
+    // the user's preferred languages. The help text and the diagnostics of
+    // the MIDI system stay in English.
+    i18n::UseLanguage(arguments.language.value_or(i18n::SystemLanguage()));
 
     switch (arguments.mode) {
     case cli::Arguments::Mode::Help: {

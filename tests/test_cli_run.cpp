@@ -6,17 +6,21 @@
 #include "cli/device_match.h"
 #include "cli/run.h"
 #include "display/xg_display.h"
+#include "files/file_error.h"
 #include "midi/device_names.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "support/byte_text.h"
 #include "support/fake_pacing_clock.h"
 #include "support/recording_port.h"
+#include "support/special_files.h"
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 Q_DECLARE_METATYPE(xg::DeviceChoice)
 Q_DECLARE_METATYPE(std::vector<qint64>)
@@ -209,10 +213,12 @@ private slots:
     void badFileSendsNothing_data() {
         QTest::addColumn<QByteArray>("syx");
         QTest::addColumn<QString>("says");
-        QTest::newRow("empty") << QByteArray() << "empty";
-        QTest::newRow("not a message start") << QByteArray("\x90\x3C\x7F", 3) << "byte 1";
-        QTest::newRow("cut off") << QByteArray("\xF0\x43\x10\xF7\xF0\x43", 6) << "byte 5";
-        QTest::newRow("a data byte of 80 or more") << QByteArray("\xF0\x43\x80\xF7", 4) << "byte 3";
+        // In the language installed, none here: as written, Japanese.
+        QTest::newRow("empty") << QByteArray() << "空です";
+        QTest::newRow("not a message start") << QByteArray("\x90\x3C\x7F", 3) << "1 バイト目";
+        QTest::newRow("cut off") << QByteArray("\xF0\x43\x10\xF7\xF0\x43", 6) << "5 バイト目";
+        QTest::newRow("a data byte of 80 or more")
+            << QByteArray("\xF0\x43\x80\xF7", 4) << "3 バイト目";
     }
     void badFileSendsNothing() {
         QFETCH(QByteArray, syx);
@@ -233,6 +239,47 @@ private slots:
                      printed.problems[0].contains(says, Qt::CaseInsensitive),
                  qPrintable(printed.problems[0]));
         QVERIFY2(printed.problems[1].startsWith(missing + ": "), qPrintable(printed.problems[1]));
+    }
+
+    // What is not an ordinary file, given to --send or --image, is refused
+    // at once (a named pipe would otherwise wait for a writer, /dev/zero
+    // never end), and nothing is sent.
+    void specialFilesSendNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("pipe");
+        QTest::newRow("socket") << QStringLiteral("socket");
+        QTest::newRow("/dev/null") << QStringLiteral("/dev/null");
+        QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+    }
+    void specialFilesSendNothing() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString path = kind;
+        std::optional<testing::NamedPipe> pipe;
+        std::optional<testing::SocketFile> socket;
+        if (kind == u"pipe") {
+            path = dir.filePath("pipe.syx");
+            pipe.emplace(path);
+            QVERIFY(pipe->IsMade());
+        } else if (kind == u"socket") {
+            path = dir.filePath("socket");
+            socket.emplace(path);
+            QVERIFY(socket->IsMade());
+        } else if (!QFile::exists(path)) {
+            QSKIP("no such device here");
+        }
+        RecordingPort port;
+        Printed printed;
+        const cli::Request request{{kXgOn, Send(path), Image(path)}, {}};
+        QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console()),
+                 cli::kExitFailure);
+        QVERIFY(port.calls.empty());
+        QVERIFY(printed.out.isEmpty());
+        const QString refusal =
+            path + ": " + files::ErrorText(files::Failure(files::Problem::NotAFile));
+        QCOMPARE(printed.problems, QStringList({refusal, refusal}));
+        QVERIFY(!pipe || !pipe->ReaderWasStuck());
     }
 
     void unknownDeviceSendsNothing() {

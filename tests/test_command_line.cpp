@@ -9,6 +9,7 @@
 #include "midi/system_on.h"
 #include "support/byte_text.h"
 #include "support/jack_server.h"
+#include "support/special_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,12 +115,18 @@ class CommandLineTest : public QObject {
 
     // Runs the program with these arguments, with no display and no Qt
     // platform, on the test's JACK server, and waits until it has ended.
-    Finished Run(const QStringList& arguments) {
+    // The locale is `locale` whatever this machine's is: by default the C
+    // locale, in which the program speaks Japanese, as the echoes this test
+    // expects are written (no translation is installed here).
+    Finished Run(const QStringList& arguments, const QString& locale = QStringLiteral("C")) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_MESSAGES"}) {
             environment.remove(QString::fromLatin1(name));
         }
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        environment.insert(QStringLiteral("LANG"), locale);
         environment.insert(QStringLiteral("JACK_DEFAULT_SERVER"),
                            QString::fromUtf8(server_.Name()));
         // An ALSA configuration that defines no sequencer, so that the program
@@ -380,6 +387,44 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.startsWith("Zunovar: " + bad + ": "), qPrintable(run.err));
         QVERIFY(first_->CollectAndLinger(0, 200ms).empty());
+    }
+
+    // The echo and what the run says about a file speak as the window
+    // would: --lang, else the locale (the C locale meaning Japanese). A
+    // named pipe, refused at once, is the file.
+    void languageOfTheRun_data() {
+        QTest::addColumn<QStringList>("lang");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("--lang en") << QStringList{"--lang", "en"} << "C" << true;
+        QTest::newRow("--lang ja") << QStringList{"--lang", "ja"} << "en_US.UTF-8" << false;
+        QTest::newRow("an English locale") << QStringList{} << "en_US.UTF-8" << true;
+        QTest::newRow("the C locale") << QStringList{} << "C" << false;
+    }
+    void languageOfTheRun() {
+        QFETCH(QStringList, lang);
+        QFETCH(QString, locale);
+        QFETCH(bool, english);
+
+        const Finished sent = Run(lang + QStringList{"--xg-on"}, locale);
+        QCOMPARE(sent.status, 0);
+        QCOMPARE(sent.out, QStringList{english ? "F0 43 10 4C 00 00 7E 00 F7   (9 bytes)"
+                                               : "F0 43 10 4C 00 00 7E 00 F7   (9バイト)"});
+
+        const QString pipePath = folder_.filePath("pipe.syx");
+        const testing::NamedPipe pipe(pipePath);
+        QVERIFY(pipe.IsMade());
+        const Finished refused = Run(lang + QStringList{"--send", pipePath}, locale);
+        QCOMPARE(refused.status, 1);
+        QVERIFY(refused.out.isEmpty());
+        QCOMPARE(refused.err,
+                 QStringLiteral("Zunovar: %1: %2\n")
+                     .arg(pipePath,
+                          english ? "It is not an ordinary file (but a named pipe, a device, a "
+                                    "socket or the like)."
+                                  : "普通のファイルではありません (名前付きパイプ、デバイス、"
+                                    "ソケットなど)。"));
+        QVERIFY(!pipe.ReaderWasStuck());
     }
 
     // The letters after XG System On reach the module at least 50 ms after

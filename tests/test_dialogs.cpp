@@ -36,14 +36,20 @@ using testing::WhenModalShown;
 
 namespace {
 
+// The main window over a recording port that lists Synth A, B and C, with
+// Data.ini choosing device `devs` by the name `device` (none when empty).
 struct Fixture {
-    explicit Fixture(const QByteArray& mtun = "0") {
+    explicit Fixture(const QByteArray& mtun = "0", const QByteArray& devs = "1",
+                     const QByteArray& device = "Synth B") {
         port.names = {QStringLiteral("Synth A"), QStringLiteral("Synth B"),
                       QStringLiteral("Synth C")};
         {
-            QFile file(dir.filePath(QStringLiteral("Data.ini")));
+            QFile file(IniPath());
             if (file.open(QIODevice::WriteOnly)) {
-                file.write("[MIDI]\nDevs=1\nMtun=" + mtun + "\n[Zunovar]\nDevice=Synth B\n");
+                file.write("[MIDI]\nDevs=" + devs + "\nMtun=" + mtun + "\n");
+                if (!device.isEmpty()) {
+                    file.write("[Zunovar]\nDevice=" + device + "\n");
+                }
             }
         }
         settings = std::make_unique<ini::Settings>(ini::AppFolderFrom(dir.path()));
@@ -53,6 +59,12 @@ struct Fixture {
         // has applied Data.ini's pacing).
         transmitter.SetPacing({.cablePacing = false});
         form->show();
+    }
+
+    QString IniPath() const { return dir.filePath(QStringLiteral("Data.ini")); }
+    QByteArray IniContent() const {
+        QFile file(IniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     QString StoredMtun() const {
@@ -129,7 +141,8 @@ private slots:
             QCOMPARE(dialog.Combo1->count(), 4);
             QCOMPARE(dialog.Combo1->itemText(0), QStringLiteral("Zunovar:MIDI Mapper"));
             QCOMPARE(dialog.Combo1->itemText(3), QStringLiteral("Synth C"));
-            QCOMPARE(dialog.Combo1->currentIndex(), -1);
+            // Synth B, device 1, is in force.
+            QCOMPARE(dialog.Combo1->currentIndex(), 2);
             // Focus runs list, OK, Cancel, test button.
             QCOMPARE(dialog.Combo1->nextInFocusChain(), dialog.Command1);
             QCOMPARE(dialog.Command1->nextInFocusChain(), dialog.Command2);
@@ -149,7 +162,6 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("device");
         QTest::addColumn<QString>("name");
-        QTest::newRow("nothing chosen") << -1 << "-1" << -1 << "";
         QTest::newRow("the mapper") << 0 << "-1" << -1 << "";
         QTest::newRow("second entry") << 1 << "0" << 0 << "Synth A";
         QTest::newRow("fourth entry") << 3 << "2" << 2 << "Synth C";
@@ -172,8 +184,58 @@ private slots:
         QCOMPARE(f.transmitter.Device().Name(), name);
         QVERIFY(f.port.calls.empty());
 
-        // Opened again, the list shows nothing chosen.
-        f.WithForm2([](ui::Form2& dialog) { QCOMPARE(dialog.Combo1->currentIndex(), -1); });
+        // Opened again, the list shows the device chosen.
+        f.WithForm2([&](ui::Form2& dialog) { QCOMPARE(dialog.Combo1->currentIndex(), entry); });
+    }
+
+    // The dialog opens on the device in force, found as a send finds it:
+    // by its name when it has one, whatever number it has now. When it is
+    // not there, nothing is chosen, and OK leaves the device in force and
+    // the file as they were, so that the device is used again once it is
+    // back.
+    void opensOnTheDeviceInForce_data() {
+        QTest::addColumn<QByteArray>("devs");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("entry");
+        const QStringList three{"Synth A", "Synth B", "Synth C"};
+        QTest::newRow("by name") << QByteArray("1") << QByteArray("Synth B") << three << 2;
+        QTest::newRow("by name, now another number")
+            << QByteArray("1") << QByteArray("Synth B")
+            << QStringList{"Keys", "Synth C", "Synth A", "Synth B"} << 4;
+        QTest::newRow("by number") << QByteArray("2") << QByteArray() << three << 3;
+        QTest::newRow("the mapper") << QByteArray("-1") << QByteArray() << three << 0;
+        QTest::newRow("its name is not listed")
+            << QByteArray("1") << QByteArray("Synth B") << QStringList{"Synth A", "Synth C"} << -1;
+        QTest::newRow("its number is not listed") << QByteArray("3") << QByteArray() << three << -1;
+    }
+    void opensOnTheDeviceInForce() {
+        QFETCH(QByteArray, devs);
+        QFETCH(QByteArray, name);
+        QFETCH(QStringList, listed);
+        QFETCH(int, entry);
+        Fixture f("0", devs, name);
+        f.port.names = listed;
+        const xg::DeviceChoice inForce = f.transmitter.Device();
+        QCOMPARE(inForce, xg::DeviceChoice::Stored(devs.toShort(), QString::fromLatin1(name)));
+        const QByteArray stored = f.IniContent();
+        f.WithForm2([&](ui::Form2& dialog) {
+            QCOMPARE(dialog.Combo1->currentIndex(), entry);
+            QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+            QVERIFY(!dialog.isVisible());
+        });
+        if (entry < 0) {
+            QCOMPARE(f.transmitter.Device(), inForce);
+            QCOMPARE(f.IniContent(), stored);
+        } else {
+            // The entry as chosen by hand.
+            QCOMPARE(f.transmitter.Device(),
+                     entry == 0
+                         ? xg::DeviceChoice(xg::kMidiMapper)
+                         : xg::DeviceChoice::Named(listed.at(entry - 1),
+                                                   static_cast<xg::DeviceNumber>(entry - 1)));
+        }
+        QVERIFY(f.port.calls.empty());
     }
 
     void testNoteWithAnyMouseButtonButNotTheKeyboard() {

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -490,13 +491,37 @@ private slots:
 
     // Ending the program with the preview open leaves the choice as the
     // user left it: the preview goes with the main window, not by its close
-    // box.
+    // box. Ended from the running event loop, as quitting closes every
+    // window there: by the menu, by the main window's close box, or by the
+    // system asking the program to quit.
+    void endingTheProgramKeepsTheChoice_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+Q") << QStringLiteral("menu");
+        QTest::newRow("main window closed") << QStringLiteral("close");
+        QTest::newRow("asked to quit") << QStringLiteral("quit");
+    }
     void endingTheProgramKeepsTheChoice() {
+        QFETCH(QString, how);
         Fixture f("[Zunovar]\nPreview=1\nKeep=1\n");
         f.ShowForm();
         QVERIFY(f.preview->isVisible());
-        QTest::keyClick(f.form.get(), Qt::Key_Q, Qt::ControlModifier);
+        QTimer::singleShot(0, f.form.get(), [&] {
+            if (how == u"menu") {
+                QTest::keyClick(f.form.get(), Qt::Key_Q, Qt::ControlModifier);
+            } else if (how == u"close") {
+                f.form->close();
+            } else {
+                QCoreApplication::quit();
+            }
+        });
+        // Should the program not end, the test does, and fails.
+        QTimer patience;
+        patience.setSingleShot(true);
+        connect(&patience, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        patience.start(20000);
+        QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!f.form->isVisible());
+        QVERIFY(!f.preview->isVisible());
         f.form.reset();
         QCOMPARE(FileContent(f.IniPath()), QByteArray("[Zunovar]\nPreview=1\nKeep=1\n"));
     }

@@ -19,6 +19,7 @@
 #include "support/modal.h"
 #include "support/named_child.h"
 #include "support/recording_port.h"
+#include "support/special_files.h"
 #include "widgets/dot_grid.h"
 #include "widgets/letter_box.h"
 
@@ -882,6 +883,31 @@ private slots:
         }
         // A drop is no use of a file dialog.
         QVERIFY(f.requests.empty());
+    }
+
+    // A named pipe dropped on the window is refused at once, without
+    // waiting for a writer: a box says why, and nothing changes.
+    void droppedNamedPipeIsRefusedAtOnce() {
+        Fixture f;
+        f.MakeSomething();
+        const State before = f.Snapshot();
+        const QString path = f.Path(QStringLiteral("pipe"));
+        const testing::NamedPipe pipe(path);
+        QVERIFY(pipe.IsMade());
+        const auto data = FilesData({path});
+        const std::vector<ShownBox> boxes = BoxesShownDuring([&] {
+            QVERIFY(DropOn(f.form->centralWidget(), *data));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        });
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("「") + Native(path) + QStringLiteral("」を読み込めません。\n") +
+                     QStringLiteral("普通のファイルではありません (名前付きパイプ、デバイス、"
+                                    "ソケットなど)。"));
+        QVERIFY(f.Snapshot() == before);
+        QVERIFY(!pipe.ReaderWasStuck());
     }
 
     // Only one local file is taken; text still goes into the text boxes.

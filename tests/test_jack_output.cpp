@@ -6,8 +6,10 @@
 
 #include "midi/backend/jack_output.h"
 #include "midi/backend/midi_system.h"
+#include "midi/split_messages.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
+#include "midi/transport_messages.h"
 #include "support/byte_text.h"
 #include "support/jack_server.h"
 #include "support/output_port_contract.h"
@@ -28,7 +30,8 @@ using testing::UniqueClientName;
 namespace {
 
 // A JACK client with one MIDI input port, as the contract sees it: each
-// message arrives as an event of its own, shown in hexadecimal.
+// MIDI message arrives as an event of its own, shown in hexadecimal, so a
+// buffer of two real-time bytes shows as two.
 class JackContractReceiver final : public testing::ContractReceiver {
 public:
     explicit JackContractReceiver(const char* stem)
@@ -47,12 +50,15 @@ public:
     }
     QStringList Arrivals(const std::vector<xg::Bytes>& expected,
                          std::chrono::milliseconds patience) override {
-        return Shown(receiver_.CollectAndLinger(expected.size(), patience));
+        return Shown(
+            receiver_.CollectAndLinger(static_cast<std::size_t>(Shown(expected).size()), patience));
     }
     QStringList Shown(const std::vector<xg::Bytes>& messages) const override {
         QStringList shown;
-        for (const xg::Bytes& bytes : messages) {
-            shown << QString::fromLatin1(testing::Raw(bytes).toHex(' ').toUpper());
+        for (const xg::Bytes& buffer : messages) {
+            for (const xg::Bytes& bytes : xg::SplitMessages(buffer)) {
+                shown << QString::fromLatin1(testing::Raw(bytes).toHex(' ').toUpper());
+            }
         }
         return shown;
     }
@@ -142,6 +148,30 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     void cleanupTestCase() { server_.Stop(); }
+
+    // "To start" while stopped is two real-time bytes in one buffer: they
+    // arrive as two events at the same frame, in order, and the next send
+    // at a later frame.
+    void eachMessageOfABufferIsAnEventAtOneFrame() {
+        JackReceiver receiver(UniqueClientName("receiver"));
+        QVERIFY(receiver.IsOpen());
+        QString error;
+        auto output =
+            xg::JackOutput::Connect(QString::fromUtf8(UniqueClientName("zunovar")), &error);
+        QVERIFY2(output, qPrintable(error));
+        QVERIFY(receiver.ConnectFrom(output->MapperName()));
+        QVERIFY(output->Open(xg::kMidiMapper));
+
+        QVERIFY(output->Send(xg::ToStartOfSong(false)));
+        QVERIFY(output->Send(xg::Bytes{0xB0, 0x07, 0x64}));
+        QVERIFY(output->Drain());
+
+        const std::vector<xg::Bytes> events = receiver.CollectAndLinger(3, 5s);
+        QCOMPARE(events, (std::vector<xg::Bytes>{{0xFA}, {0xFC}, {0xB0, 0x07, 0x64}}));
+        const std::vector<std::uint32_t>& frames = receiver.FrameTimes();
+        QCOMPARE(frames.at(0), frames.at(1));
+        QVERIFY(frames.at(2) != frames.at(1));
+    }
 
     // The device opens, then the server goes away before the bytes are
     // handed over: the send fails, nothing is echoed, one line says why.

@@ -5,14 +5,18 @@
 
 #include "display/xg_display.h"
 #include "files/file_access.h"
+#include "files/image_import.h"
 #include "files/syx_file.h"
 #include "support/byte_text.h"
 #include "support/letters_message.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -191,15 +195,53 @@ private slots:
         }
     }
 
-    // A file larger than allowed whose size the system does not tell.
-    void endlessFile() {
-        if (!QFile::exists(QStringLiteral("/dev/zero"))) {
-            QSKIP("no /dev/zero here");
+    // What is not an ordinary file is refused at once, by both readers
+    // and when a dropped file is told apart, without waiting for a writer
+    // (a named pipe) or reading without end (/dev/zero). A pipe that the
+    // code opened anyway is let go after a while, and the test fails.
+    void specialFilesAreRefusedAtOnce_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("pipe");
+        QTest::newRow("link to a named pipe") << QStringLiteral("link");
+        QTest::newRow("socket") << QStringLiteral("socket");
+        QTest::newRow("/dev/null") << QStringLiteral("/dev/null");
+        QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+    }
+    void specialFilesAreRefusedAtOnce() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString pipePath = dir.filePath(QStringLiteral("pipe"));
+        std::optional<testing::NamedPipe> pipe;
+        std::optional<testing::SocketFile> socket;
+        QString path = kind;
+        if (kind == u"pipe" || kind == u"link") {
+            pipe.emplace(pipePath);
+            QVERIFY(pipe->IsMade());
+            path = pipePath;
+            if (kind == u"link") {
+                path = dir.filePath(QStringLiteral("link.png"));
+                QVERIFY(QFile::link(pipePath, path));
+            }
+        } else if (kind == u"socket") {
+            path = dir.filePath(QStringLiteral("socket"));
+            socket.emplace(path);
+            QVERIFY(socket->IsMade());
+        } else if (!QFile::exists(path)) {
+            QSKIP("no such device here");
         }
-        const files::Result<std::vector<xg::Bytes>> result =
-            files::ReadSyxFile(QStringLiteral("/dev/zero"));
-        QVERIFY(!result.ok());
-        QCOMPARE(result.error().problem, files::Problem::TooLarge);
+
+        const files::Result<std::vector<xg::Bytes>> syx = files::ReadSyxFile(path);
+        QVERIFY(!syx.ok());
+        QCOMPARE(syx.error().problem, files::Problem::NotAFile);
+        const files::Result<display::Picture> image = files::ReadImagePicture(path);
+        QVERIFY(!image.ok());
+        QCOMPARE(image.error().problem, files::Problem::NotAFile);
+        QVERIFY(!files::TakenAsSyxFile(path));
+        QVERIFY(!pipe || !pipe->ReaderWasStuck());
+        QCOMPARE(files::ErrorText(syx.error(), settings::Language::English),
+                 QStringLiteral("It is not an ordinary file (but a named pipe, a device, a "
+                                "socket or the like)."));
     }
 
     // Places in the message texts count from 1.

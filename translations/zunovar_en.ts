@@ -23,6 +23,10 @@
         <translation>It is a folder, not a file.</translation>
     </message>
     <message>
+        <source>普通のファイルではありません (名前付きパイプ、デバイス、ソケットなど)。</source>
+        <translation>It is not an ordinary file (but a named pipe, a device, a socket or the like).</translation>
+    </message>
+    <message>
         <source>ファイルが大きすぎます (1 MB まで)。</source>
         <translation>The file is too large (1 MB at most).</translation>
     </message>

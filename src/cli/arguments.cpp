@@ -95,7 +95,8 @@ void AddOptions(QCommandLineParser& parser) {
     // Options that only shape the window: given without anything to send
     // or list, they leave the mode at Window (see ParseArguments).
     parser.addOption({kLang,
-                      QStringLiteral("The window's language: ja (Japanese) or en (English). "
+                      QStringLiteral("The language of the window, and of a run's echo and "
+                                     "file messages: ja (Japanese) or en (English). "
                                      "Without it, the user's preferred languages choose: "
                                      "Japanese when Japanese is preferred or none is set, "
                                      "English otherwise."),

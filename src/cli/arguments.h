@@ -64,8 +64,9 @@ struct Arguments {
     Request request;
     PacingOptions pacing;
     QString error;
-    // --lang: the window's language whatever the user's locale says. It
-    // shapes the window only; a run without one prints English.
+    // --lang: the program's language whatever the user's locale says: the
+    // window's, and in a run without one that of the echo and the file
+    // errors (the help text and the other diagnostics are English).
     std::optional<settings::Language> language;
 };
 

@@ -9,7 +9,6 @@
 #include "midi/device_names.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
-#include "settings/language.h"
 
 #include <chrono>
 #include <vector>
@@ -24,8 +23,9 @@ struct Prepared {
     std::vector<xg::Bytes> messages;
 };
 
+// In the language installed for the run, as the window tells it.
 QString FileProblem(const QString& path, const files::FileError& error) {
-    return QStringLiteral("%1: %2").arg(path, files::ErrorText(error, settings::Language::English));
+    return QStringLiteral("%1: %2").arg(path, files::ErrorText(error));
 }
 
 // The messages of a step; false (after telling why) when its file cannot

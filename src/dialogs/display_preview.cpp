@@ -5,6 +5,7 @@
 #include "widgets/display_view.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -30,6 +31,12 @@ DisplayPreview::DisplayPreview(QWidget* owner)
     }
     connect(&bitmapFade_, &QTimer::timeout, this, [this] { Fade(Area::Bitmap); });
     connect(&lettersFade_, &QTimer::timeout, this, [this] { Fade(Area::Letters); });
+
+    // Quitting closes every window, this one too, before the main window's
+    // end; that is no choice of the user's.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+    }
 }
 
 void DisplayPreview::SetFadeDelay(std::chrono::milliseconds delay) {
@@ -98,7 +105,16 @@ void DisplayPreview::ShowPreview() {
 
 void DisplayPreview::closeEvent(QCloseEvent* event) {
     event->accept();
-    emit Closed();
+    if (!ending_) {
+        emit Closed();
+    }
+}
+
+bool DisplayPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+        ending_ = true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Nothing here takes input. Where the window system activates a window on

@@ -17,6 +17,8 @@ class DisplayView;
 // after the messages that went out. It belongs to the main window (its
 // parent), is never modal and never takes the keyboard focus. Closed by
 // the user it is hidden, and shown again in the same place and size.
+// Closed because the program ends, it does not tell (Closed()), so that the
+// user's choice to show it stays as it was.
 //
 // Each area of the display fades when no message has refreshed it for a
 // while, as the module drops a picture or a text after about three
@@ -45,11 +47,12 @@ public:
     DisplayView* View() const { return view_; }
 
 signals:
-    // The user closed the window.
+    // The user closed the window; not sent when the program is ending.
     void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -64,6 +67,8 @@ private:
     QTimer lettersFade_;
     Area lastArea_ = Area::None;
     bool keptUp_ = false;
+    // The application has been asked to quit, which closes every window.
+    bool ending_ = false;
     // Place and size when last hidden; empty before the first showing.
     QByteArray geometry_;
 };

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <optional>
+
 namespace ui {
 
 namespace {
@@ -25,7 +27,8 @@ constexpr TwipsPlace kCommand2{2280, 1320, 2055, 375};
 } // namespace
 
 Form2::Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent)
-    : ButtonOnlyDialog(parent), transmitter_(transmitter), settings_(settings) {
+    : ButtonOnlyDialog(parent), transmitter_(transmitter), settings_(settings),
+      inForce_(transmitter.Device()) {
     setWindowTitle(tr("音源設定"));
     // No close box, no system menu, nothing to resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -38,8 +41,9 @@ Form2::Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Place(Combo1, kCombo1);
-    Combo1->addItems(xg::DeviceList(transmitter_.Port()));
-    Combo1->setCurrentIndex(-1);
+    const QStringList entries = xg::DeviceList(transmitter_.Port());
+    Combo1->addItems(entries);
+    Combo1->setCurrentIndex(EntryInForce(entries));
 
     Command3 = new MouseOnlyButton(tr("ためしに　音を鳴らす　( ド )"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
@@ -64,9 +68,26 @@ Form2::Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     Combo1->setFocus();
 }
 
+// The device in force is looked for as a send looks for it, among the
+// stable names of the entries as listed; -1 when it is not there.
+int Form2::EntryInForce(const QStringList& entries) const {
+    QStringList stableNames;
+    for (qsizetype entry = 1; entry < entries.size(); ++entry) {
+        stableNames << transmitter_.Port().StableName(entries.at(entry));
+    }
+    const std::optional<xg::DeviceNumber> device = xg::ResolveDevice(inForce_, stableNames);
+    if (!device || *device < xg::kMidiMapper || *device >= stableNames.size()) {
+        return -1;
+    }
+    return *device + 1;
+}
+
 xg::DeviceChoice Form2::ChosenDevice() const {
     const int index = Combo1->currentIndex();
-    if (index <= 0) {
+    if (index < 0) {
+        return inForce_;
+    }
+    if (index == 0) {
         return xg::kMidiMapper;
     }
     return xg::DeviceChoice::Named(transmitter_.Port().StableName(Combo1->itemText(index)),
@@ -88,6 +109,13 @@ void Form2::Command3_MouseUp() {
 }
 
 void Form2::Command1_Click() {
+    if (Combo1->currentIndex() < 0) {
+        // The device in force is not present now: it stays the choice, so
+        // that it is used again once it is back.
+        transmitter_.SetDevice(inForce_);
+        accept();
+        return;
+    }
     const xg::DeviceChoice device = ChosenDevice();
     // The choice holds for this run even when it cannot be stored. The
     // name goes first: should the number then fail, the name still finds

@@ -23,10 +23,13 @@ class Form2 : public ButtonOnlyDialog {
     Q_OBJECT
 
 public:
-    // The list shows the transmitter's devices as they are now; OK makes
-    // the chosen one the transmitter's device and stores it in `settings`,
-    // by number ("Devs") and by name, so that it is found again after the
-    // numbering has changed.
+    // The list shows the transmitter's devices as they are now, the device
+    // in force selected (found by its name when it is chosen by name, as a
+    // send finds it), or nothing when it is not there. OK makes the chosen
+    // one the transmitter's device and stores it in `settings`, by number
+    // ("Devs") and by name, so that it is found again after the numbering
+    // has changed; with nothing chosen, the device in force stays and
+    // nothing is stored.
     Form2(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent);
 
     QLabel* Label1;            // "音源 ："
@@ -36,8 +39,11 @@ public:
     QPushButton* Command2;     // cancel
 
 private:
+    // The entry of the device in force in `entries` (as DeviceList gives
+    // them); -1 when it is not listed.
+    int EntryInForce(const QStringList& entries) const;
     // The device the list names, by its name and its number now: the MIDI
-    // Mapper when nothing or the mapper is chosen.
+    // Mapper for its entry; the device in force when nothing is chosen.
     xg::DeviceChoice ChosenDevice() const;
     void Command3_MouseDown();
     void Command3_MouseUp();
@@ -46,7 +52,8 @@ private:
 
     xg::Transmitter& transmitter_;
     settings::AppSettings& settings_;
-    xg::Bytes buffer_; // the test note, apart from the main window's buffer
+    xg::DeviceChoice inForce_; // the transmitter's device when the dialog opened
+    xg::Bytes buffer_;         // the test note, apart from the main window's buffer
 };
 
 } // namespace ui

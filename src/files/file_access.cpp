@@ -7,11 +7,23 @@
 
 namespace files {
 
-Result<QByteArray> ReadWholeFile(const QString& path, qint64 maxSize) {
+std::optional<FileError> CheckFileToRead(const QString& path) {
     const QFileInfo info(path);
     if (info.isDir()) {
         return Failure(Problem::IsDirectory);
     }
+    // Symbolic links are followed: what counts is what they lead to.
+    if (info.exists() && !info.isFile()) {
+        return Failure(Problem::NotAFile);
+    }
+    return std::nullopt;
+}
+
+Result<QByteArray> ReadWholeFile(const QString& path, qint64 maxSize) {
+    if (auto refused = CheckFileToRead(path)) {
+        return *refused;
+    }
+    const QFileInfo info(path);
     if (info.exists() && info.size() > maxSize) {
         return Failure(Problem::TooLarge);
     }

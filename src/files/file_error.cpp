@@ -27,6 +27,10 @@ QString Sentence(const FileError& e, Words words) {
             .arg(e.detail);
     case Problem::IsDirectory:
         return words(QT_TRANSLATE_NOOP("files::FileError", "ファイルではなくフォルダーです。"));
+    case Problem::NotAFile:
+        return words(QT_TRANSLATE_NOOP(
+            "files::FileError",
+            "普通のファイルではありません (名前付きパイプ、デバイス、ソケットなど)。"));
     case Problem::TooLarge:
         return words(QT_TRANSLATE_NOOP("files::FileError", "ファイルが大きすぎます (1 MB まで)。"));
     case Problem::CannotWrite:

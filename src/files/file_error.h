@@ -17,6 +17,7 @@ enum class Problem {
     // Any file.
     Unreadable,  // cannot be opened or read (detail: the system's reason)
     IsDirectory, // a folder where a file was wanted
+    NotAFile,    // a named pipe, a device or a socket where a file was wanted
     TooLarge,    // a system exclusive file larger than 1 MB
     CannotWrite, // cannot be written (detail: the system's reason)
     // System exclusive files (offset: where in the file).

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/image_import.h"
 
-#include <QFileInfo>
+#include "files/file_access.h"
+
 #include <QImageReader>
 
 namespace files {
@@ -47,9 +48,8 @@ display::Picture PictureFromImage(const QImage& image) {
 }
 
 Result<display::Picture> ReadImagePicture(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        return Failure(Problem::IsDirectory);
+    if (auto refused = CheckFileToRead(path)) {
+        return *refused;
     }
     QImageReader reader(path);
     reader.setAutoTransform(true); // photos stand as they were taken

@@ -19,8 +19,8 @@ namespace files {
 display::Picture PictureFromImage(const QImage& image);
 
 // The picture of an image file in any format Qt's image readers take (PNG,
-// BMP, GIF, JPEG, XPM, XBM, PBM, ...). IsDirectory, Unreadable, or
-// NotAnImage with the reader's reason.
+// BMP, GIF, JPEG, XPM, XBM, PBM, ...). IsDirectory or NotAFile (see
+// CheckFileToRead), Unreadable, or NotAnImage with the reader's reason.
 Result<display::Picture> ReadImagePicture(const QString& path);
 
 } // namespace files

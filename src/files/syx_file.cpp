@@ -51,6 +51,11 @@ bool TakenAsSyxFile(const QString& path) {
     if (path.endsWith(QStringLiteral(".syx"), Qt::CaseInsensitive)) {
         return true;
     }
+    // Only an ordinary file is looked into: opening a named pipe would wait
+    // for a writer. Anything else goes on to be refused as an image.
+    if (CheckFileToRead(path)) {
+        return false;
+    }
     QFile file(path);
     char first = 0;
     return file.open(QIODevice::ReadOnly) && file.getChar(&first) &&

@@ -38,7 +38,8 @@ struct DisplayContent {
 // Whether a file given without saying what it is (dropped on the window)
 // is to be read as a system exclusive file rather than as an image: its
 // name ends in .syx, in any case, or its first byte is F0. No image format
-// starts with F0, and a damaged .syx file is still told about as one.
+// starts with F0, and a damaged .syx file is still told about as one. Only
+// an ordinary file is opened to look at its first byte.
 bool TakenAsSyxFile(const QString& path);
 
 // NoDisplayMessage when there is neither a bitmap nor a letter message.

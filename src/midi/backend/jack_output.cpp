@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/backend/jack_output.h"
 
+#include "midi/split_messages.h"
+
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace xg {
 
@@ -23,10 +27,13 @@ constexpr auto kPollInterval = std::chrono::microseconds(200);
 constexpr std::size_t kQueueBytes = 1 << 16;
 constexpr std::uint32_t kLargestMessage = 1 << 12;
 
-// Each queued message: this header, then its bytes.
+// Each queued message: this header, then its bytes. The messages of one
+// send go at one frame: all but the first are marked as going with the one
+// before.
 struct QueuedHeader {
     std::uint32_t lane;
     std::uint32_t length;
+    std::uint32_t withPrevious;
 };
 
 // What one event takes in a JACK MIDI buffer besides its bytes, rounded up.
@@ -133,8 +140,11 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
     // cycle than one buffer holds; the rest waits for the next cycle.
     const std::size_t capacity = jack_midi_max_event_size(buffers[kMapperLane]);
     std::size_t budget = capacity;
-    // One message a frame keeps their order when a receiver merges both ports.
-    for (jack_nframes_t frame = 0; frame < frames; ++frame) {
+    // One send a frame keeps their order when a receiver merges both ports;
+    // the messages of a send go at the same frame, one event each, in order.
+    jack_nframes_t frame = 0;
+    bool frameTaken = false;
+    for (;;) {
         QueuedHeader header{};
         const std::size_t available = jack_ringbuffer_read_space(self->queue_);
         if (available < sizeof header) {
@@ -143,6 +153,12 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
         jack_ringbuffer_peek(self->queue_, reinterpret_cast<char*>(&header), sizeof header);
         if (available < sizeof header + header.length) {
             break;
+        }
+        if (frameTaken && !header.withPrevious) {
+            if (++frame >= frames) {
+                break;
+            }
+            frameTaken = false;
         }
         const std::size_t cost = header.length + kEventOverhead;
         if (cost > budget && budget < capacity) {
@@ -161,6 +177,7 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
             jack_ringbuffer_read_advance(self->queue_, sizeof header);
             jack_ringbuffer_read(self->queue_, reinterpret_cast<char*>(event), header.length);
         }
+        frameTaken = true;
         self->taken_.fetch_add(1, std::memory_order_release);
     }
     self->cycles_.fetch_add(1, std::memory_order_release);
@@ -308,17 +325,37 @@ bool JackOutput::Send(ByteView bytes) {
         error_ = QStringLiteral("message too long for JACK");
         return false;
     }
-    const QueuedHeader header{lane_, static_cast<std::uint32_t>(bytes.size())};
-    const std::size_t needed = sizeof header + bytes.size();
+    // JACK receivers read one message an event, so the messages of the
+    // buffer are queued one by one, all at once, so that the process
+    // callback never finds only some of them.
+    const std::vector<Bytes> messages = SplitMessages(bytes);
+    QByteArray queued;
+    queued.reserve(static_cast<qsizetype>(bytes.size() + messages.size() * sizeof(QueuedHeader)));
+    for (const Bytes& message : messages) {
+        const QueuedHeader header{lane_, static_cast<std::uint32_t>(message.size()),
+                                  queued.isEmpty() ? 0U : 1U};
+        queued.append(reinterpret_cast<const char*>(&header), sizeof header);
+        queued.append(reinterpret_cast<const char*>(message.data()),
+                      static_cast<qsizetype>(message.size()));
+    }
+    const auto needed = static_cast<std::size_t>(queued.size());
     if (!WaitUntil([&] { return dead_ || jack_ringbuffer_write_space(queue_) >= needed; }) ||
         dead_) {
         error_ = dead_ ? QStringLiteral("the JACK server has gone away")
                        : QStringLiteral("the JACK server does not take the message");
         return false;
     }
-    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(&header), sizeof header);
-    jack_ringbuffer_write(queue_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    ++written_;
+    // Copied first and made readable in one step: a plain write that wraps
+    // around the end of the queue shows its first part early.
+    jack_ringbuffer_data_t parts[2];
+    jack_ringbuffer_get_write_vector(queue_, parts);
+    const std::size_t first = std::min(needed, parts[0].len);
+    std::memcpy(parts[0].buf, queued.constData(), first);
+    if (needed > first) {
+        std::memcpy(parts[1].buf, queued.constData() + first, needed - first);
+    }
+    jack_ringbuffer_write_advance(queue_, needed);
+    written_ += messages.size();
     return true;
 }
 

@@ -24,8 +24,10 @@ namespace xg {
 // so no message is lost to a port going away before its receiver read it.
 //
 // Sends go through one lock-free queue that the process callback empties
-// into the ports' buffers, each message one JACK MIDI event on a frame of
-// its own, so the order of sends is kept across both ports.
+// into the ports' buffers, each send on a frame of its own, so the order of
+// sends is kept across both ports. Each MIDI message of a send is one JACK
+// MIDI event at that frame, whole and on its own as JACK receivers expect
+// (see SplitMessages): "to start" (FA FC) arrives as two events.
 class JackOutput final : public OutputPort {
 public:
     // Connects to the server that libjack finds (JACK_DEFAULT_SERVER or the
