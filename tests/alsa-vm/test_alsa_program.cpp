@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <optional>
+
 using namespace std::chrono_literals;
 using alsavm::Hex;
 using alsavm::RawMidiIn;
@@ -273,31 +276,41 @@ private slots:
               count, dragTime, arrivalTime);
 
         // Each picture: the one before and one or more dots further along
-        // (a picture still waiting for the cable gives way to a newer one).
-        std::vector<std::pair<int, int>> painted{path.front()};
+        // the path (the pointer skips cells, and a picture still waiting for
+        // the cable gives way to a newer one).
+        std::vector<bool> painted(path.size(), false);
+        painted[0] = true;
         std::size_t reached = 0;
         for (qsizetype k = 0; k < count; ++k) {
             const QByteArray picture =
                 stream.mid(k * display::kXgBitmapMessageLength, display::kXgBitmapMessageLength);
             if (k == 0) {
-                QCOMPARE(Hex(picture), Hex(alsavm::ToByteArray(PictureOf(painted))));
+                QCOMPARE(Hex(picture), Hex(alsavm::ToByteArray(PictureOf({path.front()}))));
                 continue;
             }
-            // Find how far along the path this picture was painted.
-            bool found = false;
-            auto candidate = painted;
-            for (std::size_t next = reached + 1; next < path.size() && !found; ++next) {
-                candidate.push_back(path[next]);
-                if (alsavm::ToByteArray(PictureOf(candidate)) == picture) {
-                    painted = candidate;
-                    reached = next;
-                    found = true;
+            const xg::Bytes bytes(picture.begin(), picture.end());
+            const std::optional<display::Picture> dots = display::DecodeXgBitmapMessage(bytes);
+            QVERIFY2(dots, qPrintable(Hex(picture)));
+            std::size_t furthest = reached;
+            bool grew = false;
+            bool keptAndFurther = true;
+            for (std::size_t cell = 0; cell < path.size(); ++cell) {
+                const bool now = dots->Dot(path[cell].second, path[cell].first);
+                if (painted[cell] && !now) {
+                    keptAndFurther = false; // a dot of the one before is gone
+                } else if (!painted[cell] && now) {
+                    keptAndFurther = keptAndFurther && cell > reached;
+                    furthest = std::max(furthest, cell);
+                    grew = true;
                 }
+                painted[cell] = now;
             }
-            QVERIFY2(found, qPrintable(QStringLiteral("picture %1 is not the one before and "
-                                                      "more dots further along: %2")
-                                           .arg(k)
-                                           .arg(Hex(picture))));
+            QVERIFY2(grew && keptAndFurther,
+                     qPrintable(QStringLiteral("picture %1 is not the one before and more dots "
+                                               "further along: %2")
+                                    .arg(k)
+                                    .arg(Hex(picture))));
+            reached = furthest;
         }
         QCOMPARE(reached, path.size() - 1);
 
