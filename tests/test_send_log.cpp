@@ -160,9 +160,8 @@ private slots:
         QTest::newRow("by name, now under another number")
             << xg::DeviceChoice::Named(QStringLiteral("Synth B"), 0) << true << unknown
             << "出力先: Synth B" << false;
-        QTest::newRow("by name, gone") << xg::DeviceChoice::Named(QStringLiteral("Gone"), 0)
-                                       << true << unknown << "出力先: Gone: つながっていません"
-                                       << true;
+        QTest::newRow("by name, gone") << xg::DeviceChoice::Named(QStringLiteral("Gone"), 0) << true
+                                       << unknown << "出力先: Gone: つながっていません" << true;
         QTest::newRow("no MIDI system")
             << mapper << false << unknown << "出力先: MIDI システムがありません" << true;
     }

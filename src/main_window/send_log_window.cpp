@@ -132,8 +132,7 @@ SendLogWindow::SendLogWindow(SendLogModel& model, Saver saver, QWidget* owner)
     header->resizeSection(SendLogModel::kTime,
                           metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
     header->resizeSection(SendLogModel::kDevice, metrics.horizontalAdvance(u'M') * 14);
-    header->resizeSection(SendLogModel::kByteCount,
-                          metrics.horizontalAdvance(tr("バイト数")) + 16);
+    header->resizeSection(SendLogModel::kByteCount, metrics.horizontalAdvance(tr("バイト数")) + 16);
     header->resizeSection(SendLogModel::kBytes, metrics.horizontalAdvance(u'0') * 3 * 16);
 
     auto* copyKey = new QAction(view_);

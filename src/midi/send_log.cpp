@@ -54,8 +54,12 @@ void SendLog::Apply(const SendEvent& event, const QDateTime& time, const QString
             entries_.pop_front();
         }
         entry = &*entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(place.row),
-                                  Entry{event.id, {}, device, Bytes(event.bytes.begin(), event.bytes.end()),
-                                        event.state, {}});
+                                  Entry{event.id,
+                                        {},
+                                        device,
+                                        Bytes(event.bytes.begin(), event.bytes.end()),
+                                        event.state,
+                                        {}});
         break;
     }
     entry->time = time;
