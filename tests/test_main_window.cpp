@@ -347,7 +347,7 @@ private slots:
                "「Organ」がつながっていません";
         QTest::newRow("no MIDI system")
             << QByteArray("[MIDI]\nDevs=-1\n") << false << unknown
-            << "出力先: MIDI システムがありません"
+            << "MIDI システムがありません"
             << "送信できません: MIDI システムがありません (ALSA シーケンサーも JACK "
                "サーバーも見つかりません)"
             << "MIDI Mapper\t9\tF0 43 10 4C 00 00 7E 00 F7\t送信できません: MIDI "

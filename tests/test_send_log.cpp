@@ -163,7 +163,7 @@ private slots:
         QTest::newRow("by name, gone") << xg::DeviceChoice::Named(QStringLiteral("Gone"), 0) << true
                                        << unknown << "出力先: Gone: つながっていません" << true;
         QTest::newRow("no MIDI system")
-            << mapper << false << unknown << "出力先: MIDI システムがありません" << true;
+            << mapper << false << unknown << "MIDI システムがありません" << true;
     }
     void deviceStatus() {
         QFETCH(xg::DeviceChoice, device);

@@ -757,8 +757,8 @@
         <translation>cannot send to MIDI output device %1</translation>
     </message>
     <message>
-        <source>出力先: MIDI システムがありません</source>
-        <translation>Output: no MIDI system</translation>
+        <source>MIDI システムがありません</source>
+        <translation>No MIDI system</translation>
     </message>
     <message>
         <source>出力先: %1</source>

@@ -20,6 +20,7 @@
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
+#include "widgets/elided_label.h"
 #include "widgets/fonts.h"
 #include "widgets/resources.h"
 #include "widgets/tab_container.h"
@@ -285,14 +286,17 @@ void Form1::BuildStatusBar() {
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(false);
     bar->setFont(JapaneseProportionalGothicFont(9));
-    StatusResult = new QLabel(bar);
+    StatusResult = new ElidedLabel(bar);
     StatusResult->setObjectName(QStringLiteral("StatusResult"));
-    StatusResult->setMinimumWidth(1);
-    StatusDevice = new QLabel(bar);
+    // The result takes what the device leaves; the device at most two
+    // fifths of the bar. What does not fit ends in "…" and is whole in the
+    // tool tip (and in the send log).
+    StatusResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StatusDevice = new ElidedLabel(bar);
     StatusDevice->setObjectName(QStringLiteral("StatusDevice"));
-    StatusDevice->setMinimumWidth(1);
+    StatusDevice->setMaximumWidth(centralWidget()->width() * 2 / 5);
     bar->addWidget(StatusResult, 1);
-    bar->addPermanentWidget(StatusDevice, 1);
+    bar->addPermanentWidget(StatusDevice);
     statusTimer_ = new QTimer(this);
     statusTimer_->setInterval(kDeviceStatusIntervalMs);
     connect(statusTimer_, &QTimer::timeout, this, &Form1::RefreshDeviceStatus);
@@ -493,8 +497,7 @@ QString Form1::DeviceLabel(const xg::DeviceChoice& device) const {
 }
 
 void Form1::ShowResult(const QString& text, bool warns) {
-    StatusResult->setText(text);
-    StatusResult->setToolTip(text);
+    StatusResult->SetFullText(text);
     StatusResult->setStyleSheet(warns ? QStringLiteral("color: #b00000;") : QString());
 }
 
@@ -505,8 +508,7 @@ void Form1::RefreshDeviceStatus() {
 void Form1::ShowDeviceStatus(const xg::DeviceStatus& status) {
     deviceStatus_ = status;
     const QString text = xg::DeviceStatusText(status);
-    StatusDevice->setText(text);
-    StatusDevice->setToolTip(text);
+    StatusDevice->SetFullText(text);
     StatusDevice->setStyleSheet(xg::DeviceStatusWarns(status) ? QStringLiteral("color: #b00000;")
                                                               : QString());
 }

@@ -13,7 +13,6 @@
 
 class QAction;
 class QCheckBox;
-class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -39,6 +38,7 @@ class DisplayTextSender;
 class SequencerTransport;
 class HelpWindow;
 class DisplayPreview;
+class ElidedLabel;
 class SendLogModel;
 class SendLogWindow;
 class TabContainer;
@@ -126,8 +126,8 @@ private:
 
     // The status bar's two fields: where messages go, and what became of
     // the last send (or of the last setting that could not be stored).
-    QLabel* StatusDevice = nullptr;
-    QLabel* StatusResult = nullptr;
+    ElidedLabel* StatusDevice = nullptr;
+    ElidedLabel* StatusResult = nullptr;
 
     void BuildControls();
     void BuildDisplayTab();

@@ -88,6 +88,9 @@ QVariant SendLogModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole && index.column() == kBytes) {
         return xg::HexText(entry.bytes);
     }
+    if (role == Qt::ToolTipRole && index.column() == kResult) {
+        return entry.result;
+    }
     return {};
 }
 
@@ -133,7 +136,8 @@ SendLogWindow::SendLogWindow(SendLogModel& model, Saver saver, QWidget* owner)
                           metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
     header->resizeSection(SendLogModel::kDevice, metrics.horizontalAdvance(u'M') * 14);
     header->resizeSection(SendLogModel::kByteCount, metrics.horizontalAdvance(tr("バイト数")) + 16);
-    header->resizeSection(SendLogModel::kBytes, metrics.horizontalAdvance(u'0') * 3 * 16);
+    // About ten bytes show; the whole message is in the tool tip.
+    header->resizeSection(SendLogModel::kBytes, metrics.horizontalAdvance(u'0') * 3 * 10);
 
     auto* copyKey = new QAction(view_);
     copyKey->setShortcut(QKeySequence::Copy);

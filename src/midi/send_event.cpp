@@ -81,7 +81,7 @@ DeviceStatus QueryDeviceStatus(OutputPort& port, const DeviceChoice& device) {
 
 QString DeviceStatusText(const DeviceStatus& status) {
     if (!status.midiSystem) {
-        return QCoreApplication::translate("xg::SendEvent", "出力先: MIDI システムがありません");
+        return QCoreApplication::translate("xg::SendEvent", "MIDI システムがありません");
     }
     if (!status.device.IsNamed() && status.device.Number() == kMidiMapper) {
         const QString mapper = QLatin1String(kMapperPortName);
