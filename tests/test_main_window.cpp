@@ -346,8 +346,7 @@ private slots:
             << "Organ\t9\tF0 43 10 4C 00 00 7E 00 F7\t送信できません: MIDI 出力デバイス"
                "「Organ」がつながっていません";
         QTest::newRow("no MIDI system")
-            << QByteArray("[MIDI]\nDevs=-1\n") << false << unknown
-            << "MIDI システムがありません"
+            << QByteArray("[MIDI]\nDevs=-1\n") << false << unknown << "MIDI システムがありません"
             << "送信できません: MIDI システムがありません (ALSA シーケンサーも JACK "
                "サーバーも見つかりません)"
             << "MIDI Mapper\t9\tF0 43 10 4C 00 00 7E 00 F7\t送信できません: MIDI "
