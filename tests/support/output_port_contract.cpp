@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -231,12 +232,17 @@ void OutputPortContract::everyKindArrivesWholeThroughTheMapperPort() {
     QCOMPARE(output->MapperName(), clientName + QStringLiteral(":MIDI Mapper"));
     // The mapper is not one of the numbered devices.
     QVERIFY(!output->DeviceNames().join(QLatin1Char('\n')).contains(output->MapperName()));
+    // New, it is connected to nothing; then to each receiver routed to it.
+    QCOMPARE(output->MapperConnections(), std::optional<QStringList>(QStringList{}));
     error = routed->RouteFrom(*output);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     std::vector<std::unique_ptr<ContractReceiver>> receivers =
         Bench().MapperListeners(*output, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     receivers.insert(receivers.begin(), std::move(routed));
+    const std::optional<QStringList> connections = output->MapperConnections();
+    QVERIFY(connections);
+    QCOMPARE(connections->size(), static_cast<qsizetype>(receivers.size()));
 
     xg::Transmitter transmitter(*output);
     transmitter.SetDevice(xg::kMidiMapper);
