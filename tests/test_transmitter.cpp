@@ -445,6 +445,46 @@ private slots:
         QCOMPARE(sent.size() + replaced.size(), messages.size());
     }
 
+    // Wake-ups that come a little late (a fraction of a millisecond, as a
+    // timer of the event loop does) do not add up over a file: each
+    // picture still leaves on the cable's schedule. Later than the margin,
+    // the rest of the delay is carried on, so no picture ever starts
+    // before the one before it has ended on the cable.
+    void lateWakeUpsDoNotAddUp_data() {
+        QTest::addColumn<xg::PacingTime>("late");
+        QTest::addColumn<xg::PacingTime>("second");
+        QTest::addColumn<xg::PacingTime>("last");
+        QTest::newRow("on time") << xg::PacingTime{0} << xg::PacingTime{17'920}
+                                 << xg::PacingTime{99 * 17'920};
+        QTest::newRow("0.3 ms late: taken up")
+            << xg::PacingTime{300} << xg::PacingTime{18'220} << xg::PacingTime{99 * 17'920 + 300};
+        QTest::newRow("5 ms late: 3 ms carried on")
+            << xg::PacingTime{5'000} << xg::PacingTime{22'920}
+            << xg::PacingTime{99 * 20'920 + 2'000};
+    }
+    void lateWakeUpsDoNotAddUp() {
+        QFETCH(xg::PacingTime, late);
+        QFETCH(xg::PacingTime, second);
+        QFETCH(xg::PacingTime, last);
+        RecordingPort port;
+        FakePacingClock clock;
+        clock.late = late;
+        const xg::PacingTime start = clock.Now();
+        std::vector<xg::PacingTime> times;
+        port.onSend = [&] { times.push_back(clock.Now() - start); };
+        xg::Transmitter transmitter(port, clock);
+        for (int n = 0; n < 100; ++n) {
+            transmitter.SendBytes(Bitmap(n));
+        }
+        clock.RunUntil([&] { return transmitter.Waiting() == 0; });
+        QCOMPARE(times.size(), std::size_t{100});
+        QCOMPARE(times[1], second);
+        QCOMPARE(times.back(), last);
+        for (std::size_t i = 1; i < times.size(); ++i) {
+            QVERIFY(times[i] - times[i - 1] >= 17'920us);
+        }
+    }
+
     // A message that fails when its turn comes reports it then; the ones
     // behind it still go, and the failed one holds none of them up.
     void failureWhileQueued() {

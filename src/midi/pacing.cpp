@@ -195,7 +195,9 @@ std::optional<PacingQueue::Message> PacingQueue::TakeDueUnrecorded(PacingTime no
     Device& device = devices_.at(due->device);
     Entry entry = std::move(device.waiting.front());
     device.waiting.pop_front();
-    return Message{entry.id, due->device, std::move(entry.bytes)};
+    const PacingTime allowed =
+        device.pacing.EarliestStart(entry.bytes, PacingTime::min(), settings_);
+    return Message{entry.id, due->device, std::move(entry.bytes), allowed};
 }
 
 void PacingQueue::Record(const DeviceKey& device, ByteView message, PacingTime start) {

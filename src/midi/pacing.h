@@ -135,6 +135,8 @@ public:
         Id id;
         DeviceKey device;
         Bytes bytes;
+        // When the rules let it start, however long ago that was.
+        PacingTime allowed;
     };
 
     explicit PacingQueue(PacingSettings settings = {}) : settings_(settings) {}

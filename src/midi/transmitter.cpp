@@ -5,6 +5,7 @@
 #include "midi/device_names.h"
 #include "midi/echo_text.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace xg {
@@ -25,6 +26,10 @@ PacingQueue::DeviceKey DeviceKey(const DeviceChoice& choice) {
     return choice.IsNamed() ? QStringLiteral("name:") + choice.Name().trimmed()
                             : QStringLiteral("number:") + QString::number(choice.Number());
 }
+
+// How late a message may leave, against what the rules allowed, and still
+// count as leaving on time for the messages after it.
+constexpr PacingTime kLatenessAbsorbed = std::chrono::milliseconds(2);
 
 } // namespace
 
@@ -65,7 +70,7 @@ SendResult Transmitter::SendBytes(ByteView buffer, Replace replace) {
     Bytes bytes(buffer.begin(), buffer.end());
     const bool replaceable = replace == Replace::SameDisplayKind;
     const DeviceChoice device = DeviceId;
-    Ticket ticket{device, replaceable ? bytes : Bytes{}};
+    Ticket ticket{device, replaceable ? bytes : Bytes{}, clock_.Now()};
     const PacingQueue::Asked asked = queue_.Ask(DeviceKey(device), std::move(bytes), replaceable);
     if (asked.replaced) {
         const auto old = tickets_.find(*asked.replaced);
@@ -121,6 +126,7 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
             const auto ticket = tickets_.find(message->id);
             const DeviceChoice device =
                 ticket != tickets_.end() ? ticket->second.device : DeviceChoice();
+            const PacingTime asked = ticket != tickets_.end() ? ticket->second.asked : now;
             if (ticket != tickets_.end()) {
                 tickets_.erase(ticket);
             }
@@ -128,8 +134,15 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
             const bool sent = RunDeviceSequence(message->id, message->bytes, device, handedOver);
             // It started when the device had opened and took the bytes; a
             // message that did not go out holds its device up no longer.
+            // A start a little later than the rules allowed (waking up,
+            // opening the device) is not passed on to every message after
+            // it: over a long file such delays would add up. The cable
+            // carries it from when it was allowed and asked for, unless it
+            // left later than that by more than a small margin.
             if (sent) {
-                queue_.Record(message->device, message->bytes, handedOver);
+                const PacingTime start =
+                    std::max({message->allowed, asked, handedOver - kLatenessAbsorbed});
+                queue_.Record(message->device, message->bytes, std::min(start, handedOver));
             }
             now = clock_.Now();
             if (message->id == watched) {

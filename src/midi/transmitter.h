@@ -117,6 +117,7 @@ private:
         DeviceChoice device;
         // A copy of a replaceable message, for the replaced sink.
         Bytes replaceable;
+        PacingTime asked;
     };
 
     // Sends every message that is due, in turn; the result of `watched`

@@ -24,7 +24,7 @@ public:
     // Moves the time on to each wake-up in turn until `done` holds.
     void RunUntil(const std::function<bool()>& done) override {
         while (!done() && wake_) {
-            now_ = std::max(now_, at_);
+            now_ = std::max(now_, at_ + late);
             Fire();
         }
     }
@@ -33,12 +33,15 @@ public:
     // the way at its own time.
     void Advance(xg::PacingTime step) {
         const xg::PacingTime end = now_ + step;
-        while (wake_ && at_ <= end) {
-            now_ = std::max(now_, at_);
+        while (wake_ && at_ + late <= end) {
+            now_ = std::max(now_, at_ + late);
             Fire();
         }
         now_ = end;
     }
+
+    // How late every wake-up comes, as an event loop busy elsewhere makes it.
+    xg::PacingTime late{0};
 
     // When the wake-up asked for is due; nothing when none is.
     std::optional<xg::PacingTime> WakeTime() const {
