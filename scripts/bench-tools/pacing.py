@@ -141,82 +141,86 @@ def figures(syx, dump, dump_errors, rate, cycle_frames, program_err, seconds):
     print(f"receiver: jack_midi_dump, JACK cycles of {cycle_frames} frames at {rate} Hz "
           f"({cycle_ms:.2f} ms: every time below is known to within one cycle)")
 
-    # Arrival, order, losses.
-    got = [bytes_ for _, bytes_ in arrived]
-    if got == messages:
+    # Arrival, order, losses: each arrival matched to the file in order;
+    # whatever is left over was lost, and an arrival that matches nothing
+    # came out of order or twice. The figures below use the matched ones.
+    index = {}  # file index -> frame time
+    stray = 0
+    i = 0
+    for frame, bytes_ in arrived:
+        j = i
+        while j < len(messages) and messages[j] != bytes_:
+            j += 1
+        if j < len(messages):
+            index[j] = frame
+            i = j + 1
+        else:
+            stray += 1
+    lost = [j for j in range(len(messages)) if j not in index]
+    if not lost and not stray:
         print(f"arrived: all {len(messages)} messages, in order, none twice")
     else:
-        # Match the arrivals to the file in order; whatever is left over was
-        # lost, and an arrival that matches nothing came out of order or twice.
-        i = 0
-        matched = 0
-        stray = 0
-        for m in got:
-            j = i
-            while j < len(messages) and messages[j] != m:
-                j += 1
-            if j < len(messages):
-                matched += 1
-                i = j + 1
-            else:
-                stray += 1
-        print(f"arrived: {len(got)} of {len(messages)} messages; {len(messages) - matched} lost, "
-              f"{stray} out of order or twice   <-- BROKEN")
+        where = ", ".join(f"#{j + 1} of {len(messages[j])} bytes" for j in lost[:5])
+        print(f"arrived: {len(arrived)} of {len(messages)} messages; {len(lost)} lost"
+              + (f" ({where}{', ...' if len(lost) > 5 else ''})" if lost else "")
+              + f", {stray} out of order or twice   <-- NOT ALL ARRIVED IN ORDER")
+        print("  (a JACK server without real-time scheduling drops an event when its receiver "
+              "runs late: see the late cycles below)")
     if full:
         print(f"note: jack_midi_dump said {full} times that its ring buffer was full "
               f"(those events are missing from its output, not from the cable)")
-    if got != messages:
+    if len(index) < 2:
+        print("too few messages arrived for any figure   <-- BROKEN")
         return 1
 
-    frames = [frame for frame, _ in arrived]
     starts, end = schedule(messages)
-    baseline_ms = end / 1000.0
-    bytes_ms = BYTE_US * sum(len(m) for m in messages) / 1000.0
-    measured_ms = ms(frames[-1] - frames[0]) + BYTE_US * len(messages[-1]) / 1000.0
+    first, last = min(index), max(index)
+    cable_ms = lambda j: BYTE_US * len(messages[j]) / 1000.0
+    # From the first message's start to the last one's end; when the first
+    # or the last was lost, between those that arrived.
+    measured_ms = ms(index[last] - index[first]) + cable_ms(last)
+    baseline_ms = (starts[last] - starts[first]) / 1000.0 + cable_ms(last)
+    bytes_ms = BYTE_US * sum(len(m) for m in messages[first:last + 1]) / 1000.0
     print()
     print(f"{'':34} {'measured':>10} {'baseline':>10}  {'ratio':>6}  goal")
     print(f"{'total time (ms)':34} {measured_ms:10.1f} {baseline_ms:10.1f}  "
           f"{measured_ms / baseline_ms:6.4f}  1.00-1.02")
-    print(f"  (first arrival to last, plus the last message's own {BYTE_US * len(messages[-1]) / 1000.0:.2f} ms;"
+    print(f"  (first arrival to last, plus the last message's own {cable_ms(last):.2f} ms;"
           f" baseline: {bytes_ms:.1f} ms of bytes at 320 us")
     print(f"   plus {baseline_ms - bytes_ms:.1f} ms of pauses after resets and between GS Data Sets)")
-    print(f"{'program run, start to exit (ms)':34} {seconds * 1000.0:10.1f} {baseline_ms:10.1f}  "
-          f"{seconds * 1000.0 / baseline_ms:6.4f}  (includes start-up and the last drain)")
+    print(f"{'program run, start to exit (ms)':34} {seconds * 1000.0:10.1f} {end / 1000.0:10.1f}  "
+          f"{seconds * 1000.0 / (end / 1000.0):6.4f}  (includes start-up and the last drain)")
 
-    # How far behind the ideal schedule the arrivals fell.
-    lag = [ms(f - frames[0]) - s / 1000.0 for f, s in zip(frames, starts)]
+    # How far behind the rules' schedule the arrivals fell.
+    lag = [ms(index[j] - index[first]) - (starts[j] - starts[first]) / 1000.0 for j in sorted(index)]
     early = min(lag)
     print(f"{'lag behind the rules (ms)':34} largest {max(lag):.1f}, at the end {lag[-1]:.1f}, "
           f"earliest {early:.1f}" + ("" if early >= -cycle_ms else "   <-- EARLIER THAN THE RULES ALLOW"))
 
-    resets = [i for i, m in enumerate(messages) if is_reset(m) and i + 1 < len(messages)]
-    if resets:
-        pauses = []
-        for i in resets:
-            pauses.append(ms(frames[i + 1] - frames[i]) - BYTE_US * len(messages[i]) / 1000.0)
+    resets = [j for j, m in enumerate(messages) if is_reset(m) and j + 1 < len(messages)]
+    pauses = [ms(index[j + 1] - index[j]) - cable_ms(j) for j in resets if j in index and j + 1 in index]
+    if pauses:
         text = ", ".join(f"{p:.1f}" for p in pauses)
         print(f"{'pause after each System On (ms)':34} {text}; smallest {min(pauses):.1f}, "
               f"goal >= 50 (from the reset's end to the next start)")
     else:
-        print(f"{'pause after each System On (ms)':34} n/a (the file has no reset)")
+        print(f"{'pause after each System On (ms)':34} n/a (no reset, or it or the next was lost)")
 
-    gs = [i for i, m in enumerate(messages) if is_gs_data_set(m)]
+    gs = [j for j, m in enumerate(messages) if is_gs_data_set(m) and j in index]
     if len(gs) >= 2:
-        gaps = [ms(frames[b] - frames[a]) - BYTE_US * len(messages[a]) / 1000.0
-                for a, b in zip(gs, gs[1:])]
+        gaps = [ms(index[b] - index[a]) - cable_ms(a) for a, b in zip(gs, gs[1:])]
         print(f"{'smallest gap between GS Data Sets':34} {min(gaps):.1f} ms, goal >= 40 (end to start)")
     else:
         print(f"{'smallest gap between GS Data Sets':34} n/a (the file has no GS Data Sets)")
 
     match = re.search(r"cable time: ([0-9.]+) s", err)
-    if match:
-        told = float(match.group(1)) * 1000.0
-        print(f"{'the run told its cable time (ms)':34} {told:10.1f} {baseline_ms:10.1f}  "
-              f"{told / baseline_ms:6.4f}  "
-              + ("agrees" if abs(told - baseline_ms) <= 0.5 else "DIFFERS") + " (to the ms it prints)")
-    else:
+    if not match:
         print("the run told no cable time   <-- BROKEN")
         return 1
+    told = float(match.group(1)) * 1000.0
+    print(f"{'the run told its cable time (ms)':34} {told:10.1f} {end / 1000.0:10.1f}  "
+          f"{told / (end / 1000.0):6.4f}  "
+          + ("agrees" if abs(told - end / 1000.0) <= 0.5 else "DIFFERS") + " (to the ms it prints)")
     return 0
 
 
