@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -476,6 +477,64 @@ private slots:
             }
         }
         QFAIL(qPrintable(QStringLiteral("gaps too short: ") + gaps.join(", ")));
+    }
+
+    // A file of some 10 KB of pictures reaches the module no faster than a
+    // cable carries it, every message in order.
+    void sendTakesTheCableTime() {
+        // 180 pictures of one dot each, all different: 180 x 56 = 10,080
+        // bytes, 3.2256 s on the cable.
+        std::vector<xg::Bytes> messages;
+        QByteArray file;
+        for (int i = 0; i < 180; ++i) {
+            display::Picture dots;
+            dots.SetDot(i % 16, i / 16, true);
+            messages.push_back(display::XgBitmapMessage(dots));
+            file += Raw(messages.back());
+        }
+        const QString path = folder_.filePath("pictures.syx");
+        QVERIFY(WriteFile(path, file));
+        // The receiver sees when each message started: from the first to the
+        // last, the cable time of all but the last.
+        const double allButLast = 179 * 56 * 320e-6;
+        // As in pauseAfterSystemOn, a cycle that started late on a busy
+        // machine makes a span look short, and it can make the server drop
+        // or repeat an event, which the receiver counts as a late cycle:
+        // such a run is tried again, up to three times in all, to the same
+        // receiver (every new client is one more thing a busy server can
+        // hang on).
+        QStringList spans;
+        std::size_t seen = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::uint32_t lateCycles = second_->Xruns();
+            const Finished run = Run({"--device", second_->PortName(), "--send", path});
+            QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+            QCOMPARE(run.status, 0);
+            QCOMPARE(QString::number(run.cableTime, 'f', 3), QStringLiteral("3.226"));
+            const std::vector<xg::Bytes> all =
+                second_->CollectAndLinger(seen + messages.size(), 10s);
+            const auto from = static_cast<std::ptrdiff_t>(std::min(seen, all.size()));
+            const std::vector<xg::Bytes> arrived(all.begin() + from, all.end());
+            const std::vector<std::uint32_t> frames(second_->FrameTimes().begin() + from,
+                                                    second_->FrameTimes().end());
+            seen = all.size();
+            if (arrived != messages && second_->Xruns() > lateCycles) {
+                spans << QStringLiteral("%1 late cycles").arg(second_->Xruns() - lateCycles);
+                continue;
+            }
+            QCOMPARE(Echoes(arrived), Echoes(messages));
+            QCOMPARE(second_->LostEvents(), std::uint32_t{0});
+            const double rate = second_->SampleRate();
+            const double span = (frames.back() - frames.front()) / rate;
+            spans << QStringLiteral("%1 s").arg(span);
+            // Nor twice as long: each message waits for the one before, not more.
+            QVERIFY2(span <= 2 * allButLast, qPrintable(spans.join(", ")));
+            if (span >= allButLast - second_->CycleFrames() / rate) {
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no run both whole and as slow as the cable: ") +
+                         spans.join(", ")));
     }
 
     // Without --device, the device chosen in the window, by its name, even

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Painting with "send at once" ticked, end to end: the main window sends
+// every change of the picture through a real JACK server (its own, dummy
+// driver) to a receiver, while the mouse moves over the cells faster than a
+// MIDI cable carries pictures.
+
+#include "main_window/bitmap_editor.h"
+#include "main_window/main_window.h"
+#include "midi/backend/jack_output.h"
+#include "midi/transmitter.h"
+#include "settings/app_settings.h"
+#include "settings/ini.h"
+#include "support/jack_server.h"
+#include "support/named_child.h"
+#include "support/painting.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class PaintingJackTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A picture waiting for the cable is replaced by the next one painted,
+    // so the pictures that leave arrive in the order painted, the last one
+    // painted arrives last, and the event loop never waits for the cable.
+    void paintingOutrunsTheCable() {
+        testing::JackMapperSetup jack;
+        const QString error = jack.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTemporaryDir dir;
+        {
+            QFile ini(dir.filePath(QStringLiteral("Data.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[MIDI]\nDevs=-1\nMtun=0\n");
+        }
+        settings::AppSettings appSettings(ini::AppFolderFrom(dir.path()));
+
+        // A stroke takes about half a second: 100 cells, one every 5 ms,
+        // where the cable takes 17.92 ms for each picture. A loaded machine
+        // can hold the test's own process up for longer than the window
+        // would ever wait, and a cycle the server ran late can drop or
+        // repeat an event (the receiver counts such cycles); a stroke that
+        // saw either is painted again in a fresh window, up to three times
+        // in all.
+        QStringList attempts;
+        std::size_t seen = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            xg::Transmitter transmitter(*jack.output);
+            QStringList failures;
+            transmitter.SetDiagnosticSink([&failures](const QString& line) { failures << line; });
+            ui::Form1 form(transmitter, appSettings);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            testing::Named<ui::BitmapEditor>(form, "Frame1")->Check1->setChecked(true);
+
+            const std::uint32_t lateCycles = jack.receiver->Xruns();
+            const testing::Stroke stroke =
+                testing::PaintStroke(form, testing::CellsInReadingOrder(100), 5ms, 60s);
+            QVERIFY2(stroke.settled, "pictures were still waiting after a minute");
+            QVERIFY(jack.output->Drain());
+            const std::vector<xg::Bytes> all = jack.receiver->CollectAndLinger(seen + 1, 10s);
+            const std::vector<xg::Bytes> arrived(all.begin() + static_cast<std::ptrdiff_t>(seen),
+                                                 all.end());
+            seen = all.size();
+
+            QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+            QCOMPARE(jack.receiver->LostEvents(), std::uint32_t{0});
+            QCOMPARE(stroke.painted.size(), std::size_t{100});
+            const QString order = testing::ArrivedInPaintedOrder(arrived, stroke.painted);
+            if (!order.isEmpty() && jack.receiver->Xruns() > lateCycles) {
+                attempts << QStringLiteral("late cycles: ") + order;
+                continue;
+            }
+            QVERIFY2(order.isEmpty(), qPrintable(order));
+            // Pictures were replaced while they waited: the cable could not
+            // have carried all 100 in the time they were painted.
+            QVERIFY2(arrived.size() < stroke.painted.size(),
+                     qPrintable(QStringLiteral("%1 pictures arrived").arg(arrived.size())));
+
+            attempts
+                << QStringLiteral("stalled %1 ms")
+                       .arg(std::chrono::duration<double, std::milli>(stroke.longestStall).count());
+            if (stroke.longestStall <= 50ms) {
+                return;
+            }
+        }
+        QFAIL(qPrintable(attempts.join(QStringLiteral("; "))));
+    }
+};
+
+QTEST_MAIN(PaintingJackTest)
+#include "test_painting_jack.moc"
