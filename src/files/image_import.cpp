@@ -5,6 +5,8 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace files {
 
 namespace {
@@ -45,6 +47,22 @@ display::Picture PictureFromImage(const QImage& image) {
         }
     }
     return picture;
+}
+
+QImage ImageFromPicture(const display::Picture& picture, int dotSize) {
+    const int size = std::max(dotSize, 1);
+    QImage image(display::kColumns * size, display::kRows * size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRgb black = qRgb(0, 0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (picture.Dot(x / size, y / size)) {
+                line[x] = black;
+            }
+        }
+    }
+    return image;
 }
 
 Result<display::Picture> ReadImagePicture(const QString& path) {

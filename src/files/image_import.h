@@ -18,6 +18,11 @@ namespace files {
 // half. A null image gives an empty picture.
 display::Picture PictureFromImage(const QImage& image);
 
+// The picture as an image, for the clipboard: black dots on white, each dot
+// a square of `dotSize` pixels (at least 1). PictureFromImage gives the
+// same picture back.
+QImage ImageFromPicture(const display::Picture& picture, int dotSize);
+
 // The picture of an image file in any format Qt's image readers take (PNG,
 // BMP, GIF, JPEG, XPM, XBM, PBM, ...). IsDirectory or NotAFile (see
 // CheckFileToRead), Unreadable, or NotAnImage with the reader's reason.

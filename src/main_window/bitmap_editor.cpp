@@ -7,8 +7,11 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 #include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -41,7 +44,40 @@ DotGrid::CellColour ColourOf(bool on) {
 // Cell 7, the top-left one, starts white; the rest show the background.
 constexpr int kFirstWhiteCell = 7;
 
+// Every cell coloured as painting the picture would colour it.
+DotGrid::CellColours PaintedColours(const display::Picture& picture) {
+    DotGrid::CellColours colours{};
+    for (int cell = 1; cell <= DotGrid::kCells; ++cell) {
+        colours.at(static_cast<std::size_t>(cell)) =
+            ColourOf(picture.Dot(DotGrid::Column(cell), DotGrid::Row(cell)));
+    }
+    return colours;
+}
+
 } // namespace
+
+// One change of the picture: a stroke, a tool, a picture put in place. It
+// is made after the change, so its first redo has nothing to do.
+class BitmapEditor::Step : public QUndoCommand {
+public:
+    Step(BitmapEditor& editor, const Cells& before, const Cells& after, const QString& text)
+        : QUndoCommand(text), editor_(editor), before_(before), after_(after) {}
+
+    void undo() override { editor_.Restore(before_); }
+    void redo() override {
+        if (done_) {
+            done_ = false;
+            return;
+        }
+        editor_.Restore(after_);
+    }
+
+private:
+    BitmapEditor& editor_;
+    Cells before_;
+    Cells after_;
+    bool done_ = true;
+};
 
 BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
     : QGroupBox(tr("ビットマップウインドウ"), parent), sender_(sender) {
@@ -55,6 +91,7 @@ BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
     Picture1->SetColour(kFirstWhiteCell, DotGrid::CellColour::White);
     connect(Picture1, &DotGrid::Pressed, this, &BitmapEditor::Picture1_MouseDown);
     connect(Picture1, &DotGrid::Dragged, this, &BitmapEditor::Picture1_MouseMove);
+    connect(Picture1, &DotGrid::Released, this, &BitmapEditor::Picture1_MouseUp);
 
     Command2 = new QPushButton(tr("クリア (&C)"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
@@ -83,13 +120,47 @@ void BitmapEditor::Paint(int cell, bool on) {
     Picture1->SetColour(cell, ColourOf(on));
 }
 
+BitmapEditor::Cells BitmapEditor::Current() const {
+    return {dots_, Picture1->Colours()};
+}
+
+void BitmapEditor::Restore(const Cells& cells) {
+    strokeStart_.reset();
+    dots_ = cells.picture;
+    Picture1->SetColours(cells.colours);
+    SendIfAtOnce();
+}
+
+void BitmapEditor::Record(const Cells& before, const QString& step) {
+    // A change that leaves every dot as it was (painting a dot its own
+    // colour, clearing a clear picture) is no step to undo.
+    if (undoStack_ && before.picture != dots_) {
+        undoStack_->push(new Step(*this, before, Current(), step));
+    }
+}
+
+void BitmapEditor::BeginStroke() {
+    if (!strokeStart_) {
+        strokeStart_ = Current();
+    }
+}
+
+void BitmapEditor::EndStroke() {
+    if (strokeStart_) {
+        const Cells before = *std::exchange(strokeStart_, std::nullopt);
+        Record(before, tr("描画"));
+    }
+}
+
 void BitmapEditor::Picture1_MouseDown(int cell, Qt::MouseButton button) {
     const std::optional<bool> on = PaintOf(button);
     if (!on) {
         return;
     }
     // A press paints and sends even when the dot already has the value; it
-    // leaves LastCell alone.
+    // leaves LastCell alone. Everything painted until the buttons are let
+    // go is one step.
+    BeginStroke();
     Paint(cell, *on);
     SendIfAtOnce();
 }
@@ -100,6 +171,9 @@ void BitmapEditor::Picture1_MouseMove(int cell, Qt::MouseButtons buttons) {
         return;
     }
     if (cell != lastCell_) {
+        // A drag whose press was not seen (the press of a stroke that an
+        // undo in the middle ended) starts a stroke of its own.
+        BeginStroke();
         Paint(cell, *on);
         SendIfAtOnce();
     }
@@ -107,22 +181,45 @@ void BitmapEditor::Picture1_MouseMove(int cell, Qt::MouseButtons buttons) {
     lastCell_ = static_cast<std::int16_t>(cell);
 }
 
-void BitmapEditor::SetPicture(const display::Picture& picture) {
-    for (int cell = 1; cell <= DotGrid::kCells; ++cell) {
-        Paint(cell, picture.Dot(DotGrid::Column(cell), DotGrid::Row(cell)));
-    }
+void BitmapEditor::Picture1_MouseUp() {
+    EndStroke();
+}
+
+void BitmapEditor::SetPicture(const display::Picture& picture, const QString& step) {
+    EndStroke();
+    const Cells before = Current();
+    dots_ = picture;
+    Picture1->SetColours(PaintedColours(dots_));
+    Record(before, step);
     // A picture from a file is sent as it is, never replaced.
     if (Check1->isChecked()) {
         sender_.SendMessage(display::XgBitmapMessage(dots_));
     }
 }
 
-void BitmapEditor::Command2_Click() {
-    dots_.Clear();
-    for (int cell = 1; cell <= DotGrid::kCells; ++cell) {
-        Picture1->SetColour(cell, DotGrid::CellColour::Background);
-    }
+void BitmapEditor::Transform(const QString& step,
+                             const std::function<void(display::Picture&)>& change) {
+    EndStroke();
+    const Cells before = Current();
+    change(dots_);
+    Picture1->SetColours(PaintedColours(dots_));
+    Record(before, step);
     SendIfAtOnce();
+}
+
+void BitmapEditor::ClearPicture() {
+    EndStroke();
+    const Cells before = Current();
+    dots_.Clear();
+    DotGrid::CellColours background{};
+    background.fill(DotGrid::CellColour::Background);
+    Picture1->SetColours(background);
+    Record(before, tr("クリア"));
+    SendIfAtOnce();
+}
+
+void BitmapEditor::Command2_Click() {
+    ClearPicture();
 }
 
 void BitmapEditor::Bitmap_Click() {

@@ -3,17 +3,19 @@
 
 #include "display/picture.h"
 #include "main_window/message_sender.h"
+#include "widgets/dot_grid.h"
 
 #include <QGroupBox>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QPushButton;
+class QUndoStack;
 
 namespace ui {
-
-class DotGrid;
 
 // The frame "ビットマップウインドウ": a 16 x 16 dot picture painted with
 // the mouse (left button black, right button white) and sent to the
@@ -25,11 +27,26 @@ public:
     // sender: where every message goes.
     BitmapEditor(MessageSender& sender, QWidget* parent);
 
+    // Where every change of the picture is kept as a step that can be
+    // undone; none (the start) keeps nothing.
+    void SetUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+
     // The picture the cells show.
     const display::Picture& Picture() const { return dots_; }
     // Puts a whole picture in place, each cell coloured as painting it
     // would (black on, white off), and sends it once when Check1 is ticked.
-    void SetPicture(const display::Picture& picture);
+    // It is one step, named `step`.
+    void SetPicture(const display::Picture& picture, const QString& step);
+    // Changes the whole picture as one step named `step`, colours every
+    // cell as painting would, and sends the result once when Check1 is
+    // ticked, as an edit by hand does.
+    void Transform(const QString& step, const std::function<void(display::Picture&)>& change);
+    // What the button "クリア" does: every dot off and every cell back to
+    // the background, one step.
+    void ClearPicture();
+    // Ends a stroke of the mouse still going on, as a step of its own, so
+    // that what comes next (an undo, a tool) starts after it.
+    void EndStroke();
 
     // The cell last handled by a movement during a drag; 0 for none yet.
     int LastCell() const { return lastCell_; }
@@ -42,8 +59,26 @@ public:
     QPushButton* Bitmap;   // "送信 (&B)": sends the picture
 
 private:
+    // What the grid shows: the dots and the colour of each cell.
+    struct Cells {
+        display::Picture picture;
+        DotGrid::CellColours colours{};
+    };
+    class Step;
+
+    Cells Current() const;
+    // Shows the cells of an undone or redone step, and sends the picture
+    // once when Check1 is ticked.
+    void Restore(const Cells& cells);
+    // Keeps the change from `before` to what the grid shows now as a step,
+    // when it changed the picture.
+    void Record(const Cells& before, const QString& step);
+
     void Picture1_MouseDown(int cell, Qt::MouseButton button);
     void Picture1_MouseMove(int cell, Qt::MouseButtons buttons);
+    void Picture1_MouseUp();
+    // Notes the cells as they were before a stroke that paints, once.
+    void BeginStroke();
     void Command2_Click();
     void Bitmap_Click();
     void Paint(int cell, bool on);
@@ -56,6 +91,9 @@ private:
     display::Picture dots_;
     // The design's LastCell.
     std::int16_t lastCell_ = 0;
+    QUndoStack* undoStack_ = nullptr;
+    // The cells before the stroke going on; none between strokes.
+    std::optional<Cells> strokeStart_;
 };
 
 } // namespace ui

@@ -10,6 +10,8 @@
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
+class QUndoStack;
 
 namespace ui {
 
@@ -25,14 +27,25 @@ public:
     // sender: where every message goes.
     DisplayTextSender(MessageSender& sender, QWidget* parent);
 
+    // How long typing may pause and still go on the same step.
+    static constexpr int kTypingPauseMs = 1500;
+
     // Fills the guide box with the characters the display takes.
     void SetGuide();
+
+    // Where every change of the letters is kept as a step that can be
+    // undone, in place of the letter box's own undo; none (the start)
+    // leaves the box its own.
+    void SetUndoStack(QUndoStack* stack);
+    // Ends the step of typing going on: what is typed next is a step of its
+    // own (as after a pause).
+    void EndTyping();
 
     // The letters in the letter box.
     display::Letters Letters() const;
     // Replaces the letters and sends them once when Check2 is ticked, even
-    // when they are the letters already there.
-    void SetLetters(const display::Letters& letters);
+    // when they are the letters already there. It is one step, named `step`.
+    void SetLetters(const display::Letters& letters, const QString& step = {});
 
     // Controls, named as the handlers and tests know them.
     QCheckBox* Check2;     // "そくざに送信": send on every change of the text
@@ -42,6 +55,16 @@ public:
     QPushButton* Command4; // "送信 (&T)": sends the letters
 
 private:
+    class Step;
+
+    // Keeps the change from `before` to the box's text as a step, joined to
+    // the step before it when both are typing (or erasing) on from where
+    // it ended.
+    void Record(const QString& before, const QString& after);
+    // Shows the text of an undone or redone step, the cursor at the end of
+    // what changed, and sends it as typed when Check2 is ticked.
+    void Restore(const QString& text, int cursor);
+
     void SendLetters();
     // As typed: letters still waiting for the cable are replaced.
     void SendLettersLive();
@@ -57,6 +80,17 @@ private:
     QString lastText_;
     // While SetLetters fills the box, which sends by itself.
     bool settingLetters_ = false;
+    // The name of the step the program's own change of the text makes.
+    QString programStep_;
+    QUndoStack* undoStack_ = nullptr;
+    // While an undo or a redo puts its text in the box.
+    bool restoring_ = false;
+    // While a step of ours goes on the stack.
+    bool recording_ = false;
+    // Steps of typing join only within one run; a pause, a word's end or
+    // any other step starts a new run.
+    int typingRun_ = 0;
+    QTimer* typingPause_ = nullptr;
 };
 
 } // namespace ui

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <algorithm>
@@ -183,11 +184,21 @@ void DocumentActions::OpenSyxFile(const QString& path) {
         return;
     }
     const files::DisplayContent& content = result.value();
+    // A file that changes both the picture and the letters is one step.
+    const bool bothChange = content.picture && content.letters &&
+                            *content.picture != window_.Picture() &&
+                            content.letters->letters != window_.Letters();
+    if (bothChange) {
+        window_.UndoStack().beginMacro(tr("ファイルを開く"));
+    }
     if (content.picture) {
         window_.SetPicture(*content.picture);
     }
     if (content.letters) {
         window_.SetLetters(content.letters->letters);
+    }
+    if (bothChange) {
+        window_.UndoStack().endMacro();
     }
     if (content.otherMessages > 0) {
         QMessageBox::information(

@@ -10,6 +10,7 @@
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
 #include "display/display_keep_alive.h"
+#include "files/image_import.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
@@ -28,16 +29,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUndoStack>
 
 namespace ui {
 
@@ -57,6 +61,12 @@ constexpr TwipsPlace kText1{3720, 4200, 2175, 495};
 // plugged in or a connection made in a patchbay shows without a send.
 constexpr int kDeviceStatusIntervalMs = 2000;
 
+// How many steps the Edit menu can undo.
+constexpr int kUndoLimit = 200;
+
+// Pixels a dot takes in the picture copied as an image.
+constexpr int kCopiedDotSize = 8;
+
 } // namespace
 
 Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWidget* parent)
@@ -69,6 +79,8 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
+    undoStack_ = new QUndoStack(this);
+    undoStack_->setUndoLimit(kUndoLimit);
     BuildControls();
     documents_ = new DocumentActions(*this);
     BuildMenus();
@@ -156,6 +168,8 @@ void Form1::BuildDisplayTab() {
     Frame2 = new DisplayTextSender(*this, tab);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Place(Frame2, kFrame2);
+    Frame1->SetUndoStack(undoStack_);
+    Frame2->SetUndoStack(undoStack_);
 }
 
 void Form1::BuildTab(int index) {
@@ -239,6 +253,8 @@ void Form1::BuildMenus() {
     End->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(End, &QAction::triggered, this, &Form1::End_Click);
 
+    BuildEditMenu();
+
     Settei = menuBar()->addMenu(tr("設定 (&S)"));
     Settei->setObjectName(QStringLiteral("Settei"));
     Ongen = Settei->addAction(tr("音源設定 (&O)"));
@@ -277,6 +293,78 @@ void Form1::BuildMenus() {
     Vazyon = He->addAction(tr("バージョン情報"));
     Vazyon->setObjectName(QStringLiteral("Vazyon"));
     connect(Vazyon, &QAction::triggered, this, &Form1::Vazyon_Click);
+}
+
+void Form1::BuildEditMenu() {
+    Hensyu = menuBar()->addMenu(tr("編集 (&E)"));
+    Hensyu->setObjectName(QStringLiteral("Hensyu"));
+
+    // The undo and redo items follow the stack as the actions of
+    // QUndoStack::createUndoAction would, but name the step in a text of
+    // their own: Qt puts the step's name after the prefix and a space,
+    // which reads well in English ("Undo Invert") but leaves no room for
+    // the access key that ends a Japanese item. They also end a stroke or
+    // a run of typing still going on before the stack moves.
+    Modosu = Hensyu->addAction(tr("元に戻す (&U)"));
+    Modosu->setObjectName(QStringLiteral("Modosu"));
+    Modosu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Modosu->setEnabled(false);
+    connect(Modosu, &QAction::triggered, this, &Form1::Modosu_Click);
+    connect(undoStack_, &QUndoStack::canUndoChanged, Modosu, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::undoTextChanged, this, [this](const QString& step) {
+        Modosu->setText(step.isEmpty() ? tr("元に戻す (&U)") : tr("元に戻す: %1 (&U)").arg(step));
+    });
+    Yarinaosu = Hensyu->addAction(tr("やり直し (&R)"));
+    Yarinaosu->setObjectName(QStringLiteral("Yarinaosu"));
+    Yarinaosu->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    Yarinaosu->setEnabled(false);
+    connect(Yarinaosu, &QAction::triggered, this, &Form1::Yarinaosu_Click);
+    connect(undoStack_, &QUndoStack::canRedoChanged, Yarinaosu, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::redoTextChanged, this, [this](const QString& step) {
+        Yarinaosu->setText(step.isEmpty() ? tr("やり直し (&R)")
+                                          : tr("やり直し: %1 (&R)").arg(step));
+    });
+
+    // The picture tools: each is one step and sends the picture once when
+    // the bitmap frame sends at once.
+    Hensyu->addSeparator()->setObjectName(QStringLiteral("HS1"));
+    Kuria = Hensyu->addAction(tr("クリア (&C)"));
+    Kuria->setObjectName(QStringLiteral("Kuria"));
+    connect(Kuria, &QAction::triggered, this, [this] {
+        EndEdits();
+        Frame1->ClearPicture();
+    });
+    const auto addTool = [this](const QString& text, const char* name, const QString& step,
+                                void (display::Picture::*change)(), QKeySequence key) {
+        QAction* action = Hensyu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this,
+                [this, step, change] { Transform(step, change); });
+        return action;
+    };
+    Hanten = addTool(tr("反転 (&I)"), "Hanten", tr("反転"), &display::Picture::Invert, {});
+    Sayu = addTool(tr("左右反転 (&H)"), "Sayu", tr("左右反転"), &display::Picture::FlipLeftRight,
+                   {});
+    Zyoge = addTool(tr("上下反転 (&V)"), "Zyoge", tr("上下反転"), &display::Picture::FlipTopBottom,
+                    {});
+    Hensyu->addSeparator()->setObjectName(QStringLiteral("HS2"));
+    Ue = addTool(tr("上へずらす (&P)"), "Ue", tr("上へずらす"), &display::Picture::ShiftUp,
+                 QKeySequence(Qt::CTRL | Qt::Key_Up));
+    Sita = addTool(tr("下へずらす (&D)"), "Sita", tr("下へずらす"), &display::Picture::ShiftDown,
+                   QKeySequence(Qt::CTRL | Qt::Key_Down));
+    Hidari = addTool(tr("左へずらす (&L)"), "Hidari", tr("左へずらす"),
+                     &display::Picture::ShiftLeft, QKeySequence(Qt::CTRL | Qt::Key_Left));
+    Migi = addTool(tr("右へずらす (&G)"), "Migi", tr("右へずらす"), &display::Picture::ShiftRight,
+                   QKeySequence(Qt::CTRL | Qt::Key_Right));
+    Hensyu->addSeparator()->setObjectName(QStringLiteral("HS3"));
+    Kopi = Hensyu->addAction(tr("画像としてコピー (&O)"));
+    Kopi->setObjectName(QStringLiteral("Kopi"));
+    connect(Kopi, &QAction::triggered, this, &Form1::Kopi_Click);
+    Harituke = Hensyu->addAction(tr("画像を貼り付け (&A)"));
+    Harituke->setObjectName(QStringLiteral("Harituke"));
+    connect(Harituke, &QAction::triggered, this, &Form1::Harituke_Click);
 }
 
 // Under the client area: the device in force on the right, the result of
@@ -328,7 +416,7 @@ display::Picture Form1::Picture() const {
 }
 
 void Form1::SetPicture(const display::Picture& picture) {
-    Frame1->SetPicture(picture);
+    Frame1->SetPicture(picture, tr("画像の読み込み"));
 }
 
 display::Letters Form1::Letters() const {
@@ -336,7 +424,7 @@ display::Letters Form1::Letters() const {
 }
 
 void Form1::SetLetters(const display::Letters& letters) {
-    Frame2->SetLetters(letters);
+    Frame2->SetLetters(letters, tr("文字の読み込み"));
 }
 
 QString Form1::HelpFilePath() const {
@@ -353,6 +441,47 @@ xg::SendResult Form1::SendLiveMessage(xg::Bytes bytes) {
 
 void Form1::SetTuningUnit(std::int16_t hzMode) {
     hzMode_ = hzMode;
+}
+
+void Form1::EndEdits() {
+    Frame1->EndStroke();
+    Frame2->EndTyping();
+}
+
+void Form1::Modosu_Click() {
+    EndEdits();
+    undoStack_->undo();
+}
+
+void Form1::Yarinaosu_Click() {
+    EndEdits();
+    undoStack_->redo();
+}
+
+void Form1::Transform(const QString& step, void (display::Picture::*change)()) {
+    EndEdits();
+    Frame1->Transform(step, [change](display::Picture& picture) { (picture.*change)(); });
+}
+
+// Black dots on white, large enough to see and to edit in a paint program;
+// pasting it back gives the same picture.
+void Form1::Kopi_Click() {
+    QGuiApplication::clipboard()->setImage(files::ImageFromPicture(Picture(), kCopiedDotSize));
+}
+
+// The image goes the way of an image file read from the File menu, but
+// through the road of the picture tools: one step, sent as an edit.
+void Form1::Harituke_Click() {
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull()) {
+        QMessageBox::information(this, QString::fromLatin1(program::kName),
+                                 tr("クリップボードに画像がありません。"));
+        return;
+    }
+    const display::Picture pasted = files::PictureFromImage(image);
+    EndEdits();
+    Frame1->Transform(tr("画像の貼り付け"),
+                      [&pasted](display::Picture& picture) { picture = pasted; });
 }
 
 void Form1::Command1_Click() {

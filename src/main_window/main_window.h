@@ -17,6 +17,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+class QUndoStack;
 
 namespace settings {
 class AppSettings;
@@ -59,7 +60,8 @@ public:
     std::int16_t HzMode() const { return hzMode_; }
 
     // The picture and the letters of the display tab. Setting either shows
-    // it and sends it once when its frame sends at once.
+    // it, sends it once when its frame sends at once, and is one step of
+    // the Edit menu's undo.
     display::Picture Picture() const;
     void SetPicture(const display::Picture& picture);
     display::Letters Letters() const;
@@ -81,6 +83,9 @@ public:
     display::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
     // What the File menu's items and dropped files do.
     DocumentActions& Documents() const { return *documents_; }
+    // The steps of the display tab's picture and letters that the Edit menu
+    // undoes and redoes.
+    QUndoStack& UndoStack() const { return *undoStack_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,6 +114,20 @@ private:
     QAction* Gazou = nullptr;    // "画像を読み込む (&I)...", Ctrl+I: reads an image
     QAction* FF = nullptr;       // separator
     QAction* End = nullptr;      // "終了 (&Q)", Ctrl+Q: ends the program
+    // The menu between "ファイル" and "設定".
+    QMenu* Hensyu = nullptr;     // "編集 (&E)"
+    QAction* Modosu = nullptr;   // "元に戻す (&U)", Ctrl+Z: undoes the last step
+    QAction* Yarinaosu = nullptr; // "やり直し (&R)", Ctrl+Y, Ctrl+Shift+Z: redoes it
+    QAction* Kuria = nullptr;     // "クリア (&C)": clears the picture
+    QAction* Hanten = nullptr;    // "反転 (&I)": inverts every dot
+    QAction* Sayu = nullptr;      // "左右反転 (&H)": flips left and right
+    QAction* Zyoge = nullptr;     // "上下反転 (&V)": flips top and bottom
+    QAction* Ue = nullptr;        // "上へずらす (&P)", Ctrl+Up: shifts one dot, wrapping round
+    QAction* Sita = nullptr;      // "下へずらす (&D)", Ctrl+Down
+    QAction* Hidari = nullptr;    // "左へずらす (&L)", Ctrl+Left
+    QAction* Migi = nullptr;      // "右へずらす (&G)", Ctrl+Right
+    QAction* Kopi = nullptr;      // "画像としてコピー (&O)": the picture to the clipboard
+    QAction* Harituke = nullptr;  // "画像を貼り付け (&A)": an image from the clipboard
     QMenu* Settei = nullptr;     // "設定 (&S)"
     QAction* Ongen = nullptr;    // "音源設定 (&O)": the sound module dialog
     QAction* Hikei = nullptr; // "マスターチューニング設定 (&M)": the tuning unit dialog
@@ -139,6 +158,7 @@ private:
     // the order of the Tab key, as they were made last.
     void KeepOuterControlsLastInTabOrder();
     void BuildMenus();
+    void BuildEditMenu();
     void BuildStatusBar();
     void Load();
     xg::SendResult SendMessage(xg::Bytes bytes) override;
@@ -148,6 +168,15 @@ private:
     // The tuning unit in force from now on, shown on the tab when it is made.
     void SetTuningUnit(std::int16_t hzMode);
 
+    void Modosu_Click();
+    void Yarinaosu_Click();
+    // Ends a stroke or a run of typing still going on, so that an undo or
+    // a tool comes after it.
+    void EndEdits();
+    // Changes the picture as a tool of the Edit menu: one step.
+    void Transform(const QString& step, void (display::Picture::*change)());
+    void Kopi_Click();
+    void Harituke_Click();
     void Command1_Click();
     void Command3_Click();
     void End_Click();
@@ -178,6 +207,7 @@ private:
     DisplayPreview* preview_ = nullptr;
     display::DisplayKeepAlive* keepAlive_ = nullptr;
     DocumentActions* documents_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
     SendLogModel* logModel_ = nullptr;
     SendLogWindow* logWindow_ = nullptr;
     QTimer* statusTimer_ = nullptr;

@@ -50,6 +50,13 @@ void DotGrid::SetColour(int cell, CellColour colour) {
     update(CellRect(cell));
 }
 
+void DotGrid::SetColours(const CellColours& colours) {
+    if (colours != colours_) {
+        colours_ = colours;
+        update();
+    }
+}
+
 QRect DotGrid::CellRect(int cell) const {
     return TwipsRect(kPitchTwips * Column(cell), kPitchTwips * Row(cell), kCellTwips, kCellTwips,
                      LogicalDpi(this));
@@ -107,6 +114,12 @@ void DotGrid::mouseMoveEvent(QMouseEvent* event) {
     const int cell = CellAt(event->position().toPoint());
     if (cell != 0) {
         emit Dragged(cell, event->buttons());
+    }
+}
+
+void DotGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) {
+        emit Released();
     }
 }
 

@@ -24,6 +24,8 @@ public:
     static constexpr int kPitchTwips = 120;
     static constexpr int kCellTwips = 135;
     static constexpr int kCells = 256;
+    // The colour of every cell by its number; entry 0 is unused.
+    using CellColours = std::array<CellColour, kCells + 1>;
 
     explicit DotGrid(QWidget* parent = nullptr);
 
@@ -47,6 +49,8 @@ public:
 
     CellColour Colour(int cell) const { return colours_.at(static_cast<std::size_t>(cell)); }
     void SetColour(int cell, CellColour colour);
+    const CellColours& Colours() const { return colours_; }
+    void SetColours(const CellColours& colours);
 
     // The cell under a point of the grid, 0 for none. Where two cells
     // overlap the one painted last (lower, further right) counts.
@@ -62,14 +66,18 @@ signals:
     // A movement of the pointer onto or within a cell while a drag that
     // began on the grid goes on, with the buttons held.
     void Dragged(int cell, Qt::MouseButtons buttons);
+    // The last button held since a press on the grid was let go, wherever
+    // the pointer is: the end of a stroke.
+    void Released();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    std::array<CellColour, kCells + 1> colours_{};
+    CellColours colours_{};
 };
 
 } // namespace ui

@@ -39,10 +39,52 @@ bool BreaksLine(const QKeyEvent& event) {
            event.matches(QKeySequence::InsertLineSeparator);
 }
 
+bool Erases(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Backspace || event.matches(QKeySequence::Delete) ||
+           event.matches(QKeySequence::Backspace) ||
+           event.matches(QKeySequence::DeleteStartOfWord) ||
+           event.matches(QKeySequence::DeleteEndOfWord) ||
+           event.matches(QKeySequence::DeleteCompleteLine);
+}
+
 } // namespace
+
+// An event inside another (a paste while a key is handled) stays part of
+// the outer one.
+LetterBox::EditScope::EditScope(LetterBox& box, EditKind kind) : box_(box), outer_(box.edit_) {
+    if (outer_.event == 0) {
+        box_.edit_ = {kind, ++box_.lastEvent_};
+    }
+}
+
+LetterBox::EditScope::~EditScope() {
+    box_.edit_ = outer_;
+}
 
 LetterBox::LetterBox(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
+}
+
+bool LetterBox::LeavesKeyToWindow(const QKeyEvent& event) const {
+    if (isUndoRedoEnabled()) {
+        return false;
+    }
+    const QKeyCombination key = event.keyCombination();
+    return event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo) ||
+           key == QKeyCombination(Qt::CTRL, Qt::Key_Z) ||
+           key == QKeyCombination(Qt::CTRL, Qt::Key_Y) ||
+           key == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z);
+}
+
+bool LetterBox::event(QEvent* event) {
+    // A text box claims the keys of undo and redo before the window's
+    // shortcuts see them; without its own undo it lets them go.
+    if (event->type() == QEvent::ShortcutOverride &&
+        LeavesKeyToWindow(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return false;
+    }
+    return QPlainTextEdit::event(event);
 }
 
 QString LetterBox::Admit(const QString& text) const {
@@ -60,6 +102,20 @@ QString LetterBox::Admit(const QString& text) const {
 }
 
 void LetterBox::keyPressEvent(QKeyEvent* event) {
+    if (LeavesKeyToWindow(*event)) {
+        event->ignore();
+        return;
+    }
+    const EditKind kind = BreaksLine(*event) || TypesText(*event) ? EditKind::Typing
+                          : Erases(*event)                        ? EditKind::Erasing
+                          : event->matches(QKeySequence::Cut)     ? EditKind::Cutting
+                          : event->matches(QKeySequence::Paste)   ? EditKind::Pasting
+                                                                  : EditKind::Other;
+    EditScope scope(*this, kind);
+    KeyPress(event);
+}
+
+void LetterBox::KeyPress(QKeyEvent* event) {
     const bool lineBreak = BreaksLine(*event);
     if (isReadOnly() || (!lineBreak && !TypesText(*event))) {
         QPlainTextEdit::keyPressEvent(event);
@@ -81,6 +137,11 @@ void LetterBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void LetterBox::inputMethodEvent(QInputMethodEvent* event) {
+    EditScope scope(*this, EditKind::Typing);
+    InputMethod(event);
+}
+
+void LetterBox::InputMethod(QInputMethodEvent* event) {
     if (isReadOnly() || event->commitString().isEmpty()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
@@ -95,6 +156,8 @@ void LetterBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void LetterBox::insertFromMimeData(const QMimeData* source) {
+    // A paste from the context menu comes here outside any event of ours.
+    EditScope scope(*this, EditKind::Pasting);
     if (!source || !source->hasText()) {
         return;
     }
@@ -105,6 +168,11 @@ void LetterBox::insertFromMimeData(const QMimeData* source) {
     QMimeData sifted;
     sifted.setText(admitted);
     QPlainTextEdit::insertFromMimeData(&sifted);
+}
+
+void LetterBox::dropEvent(QDropEvent* event) {
+    EditScope scope(*this, EditKind::Dropping);
+    QPlainTextEdit::dropEvent(event);
 }
 
 } // namespace ui
