@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // The picture as 16 rows of '#' (dot) and '.' (no dot).
@@ -216,6 +218,37 @@ private slots:
         QVERIFY(!missing.ok());
         QCOMPARE(missing.error().problem, files::Problem::Unreadable);
         QVERIFY(!missing.error().detail.isEmpty());
+    }
+
+    // The picture as an image: black squares of the dot size on white, and
+    // the same picture when read back, at every size of dot.
+    void imageOfPicture_data() {
+        QTest::addColumn<int>("dotSize");
+        QTest::newRow("a pixel a dot") << 1;
+        QTest::newRow("3 pixels") << 3;
+        QTest::newRow("8 pixels, as copied") << 8;
+        QTest::newRow("0 is taken as 1") << 0;
+    }
+    void imageOfPicture() {
+        QFETCH(int, dotSize);
+        display::Picture picture;
+        for (int row = 0; row < 16; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                // Uneven, with dots at every corner and at the strips' edges.
+                picture.SetDot(column, row, (row * 7 + column * 3) % 5 < 2 || column == row);
+            }
+        }
+        const QImage image = files::ImageFromPicture(picture, dotSize);
+        const int size = std::max(dotSize, 1);
+        QCOMPARE(image.size(), QSize(16 * size, 16 * size));
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb want = picture.Dot(x / size, y / size) ? qRgb(0, 0, 0)
+                                                                  : qRgb(255, 255, 255);
+                QCOMPARE(image.pixel(x, y), want);
+            }
+        }
+        QCOMPARE(Rows(files::PictureFromImage(image)), Rows(picture));
     }
 };
 

@@ -43,6 +43,8 @@
 #include <QTextBrowser>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 using testing::RecordingPort;
 
@@ -271,7 +273,8 @@ private slots:
         for (QAction* action : form.menuBar()->actions()) {
             menus << action->text();
         }
-        QCOMPARE(menus, QStringList({"ファイル (&F)", "設定 (&S)", "表示 (&V)", "ヘルプ"}));
+        QCOMPARE(menus,
+                 QStringList({"ファイル (&F)", "編集 (&E)", "設定 (&S)", "表示 (&V)", "ヘルプ"}));
         QCOMPARE(testing::Named<QAction>(form, "End")->text(), QStringLiteral("終了 (&Q)"));
         QCOMPARE(testing::Named<QAction>(form, "End")->shortcut(),
                  QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -285,6 +288,23 @@ private slots:
                  QList<QAction*>({testing::Named<QAction>(form, "Help"),
                                   testing::Named<QAction>(form, "HH"),
                                   testing::Named<QAction>(form, "Vazyon")}));
+        // The Edit menu: undo and redo, then the picture tools.
+        QStringList edit;
+        for (QAction* action : testing::Named<QMenu>(form, "Hensyu")->actions()) {
+            edit << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        QCOMPARE(edit, QStringList({"元に戻す (&U)", "やり直し (&R)", "-", "クリア (&C)", "反転 (&I)",
+                                    "左右反転 (&H)", "上下反転 (&V)", "-", "上へずらす (&P)",
+                                    "下へずらす (&D)", "左へずらす (&L)", "右へずらす (&G)", "-",
+                                    "画像としてコピー (&O)", "画像を貼り付け (&A)"}));
+        const std::vector<std::pair<const char*, QKeySequence>> shifts = {
+            {"Ue", QKeySequence(Qt::CTRL | Qt::Key_Up)},
+            {"Sita", QKeySequence(Qt::CTRL | Qt::Key_Down)},
+            {"Hidari", QKeySequence(Qt::CTRL | Qt::Key_Left)},
+            {"Migi", QKeySequence(Qt::CTRL | Qt::Key_Right)}};
+        for (const auto& [name, key] : shifts) {
+            QCOMPARE(testing::Named<QAction>(form, name)->shortcut(), key);
+        }
         const QList<QAction*> view = testing::Named<QMenu>(form, "Hyozi")->actions();
         QCOMPARE(view.size(), 5);
         QCOMPARE(view.mid(0, 2), QList<QAction*>({testing::Named<QAction>(form, "Purebyu"),

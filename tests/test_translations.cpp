@@ -30,6 +30,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +100,16 @@ void WalkWidget(QWidget* root, const QString& group, Texts& texts) {
     QList<QWidget*> widgets{root};
     widgets += root->findChildren<QWidget*>();
     int menus = 0;
+    // The menu of the menu bar's overflow button (Qt's own) repeats the
+    // bar's menus, and what it holds while the button is hidden depends on
+    // how wide the bar was when it was last laid out; it is left out.
+    const QMenu* overflow = nullptr;
+    if (auto* window = qobject_cast<QMainWindow*>(root)) {
+        if (auto* button = window->menuBar()->findChild<QToolButton*>(
+                QStringLiteral("qt_menubar_ext_button"))) {
+            overflow = button->menu();
+        }
+    }
     for (QWidget* w : widgets) {
         const QString where = Describe(w);
         const QString own = w->isWindow() && w != root ? where : group;
@@ -132,6 +144,9 @@ void WalkWidget(QWidget* root, const QString& group, Texts& texts) {
         } else if (auto* browser = qobject_cast<QTextEdit*>(w)) {
             Add(texts, QStringLiteral("documents"), where, browser->toPlainText());
         } else if (auto* menu = qobject_cast<QMenu*>(w)) {
+            if (menu == overflow) {
+                continue;
+            }
             // Each menu's items share the menu's access keys.
             const QString items = QStringLiteral("menu %1").arg(menus++);
             for (QAction* action : menu->actions()) {
@@ -187,6 +202,17 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
     controls->Cc->setCurrentIndex(84);
     emit controls->Cc->activated(84);
     Add(texts, QStringLiteral("Form1"), QStringLiteral("note value"), controls->Text->text());
+    // The Edit menu's undo and redo name the step they would undo or redo.
+    display::Picture corner;
+    corner.SetDot(0, 0, true);
+    form.SetPicture(corner);
+    testing::Named<QAction>(form, "Hanten")->trigger();
+    testing::Named<QAction>(form, "Sayu")->trigger();
+    testing::Named<QAction>(form, "Modosu")->trigger();
+    Add(texts, QStringLiteral("undo items"), QStringLiteral("undo item"),
+        testing::Named<QAction>(form, "Modosu")->text());
+    Add(texts, QStringLiteral("undo items"), QStringLiteral("redo item"),
+        testing::Named<QAction>(form, "Yarinaosu")->text());
 
     ui::DocumentActions& documents = form.Documents();
     documents.SetFileChooser([&texts](QWidget*, const ui::FileRequest& request) {
@@ -232,6 +258,9 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
         documents.OpenSyxFile(mixed);
         documents.OpenSyxFile(noDisplay);
         documents.OpenSyxFile(notSysEx);
+        // Nothing on the clipboard to paste as the picture.
+        QApplication::clipboard()->clear();
+        testing::Named<QAction>(form, "Harituke")->trigger();
     });
     // The folder differs from run to run; the sentence around it does not.
     const QString folder = QDir::toNativeSeparators(dir.path());
@@ -399,6 +428,8 @@ private slots:
         QVERIFY(Find(source_.texts, QStringLiteral("note value")));
         QCOMPARE(Find(source_.texts, QStringLiteral("note value"))->text,
                  QStringLiteral("C \u30003"));
+        QCOMPARE(Find(source_.texts, QStringLiteral("undo item"))->text,
+                 QStringLiteral("元に戻す: 反転 (&U)"));
         QVERIFY(ClashingAccessKeys(source_.texts).isEmpty());
     }
 
@@ -424,6 +455,10 @@ private slots:
         QCOMPARE(Find(english.texts, QStringLiteral("echo"))->text,
                  QStringLiteral("F0 43 10 4C 00 00 7E 00 F7   (9 bytes)"));
         QCOMPARE(Find(english.texts, QStringLiteral("note value"))->text, QStringLiteral("C3"));
+        QCOMPARE(Find(english.texts, QStringLiteral("undo item"))->text,
+                 QStringLiteral("&Undo Invert"));
+        QCOMPARE(Find(english.texts, QStringLiteral("redo item"))->text,
+                 QStringLiteral("&Redo Flip Horizontally"));
         QCOMPARE(Find(english.texts, QStringLiteral("tab caption 0"))->text,
                  QStringLiteral("Display"));
         QVERIFY(Find(english.texts, QStringLiteral("file error"))

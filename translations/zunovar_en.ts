@@ -82,7 +82,15 @@
     </message>
     <message>
         <source>送信 (&amp;B)</source>
-        <translation>S&amp;end</translation>
+        <translation>Sen&amp;d</translation>
+    </message>
+    <message>
+        <source>描画</source>
+        <translation>Painting</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Clear</translation>
     </message>
 </context>
 <context>
@@ -140,6 +148,34 @@
     <message>
         <source>送信 (&amp;T)</source>
         <translation>Se&amp;nd</translation>
+    </message>
+    <message>
+        <source>入力</source>
+        <translation>Typing</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>切り取り</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>貼り付け</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>ドロップ</source>
+        <translation>Drop</translation>
+    </message>
+    <message>
+        <source>文字の変更</source>
+        <translation>Edit Letters</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Clear</translation>
     </message>
 </context>
 <context>
@@ -213,6 +249,10 @@
             <numerusform>Saved %n system exclusive message. Messages of other kinds do not fit in a .syx file: %1 left out.</numerusform>
             <numerusform>Saved %n system exclusive messages. Messages of other kinds do not fit in a .syx file: %1 left out.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>ファイルを開く</source>
+        <translation>Open File</translation>
     </message>
 </context>
 <context>
@@ -304,6 +344,110 @@
     <message>
         <source>送信ログ (&amp;L)</source>
         <translation>Send &amp;Log</translation>
+    </message>
+    <message>
+        <source>編集 (&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>元に戻す (&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>元に戻す: %1 (&amp;U)</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>やり直し (&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>やり直し: %1 (&amp;R)</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>クリア (&amp;C)</source>
+        <translation>&amp;Clear</translation>
+    </message>
+    <message>
+        <source>反転 (&amp;I)</source>
+        <translation>&amp;Invert</translation>
+    </message>
+    <message>
+        <source>反転</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>左右反転 (&amp;H)</source>
+        <translation>Flip &amp;Horizontally</translation>
+    </message>
+    <message>
+        <source>左右反転</source>
+        <translation>Flip Horizontally</translation>
+    </message>
+    <message>
+        <source>上下反転 (&amp;V)</source>
+        <translation>Flip &amp;Vertically</translation>
+    </message>
+    <message>
+        <source>上下反転</source>
+        <translation>Flip Vertically</translation>
+    </message>
+    <message>
+        <source>上へずらす (&amp;P)</source>
+        <translation>Shift U&amp;p</translation>
+    </message>
+    <message>
+        <source>上へずらす</source>
+        <translation>Shift Up</translation>
+    </message>
+    <message>
+        <source>下へずらす (&amp;D)</source>
+        <translation>Shift &amp;Down</translation>
+    </message>
+    <message>
+        <source>下へずらす</source>
+        <translation>Shift Down</translation>
+    </message>
+    <message>
+        <source>左へずらす (&amp;L)</source>
+        <translation>Shift &amp;Left</translation>
+    </message>
+    <message>
+        <source>左へずらす</source>
+        <translation>Shift Left</translation>
+    </message>
+    <message>
+        <source>右へずらす (&amp;G)</source>
+        <translation>Shift Ri&amp;ght</translation>
+    </message>
+    <message>
+        <source>右へずらす</source>
+        <translation>Shift Right</translation>
+    </message>
+    <message>
+        <source>画像としてコピー (&amp;O)</source>
+        <translation>C&amp;opy as Image</translation>
+    </message>
+    <message>
+        <source>画像を貼り付け (&amp;A)</source>
+        <translation>P&amp;aste Image</translation>
+    </message>
+    <message>
+        <source>画像の読み込み</source>
+        <translation>Load Picture</translation>
+    </message>
+    <message>
+        <source>文字の読み込み</source>
+        <translation>Load Letters</translation>
+    </message>
+    <message>
+        <source>クリップボードに画像がありません。</source>
+        <translation>There is no image on the clipboard.</translation>
+    </message>
+    <message>
+        <source>画像の貼り付け</source>
+        <translation>Paste Image</translation>
     </message>
 </context>
 <context>
