@@ -243,8 +243,8 @@ private slots:
         QCOMPARE(image.size(), QSize(16 * size, 16 * size));
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                const QRgb want = picture.Dot(x / size, y / size) ? qRgb(0, 0, 0)
-                                                                  : qRgb(255, 255, 255);
+                const QRgb want =
+                    picture.Dot(x / size, y / size) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
                 QCOMPARE(image.pixel(x, y), want);
             }
         }

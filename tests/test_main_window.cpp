@@ -293,10 +293,11 @@ private slots:
         for (QAction* action : testing::Named<QMenu>(form, "Hensyu")->actions()) {
             edit << (action->isSeparator() ? QStringLiteral("-") : action->text());
         }
-        QCOMPARE(edit, QStringList({"元に戻す (&U)", "やり直し (&R)", "-", "クリア (&C)", "反転 (&I)",
-                                    "左右反転 (&H)", "上下反転 (&V)", "-", "上へずらす (&P)",
-                                    "下へずらす (&D)", "左へずらす (&L)", "右へずらす (&G)", "-",
-                                    "画像としてコピー (&O)", "画像を貼り付け (&A)"}));
+        QCOMPARE(edit,
+                 QStringList({"元に戻す (&U)", "やり直し (&R)", "-", "クリア (&C)", "反転 (&I)",
+                              "左右反転 (&H)", "上下反転 (&V)", "-", "上へずらす (&P)",
+                              "下へずらす (&D)", "左へずらす (&L)", "右へずらす (&G)", "-",
+                              "画像としてコピー (&O)", "画像を貼り付け (&A)"}));
         const std::vector<std::pair<const char*, QKeySequence>> shifts = {
             {"Ue", QKeySequence(Qt::CTRL | Qt::Key_Up)},
             {"Sita", QKeySequence(Qt::CTRL | Qt::Key_Down)},

@@ -201,12 +201,10 @@ private slots:
         QTest::newRow("three tools undone one by one")
             << QStringList{"paint 2,2", "tool Sita", "tool Hidari", "tool Zyoge"} << 4 << 3
             << QStringList{"2,2"};
-        QTest::newRow("invert and flip")
-            << QStringList{"paint 0,0 1,1", "tool Hanten", "tool Sayu"} << 3 << 2
-            << QStringList{"0,0", "1,1"};
+        QTest::newRow("invert and flip") << QStringList{"paint 0,0 1,1", "tool Hanten", "tool Sayu"}
+                                         << 3 << 2 << QStringList{"0,0", "1,1"};
         QTest::newRow("the tool クリア; clearing a clear picture is no step")
-            << QStringList{"paint 3,3", "tool Kuria", "tool Kuria"} << 2 << 1
-            << QStringList{"3,3"};
+            << QStringList{"paint 3,3", "tool Kuria", "tool Kuria"} << 2 << 1 << QStringList{"3,3"};
         QTest::newRow("the frame's クリア button")
             << QStringList{"paint 3,3 4,3", "button"} << 2 << 1 << QStringList{"3,3", "4,3"};
         QTest::newRow("a picture from a file, then a stroke, both undone")

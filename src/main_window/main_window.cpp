@@ -345,10 +345,10 @@ void Form1::BuildEditMenu() {
         return action;
     };
     Hanten = addTool(tr("反転 (&I)"), "Hanten", tr("反転"), &display::Picture::Invert, {});
-    Sayu = addTool(tr("左右反転 (&H)"), "Sayu", tr("左右反転"), &display::Picture::FlipLeftRight,
-                   {});
-    Zyoge = addTool(tr("上下反転 (&V)"), "Zyoge", tr("上下反転"), &display::Picture::FlipTopBottom,
-                    {});
+    Sayu =
+        addTool(tr("左右反転 (&H)"), "Sayu", tr("左右反転"), &display::Picture::FlipLeftRight, {});
+    Zyoge =
+        addTool(tr("上下反転 (&V)"), "Zyoge", tr("上下反転"), &display::Picture::FlipTopBottom, {});
     Hensyu->addSeparator()->setObjectName(QStringLiteral("HS2"));
     Ue = addTool(tr("上へずらす (&P)"), "Ue", tr("上へずらす"), &display::Picture::ShiftUp,
                  QKeySequence(Qt::CTRL | Qt::Key_Up));

@@ -114,9 +114,10 @@ private:
     QAction* Gazou = nullptr;    // "画像を読み込む (&I)...", Ctrl+I: reads an image
     QAction* FF = nullptr;       // separator
     QAction* End = nullptr;      // "終了 (&Q)", Ctrl+Q: ends the program
+
     // The menu between "ファイル" and "設定".
-    QMenu* Hensyu = nullptr;     // "編集 (&E)"
-    QAction* Modosu = nullptr;   // "元に戻す (&U)", Ctrl+Z: undoes the last step
+    QMenu* Hensyu = nullptr;      // "編集 (&E)"
+    QAction* Modosu = nullptr;    // "元に戻す (&U)", Ctrl+Z: undoes the last step
     QAction* Yarinaosu = nullptr; // "やり直し (&R)", Ctrl+Y, Ctrl+Shift+Z: redoes it
     QAction* Kuria = nullptr;     // "クリア (&C)": clears the picture
     QAction* Hanten = nullptr;    // "反転 (&I)": inverts every dot
@@ -128,8 +129,9 @@ private:
     QAction* Migi = nullptr;      // "右へずらす (&G)", Ctrl+Right
     QAction* Kopi = nullptr;      // "画像としてコピー (&O)": the picture to the clipboard
     QAction* Harituke = nullptr;  // "画像を貼り付け (&A)": an image from the clipboard
-    QMenu* Settei = nullptr;     // "設定 (&S)"
-    QAction* Ongen = nullptr;    // "音源設定 (&O)": the sound module dialog
+
+    QMenu* Settei = nullptr;  // "設定 (&S)"
+    QAction* Ongen = nullptr; // "音源設定 (&O)": the sound module dialog
     QAction* Hikei = nullptr; // "マスターチューニング設定 (&M)": the tuning unit dialog
     QMenu* He = nullptr;      // "ヘルプ"
     QAction* Help = nullptr;  // "ヘルプ": opens the help window
