@@ -69,10 +69,17 @@ QString JackServer::Start(AsDefault asDefault) {
             jack_client_close(client);
             return {};
         }
-        if (process_.state() == QProcess::NotRunning) {
-            return QStringLiteral("jackd ended: ") + QString::fromLocal8Bit(process_.readAll());
+        // Waiting on the process (not sleeping) is what lets QProcess see
+        // that jackd has ended.
+        if (process_.waitForFinished(100) || process_.state() == QProcess::NotRunning) {
+            const QString output = QString::fromLocal8Bit(process_.readAll());
+            QString hint;
+            if (output.contains(QLatin1String("Too many servers"))) {
+                hint = QStringLiteral(" (servers that were killed keep their places in JACK's "
+                                      "registry: scripts/clean-stale-jack clears them)");
+            }
+            return QStringLiteral("jackd ended: ") + output + hint;
         }
-        QThread::msleep(100);
     }
     return QStringLiteral("jackd did not become ready: ") +
            QString::fromLocal8Bit(process_.readAll());
