@@ -123,6 +123,14 @@ Form1::~Form1() {
     transmitter_.SetSentSink({});
     transmitter_.SetEventSink({});
     settings_.SetWriteFailureSink({});
+    // The stack goes first, while this window is still whole: the frames may
+    // end an edit as they close, and the Edit items follow the stack's
+    // signals, neither of which may reach a window half taken down.
+    Frame1->SetUndoStack(nullptr);
+    Frame2->SetUndoStack(nullptr);
+    undoStack_->disconnect(this);
+    delete undoStack_;
+    undoStack_ = nullptr;
 }
 
 void Form1::BuildControls() {
