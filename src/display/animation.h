@@ -10,6 +10,11 @@
 
 namespace display {
 
+// The durations a frame may have, and the one a new frame gets.
+inline constexpr std::chrono::milliseconds kShortestFrame{20};
+inline constexpr std::chrono::milliseconds kLongestFrame{60'000};
+inline constexpr std::chrono::milliseconds kDefaultFrameDuration{500};
+
 // One step of an animation: a picture, letters to show with it or none,
 // and how long it stays.
 struct Frame {

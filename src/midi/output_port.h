@@ -6,10 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
+#include <thread>
 
 namespace xg {
+
+// A moment for a timed send: std::chrono::steady_clock's time (the
+// machine's monotonic clock) in microseconds since its epoch, as
+// SteadyPacingClock tells it.
+using PortTime = std::chrono::microseconds;
 
 // The output device number: -1 is the MIDI Mapper, 0 and up the numbered
 // output devices of the MIDI system.
@@ -52,6 +59,25 @@ public:
     // failure LastError() tells why.
     [[nodiscard]] virtual bool Send(ByteView bytes) = 0;
     virtual void Close() = 0;
+
+    // A timed send: the bytes leave at `at`, or at once when that has
+    // passed. A port that can hold a message until its time (a JACK cycle's
+    // frame, an ALSA sequencer queue) takes it ahead of time and puts it out
+    // exactly then; the others wait until the time and send as Send does, so
+    // a caller that hands a message over when it is due loses nothing. True
+    // when the bytes were handed on whole (to leave at their time).
+    [[nodiscard]] virtual bool SendAt(ByteView bytes, PortTime at) {
+        const std::chrono::time_point<std::chrono::steady_clock, PortTime> when(at);
+        if (when > std::chrono::steady_clock::now()) {
+            std::this_thread::sleep_until(when);
+        }
+        return Send(bytes);
+    }
+    // How long before its time a message must reach SendAt for it to leave
+    // exactly on time; zero for a port that cannot hold a message, which
+    // then leaves when it is handed over. It may change while the port is
+    // in use (a JACK server's period).
+    virtual std::chrono::microseconds ScheduleLead() { return std::chrono::microseconds{0}; }
 
     virtual QString LastError() const = 0;
 

@@ -142,9 +142,11 @@ PacingTime PacedDuration(std::span<const Bytes> messages, const PacingSettings& 
     return end;
 }
 
-PacingQueue::Asked PacingQueue::Ask(const DeviceKey& device, Bytes bytes, bool replaceable) {
+PacingQueue::Asked PacingQueue::Ask(const DeviceKey& device, Bytes bytes, bool replaceable,
+                                    std::optional<PacingTime> at) {
     Device& queue = devices_[device];
     std::optional<Id> replaced;
+    replaceable = replaceable && !at;
     const DisplayKind kind = ClassifyDisplay(bytes);
     if (replaceable && kind != DisplayKind::None) {
         // Only one replaceable message of a display can be waiting, as each
@@ -160,20 +162,23 @@ PacingQueue::Asked PacingQueue::Ask(const DeviceKey& device, Bytes bytes, bool r
         }
     }
     const Id id = nextId_++;
-    queue.waiting.push_back({id, std::move(bytes), replaceable});
+    queue.waiting.push_back({id, std::move(bytes), replaceable, at});
     return {id, replaced};
 }
 
-std::optional<PacingQueue::Due> PacingQueue::Next(PacingTime now) const {
+std::optional<PacingQueue::Due> PacingQueue::Next(PacingTime now, PacingTime lead) const {
     std::optional<Due> next;
     for (const auto& [key, device] : devices_) {
         if (device.waiting.empty()) {
             continue;
         }
         const Entry& first = device.waiting.front();
-        const PacingTime at = device.pacing.EarliestStart(first.bytes, now, settings_);
-        if (!next || at < next->at || (at == next->at && first.id < next->id)) {
-            next = Due{first.id, key, at};
+        const PacingTime at = device.pacing.EarliestStart(
+            first.bytes, first.at ? std::max(now, *first.at) : now, settings_);
+        const PacingTime handOver = first.at ? std::max(now, at - lead) : at;
+        if (!next || handOver < next->handOver ||
+            (handOver == next->handOver && first.id < next->id)) {
+            next = Due{first.id, key, at, handOver};
         }
     }
     return next;
@@ -187,9 +192,10 @@ std::optional<PacingQueue::Message> PacingQueue::TakeDue(PacingTime now) {
     return message;
 }
 
-std::optional<PacingQueue::Message> PacingQueue::TakeDueUnrecorded(PacingTime now) {
-    const std::optional<Due> due = Next(now);
-    if (!due || due->at > now) {
+std::optional<PacingQueue::Message> PacingQueue::TakeDueUnrecorded(PacingTime now,
+                                                                  PacingTime lead) {
+    const std::optional<Due> due = Next(now, lead);
+    if (!due || due->handOver > now) {
         return std::nullopt;
     }
     Device& device = devices_.at(due->device);
@@ -197,7 +203,8 @@ std::optional<PacingQueue::Message> PacingQueue::TakeDueUnrecorded(PacingTime no
     device.waiting.pop_front();
     const PacingTime allowed =
         device.pacing.EarliestStart(entry.bytes, PacingTime::min(), settings_);
-    return Message{entry.id, due->device, std::move(entry.bytes), allowed};
+    return Message{entry.id, due->device, std::move(entry.bytes), allowed,
+                   entry.at ? std::optional(due->at) : std::nullopt};
 }
 
 void PacingQueue::Record(const DeviceKey& device, ByteView message, PacingTime start) {

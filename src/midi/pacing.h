@@ -102,6 +102,12 @@ PacingTime PacedDuration(std::span<const Bytes> messages, const PacingSettings& 
 // The messages asked for and not yet left, each device's in the order
 // asked, and each device's history.
 //
+// A timed message (one asked with a time, as an animation's frames are)
+// leaves at that time, or later when the rules above hold it up; the
+// messages asked after it for its device wait behind it. It may be handed
+// to the MIDI system ahead of its time, by the lead that the caller names,
+// when the MIDI system puts it out at its time itself.
+//
 // A message asked for as replaceable (a live send from the editor; not a
 // file, not the command line) replaces a replaceable message still waiting
 // for the same device that shows on the same display (the same
@@ -127,8 +133,12 @@ public:
     struct Due {
         Id id;
         DeviceKey device;
-        // The earliest time it may leave: `now` or later.
+        // The earliest time it may leave: `now` or later (for a timed
+        // message, its time or later).
         PacingTime at;
+        // When it is to be handed over: `at`, or for a timed message the
+        // lead earlier, but not before `now`.
+        PacingTime handOver;
     };
 
     struct Message {
@@ -137,6 +147,8 @@ public:
         Bytes bytes;
         // When the rules let it start, however long ago that was.
         PacingTime allowed;
+        // For a timed message, the time it is to leave (`at` of Next).
+        std::optional<PacingTime> leaves;
     };
 
     explicit PacingQueue(PacingSettings settings = {}) : settings_(settings) {}
@@ -145,20 +157,26 @@ public:
     // Applies to messages that leave from now on.
     void SetSettings(const PacingSettings& settings) { settings_ = settings; }
 
-    Asked Ask(const DeviceKey& device, Bytes bytes, bool replaceable);
+    // `at` makes it a timed message: it leaves at that time, not before. A
+    // timed message replaces nothing and is never replaced.
+    Asked Ask(const DeviceKey& device, Bytes bytes, bool replaceable,
+              std::optional<PacingTime> at = std::nullopt);
 
-    // The message that may leave first from `now` on, across the devices
-    // (the one asked first when two may leave at the same time); nothing
-    // when none is waiting.
-    std::optional<Due> Next(PacingTime now) const;
+    // The message to be handed over first from `now` on, across the devices
+    // (the one asked first when two are to be handed over at the same
+    // time); nothing when none is waiting. A timed message is handed over
+    // `lead` before the time it leaves.
+    std::optional<Due> Next(PacingTime now, PacingTime lead = PacingTime{0}) const;
 
     // When Next(now) may leave at `now`: takes it out of the queue, records
     // that it left at `now` and gives it. Nothing when none is due yet.
     std::optional<Message> TakeDue(PacingTime now);
-    // As TakeDue, but records nothing: the caller records the message with
-    // Record once it has gone out, so that one that never reached its
-    // device (the device not there, not opened) holds nothing up.
-    std::optional<Message> TakeDueUnrecorded(PacingTime now);
+    // When Next(now, lead) is to be handed over at `now`, takes it out of
+    // the queue and gives it, but records nothing: the caller records the
+    // message with Record once it has gone out (a timed one at the time it
+    // leaves), so that one that never reached its device (the device not
+    // there, not opened) holds nothing up.
+    std::optional<Message> TakeDueUnrecorded(PacingTime now, PacingTime lead = PacingTime{0});
     // Records that `message` left for `device` at `start`.
     void Record(const DeviceKey& device, ByteView message, PacingTime start);
 
@@ -170,6 +188,7 @@ private:
         Id id;
         Bytes bytes;
         bool replaceable;
+        std::optional<PacingTime> at;
     };
     struct Device {
         DevicePacing pacing;

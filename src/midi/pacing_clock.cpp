@@ -9,8 +9,19 @@
 
 namespace xg {
 
-SteadyPacingClock::SteadyPacingClock() = default;
-SteadyPacingClock::~SteadyPacingClock() = default;
+SteadyPacingClock::SteadyPacingClock() : SteadyPacingClock(std::make_shared<Group>()) {}
+
+SteadyPacingClock::SteadyPacingClock(std::shared_ptr<Group> group) : group_(std::move(group)) {
+    group_->clocks.push_back(this);
+}
+
+SteadyPacingClock::~SteadyPacingClock() {
+    std::erase(group_->clocks, this);
+}
+
+std::unique_ptr<PacingClock> SteadyPacingClock::Companion() {
+    return std::unique_ptr<PacingClock>(new SteadyPacingClock(group_));
+}
 
 PacingTime SteadyPacingClock::Now() const {
     return std::chrono::duration_cast<PacingTime>(
@@ -39,10 +50,19 @@ void SteadyPacingClock::CancelWake() {
 }
 
 void SteadyPacingClock::RunUntil(const std::function<bool()>& done) {
-    while (!done() && wake_) {
+    while (!done()) {
+        SteadyPacingClock* next = nullptr;
+        for (SteadyPacingClock* clock : group_->clocks) {
+            if (clock->wake_ && (!next || clock->at_ < next->at_)) {
+                next = clock;
+            }
+        }
+        if (!next) {
+            break;
+        }
         std::this_thread::sleep_until(
-            std::chrono::time_point<std::chrono::steady_clock, PacingTime>(at_));
-        Fire();
+            std::chrono::time_point<std::chrono::steady_clock, PacingTime>(next->at_));
+        next->Fire();
     }
 }
 

@@ -61,6 +61,14 @@ SendResult Transmitter::SendBytes(ByteView buffer) {
 }
 
 SendResult Transmitter::SendBytes(ByteView buffer, Replace replace) {
+    return Ask(buffer, replace, std::nullopt);
+}
+
+SendResult Transmitter::SendBytesAt(ByteView buffer, PacingTime at) {
+    return Ask(buffer, Replace::Never, at);
+}
+
+SendResult Transmitter::Ask(ByteView buffer, Replace replace, std::optional<PacingTime> at) {
     if (buffer.empty()) {
         return SendResult::Failed;
     }
@@ -71,7 +79,8 @@ SendResult Transmitter::SendBytes(ByteView buffer, Replace replace) {
     const bool replaceable = replace == Replace::SameDisplayKind;
     const DeviceChoice device = DeviceId;
     Ticket ticket{device, replaceable ? bytes : Bytes{}, clock_.Now()};
-    const PacingQueue::Asked asked = queue_.Ask(DeviceKey(device), std::move(bytes), replaceable);
+    const PacingQueue::Asked asked =
+        queue_.Ask(DeviceKey(device), std::move(bytes), replaceable, at);
     if (asked.replaced) {
         const auto old = tickets_.find(*asked.replaced);
         if (old != tickets_.end()) {
@@ -122,7 +131,8 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
         } release{busy_};
 
         PacingTime now = clock_.Now();
-        while (std::optional<PacingQueue::Message> message = queue_.TakeDueUnrecorded(now)) {
+        while (std::optional<PacingQueue::Message> message =
+                   queue_.TakeDueUnrecorded(now, port_.ScheduleLead())) {
             const auto ticket = tickets_.find(message->id);
             const DeviceChoice device =
                 ticket != tickets_.end() ? ticket->second.device : DeviceChoice();
@@ -131,15 +141,21 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
                 tickets_.erase(ticket);
             }
             PacingTime handedOver = now;
-            const bool sent = RunDeviceSequence(message->id, message->bytes, device, handedOver);
+            const bool sent = RunDeviceSequence(message->id, message->bytes, device,
+                                                message->leaves, handedOver);
             // It started when the device had opened and took the bytes; a
             // message that did not go out holds its device up no longer.
             // A start a little later than the rules allowed (waking up,
             // opening the device) is not passed on to every message after
             // it: over a long file such delays would add up. The cable
             // carries it from when it was allowed and asked for, unless it
-            // left later than that by more than a small margin.
-            if (sent) {
+            // left later than that by more than a small margin. A timed
+            // message starts at its time, unless it was handed over later
+            // than that by more than the margin.
+            if (sent && message->leaves) {
+                queue_.Record(message->device, message->bytes,
+                              std::max(*message->leaves, handedOver - kLatenessAbsorbed));
+            } else if (sent) {
                 const PacingTime start =
                     std::max({message->allowed, asked, handedOver - kLatenessAbsorbed});
                 queue_.Record(message->device, message->bytes, std::min(start, handedOver));
@@ -157,12 +173,12 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
 }
 
 void Transmitter::ScheduleWake() {
-    const std::optional<PacingQueue::Due> next = queue_.Next(clock_.Now());
+    const std::optional<PacingQueue::Due> next = queue_.Next(clock_.Now(), port_.ScheduleLead());
     if (!next) {
         clock_.CancelWake();
         return;
     }
-    clock_.WakeAt(next->at, [this] {
+    clock_.WakeAt(next->handOver, [this] {
         // A send under way runs what is due when it has finished.
         if (!busy_) {
             RunDue(std::nullopt);
@@ -171,7 +187,8 @@ void Transmitter::ScheduleWake() {
 }
 
 bool Transmitter::RunDeviceSequence(PacingQueue::Id id, const Bytes& bytes,
-                                    const DeviceChoice& choice, PacingTime& handedOver) {
+                                    const DeviceChoice& choice, std::optional<PacingTime> leaves,
+                                    PacingTime& handedOver) {
     // A named device is found by its name in the list of this moment, or
     // not at all: never another device in its place.
     const std::optional<DeviceNumber> found =
@@ -193,7 +210,7 @@ bool Transmitter::RunDeviceSequence(PacingQueue::Id id, const Bytes& bytes,
         return false;
     }
     handedOver = clock_.Now();
-    const bool sent = port_.Send(bytes);
+    const bool sent = leaves ? port_.SendAt(bytes, *leaves) : port_.Send(bytes);
     // Read now: the pause and the close may overwrite it.
     const QString error = sent ? QString() : port_.LastError();
     // Whether anyone got it: asked before the pause, which may run for

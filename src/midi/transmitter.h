@@ -79,6 +79,18 @@ public:
     // leaves the echo as it was and reports one diagnostic line.
     SendResult SendBytes(ByteView buffer);
     SendResult SendBytes(ByteView buffer, Replace replace);
+    // A timed send: the buffer leaves at `at`, a time of the transmitter's
+    // clock, or later when its device may not take it yet (the pacing
+    // above); never earlier. It is handed to the port with its time, as
+    // much ahead as the port asks (OutputPort::ScheduleLead), so that a port
+    // that can hold it puts it out exactly then; the echo, the sinks and the
+    // Sent event come when it is handed over. Asked for sooner than that, it
+    // waits as any other message does, and the messages asked after it for
+    // its device wait behind it. It never replaces nor is replaced.
+    SendResult SendBytesAt(ByteView buffer, PacingTime at);
+    // How long before its time a timed send has to be asked for, at the
+    // least, to leave exactly then: the port's lead.
+    PacingTime ScheduleLead() { return port_.ScheduleLead(); }
 
     // Cable pacing and the interval between system exclusive messages; they
     // apply to messages that leave from now on. Cable pacing is on and the
@@ -92,6 +104,9 @@ public:
     // none is under way; for a run without a window. False when a message
     // that had to wait failed meanwhile.
     bool WaitUntilEmpty();
+    // How many messages that had to wait have failed since the transmitter
+    // was made (each also told as a Failed event).
+    std::size_t LaterFailures() const { return laterFailures_; }
 
     // Receives the echo text of every send that opened its device.
     void SetEchoSink(TextSink sink) { echo_ = std::move(sink); }
@@ -110,6 +125,8 @@ public:
     void SetEventSink(EventSink sink) { events_ = std::move(sink); }
 
     OutputPort& Port() { return port_; }
+    // The clock the messages are paced by; timed sends are in its time.
+    PacingClock& Clock() { return clock_; }
 
 private:
     // What the queue does not keep of a waiting message.
@@ -120,13 +137,15 @@ private:
         PacingTime asked;
     };
 
+    SendResult Ask(ByteView buffer, Replace replace, std::optional<PacingTime> at);
     // Sends every message that is due, in turn; the result of `watched`
     // when it was one of them.
     std::optional<bool> RunDue(std::optional<PacingQueue::Id> watched);
     void ScheduleWake();
     // `handedOver`: when the bytes went to the device, once it had opened.
+    // `leaves`: the time a timed message is to leave.
     bool RunDeviceSequence(PacingQueue::Id id, const Bytes& bytes, const DeviceChoice& device,
-                           PacingTime& handedOver);
+                           std::optional<PacingTime> leaves, PacingTime& handedOver);
     void Fail(PacingQueue::Id id, ByteView bytes, const DeviceChoice& device,
               SendFailure failure) const;
     void Tell(const SendEvent& event) const;

@@ -5,8 +5,15 @@
 
 namespace testing {
 
+void RecordingPort::Record(Call call) {
+    if (clock) {
+        call.when = clock->Now();
+    }
+    calls.push_back(std::move(call));
+}
+
 bool RecordingPort::Open(xg::DeviceNumber device) {
-    calls.push_back({Call::Kind::Open, device, {}});
+    Record({Call::Kind::Open, device, {}});
     if (!midiSystem) {
         error_ = QStringLiteral("no MIDI system");
         return false;
@@ -21,7 +28,16 @@ bool RecordingPort::Open(xg::DeviceNumber device) {
 }
 
 bool RecordingPort::Send(xg::ByteView bytes) {
-    calls.push_back({Call::Kind::Send, 0, xg::Bytes(bytes.begin(), bytes.end())});
+    Record({Call::Kind::Send, 0, xg::Bytes(bytes.begin(), bytes.end())});
+    return SendRecorded();
+}
+
+bool RecordingPort::SendAt(xg::ByteView bytes, xg::PortTime at) {
+    Record({Call::Kind::Send, 0, xg::Bytes(bytes.begin(), bytes.end()), at});
+    return SendRecorded();
+}
+
+bool RecordingPort::SendRecorded() {
     if (onSend) {
         onSend();
     }
@@ -33,11 +49,11 @@ bool RecordingPort::Send(xg::ByteView bytes) {
 }
 
 void RecordingPort::Close() {
-    calls.push_back({Call::Kind::Close, 0, {}});
+    Record({Call::Kind::Close, 0, {}});
 }
 
 bool RecordingPort::Drain() {
-    calls.push_back({Call::Kind::Drain, 0, {}});
+    Record({Call::Kind::Drain, 0, {}});
     if (drainFails) {
         error_ = QStringLiteral("time-out");
         return false;

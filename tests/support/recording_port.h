@@ -2,6 +2,7 @@
 #pragma once
 
 #include "midi/output_port.h"
+#include "midi/pacing_clock.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,10 @@ public:
         enum class Kind { Open, Send, Close, Drain } kind;
         xg::DeviceNumber device; // for Open
         xg::Bytes bytes;         // for Send
+        // For a timed send (SendAt), the time it is to leave.
+        std::optional<xg::PortTime> at = std::nullopt;
+        // The clock's time of the call, when the port has a clock.
+        std::optional<xg::PacingTime> when = std::nullopt;
     };
 
     QStringList names = {QStringLiteral("Synth A"), QStringLiteral("Synth B")};
@@ -39,6 +44,12 @@ public:
     bool midiSystem = true;
     // What the mapper is connected to; unset, the port cannot tell.
     std::optional<QStringList> mapperConnections;
+    // What ScheduleLead() says: above zero, the port holds a timed send
+    // until its time as JACK and ALSA do; zero, it sends it when handed
+    // over.
+    std::chrono::microseconds scheduleLead{0};
+    // When set, every call records the clock's time.
+    const xg::PacingClock* clock = nullptr;
 
     std::vector<Call> calls;
 
@@ -49,19 +60,25 @@ public:
     }
     bool Open(xg::DeviceNumber device) override;
     bool Send(xg::ByteView bytes) override;
+    // Recorded as a Send with its time; it fails when Send would.
+    bool SendAt(xg::ByteView bytes, xg::PortTime at) override;
+    std::chrono::microseconds ScheduleLead() override { return scheduleLead; }
     void Close() override;
     bool Drain() override;
     bool HasMidiSystem() override { return midiSystem; }
     std::optional<QStringList> MapperConnections() override { return mapperConnections; }
     QString LastError() const override { return error_; }
 
-    // The bytes of every Send, in order.
+    // The bytes of every Send and SendAt, in order.
     std::vector<xg::Bytes> Sent() const;
     // "open 0", "send F0 ... F7", "close", "drain": the calls as text, for
     // compact checks.
     QStringList Trace() const;
 
 private:
+    void Record(Call call);
+    bool SendRecorded();
+
     QString error_;
 };
 

@@ -59,6 +59,14 @@ bool MidiSystem::Send(ByteView bytes) {
     return chosen_ && chosen_->Send(bytes);
 }
 
+bool MidiSystem::SendAt(ByteView bytes, PortTime at) {
+    return chosen_ && chosen_->SendAt(bytes, at);
+}
+
+std::chrono::microseconds MidiSystem::ScheduleLead() {
+    return chosen_ ? chosen_->ScheduleLead() : std::chrono::microseconds{0};
+}
+
 void MidiSystem::Close() {
     if (chosen_) {
         chosen_->Close();

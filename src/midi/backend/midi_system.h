@@ -28,6 +28,8 @@ public:
     QString StableName(const QString& listed) const override;
     bool Open(DeviceNumber device) override;
     bool Send(ByteView bytes) override;
+    bool SendAt(ByteView bytes, PortTime at) override;
+    std::chrono::microseconds ScheduleLead() override;
     void Close() override;
     bool Drain() override;
     QString LastError() const override;
