@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -74,18 +75,26 @@ xg::Bytes Volume() {
     return {0xB0, 0x07, 0x64};
 }
 
-// One message asked for at a time.
+// One message asked for at a time; a timed one with the time it is to
+// leave at.
 struct Ask {
     PacingTime at;
     xg::Bytes bytes;
     bool replaceable = false;
     QString device = QStringLiteral("A");
+    std::optional<PacingTime> leaveAt = std::nullopt;
 };
 using Asks = std::vector<Ask>;
 
 Ask At(PacingTime at, xg::Bytes bytes, bool replaceable = false,
        QString device = QStringLiteral("A")) {
     return {at, std::move(bytes), replaceable, std::move(device)};
+}
+
+// Asked at `at` to leave at `leaveAt`.
+Ask Timed(PacingTime at, xg::Bytes bytes, PacingTime leaveAt,
+          QString device = QStringLiteral("A")) {
+    return {at, std::move(bytes), false, std::move(device), leaveAt};
 }
 
 // Asked all at 0 for device A, none replaceable.
@@ -130,7 +139,8 @@ Run Simulate(const Asks& asks, xg::PacingSettings settings) {
         if (next < asks.size() && (!due || asks[next].at <= due->at)) {
             const Ask& ask = asks[next];
             now = std::max(now, ask.at);
-            const xg::PacingQueue::Asked asked = queue.Ask(ask.device, ask.bytes, ask.replaceable);
+            const xg::PacingQueue::Asked asked =
+                queue.Ask(ask.device, ask.bytes, ask.replaceable, ask.leaveAt);
             if (askOf.contains(asked.id)) {
                 run.faults << QStringLiteral("id %1 given twice").arg(asked.id);
             }
@@ -398,6 +408,31 @@ private slots:
             << true << 0 << Asks{At(0us, XgBitmap(1), true), At(1ms, XgBitmap(2), true)}
             << Departures{{0, 0}, {1, 17'920}};
 
+        QTest::newRow("a timed message leaves at its time")
+            << true << 0 << Asks{Timed(0us, XgBitmap(1), 100ms)} << Departures{{0, 100'000}};
+        QTest::newRow("a timed message the cable holds up leaves when it is free")
+            << true << 0
+            << Asks{Timed(0us, XgBitmap(1), 10ms), Timed(0us, XgLetters(), 10ms),
+                    Timed(0us, XgBitmap(2), 30ms)}
+            << Departures{{0, 10'000}, {1, 27'920}, {2, 40'720}};
+        QTest::newRow("a timed message asked too late leaves at once")
+            << true << 0 << Asks{Timed(50ms, XgBitmap(1), 10ms)} << Departures{{0, 50'000}};
+        QTest::newRow("a message asked after a timed one waits behind it")
+            << true << 0 << Asks{Timed(0us, XgBitmap(1), 100ms), At(1ms, Volume())}
+            << Departures{{0, 100'000}, {1, 117'920}};
+        QTest::newRow("another device's messages do not wait for it")
+            << true << 0
+            << Asks{Timed(0us, XgBitmap(1), 100ms), At(1ms, Volume(), false, QStringLiteral("B"))}
+            << Departures{{1, 1'000}, {0, 100'000}};
+        QTest::newRow("a timed message replaces no live one")
+            << true << 0
+            << Asks{At(0us, XgBitmap(1), true), At(1ms, XgBitmap(2), true),
+                    Timed(2ms, XgBitmap(3), 5ms)}
+            << Departures{{0, 0}, {1, 17'920}, {2, 35'840}};
+        QTest::newRow("nor does a live one replace it")
+            << true << 0 << Asks{Timed(0us, XgBitmap(1), 50ms), At(1ms, XgBitmap(2), true)}
+            << Departures{{0, 50'000}, {1, 67'920}};
+
         // One picture a millisecond while the cable takes one in 17.92 ms:
         // each that leaves is the last one painted by then.
         Asks live;
@@ -477,6 +512,31 @@ private slots:
         QCOMPARE(run.left.back().atMicroseconds + 40 * 320, cableTime);
         QCOMPARE(xg::PacedDuration(messages, Settings(true)).count(), cableTime);
         QCOMPARE(xg::PacedDuration(messages, Settings(false)).count(), qint64{0});
+    }
+
+    // A timed message is handed over the lead before it leaves, and is
+    // given with its time; a message without a time is not handed over
+    // ahead.
+    void timedHandOver() {
+        xg::PacingQueue queue(Settings(true));
+        queue.Ask(QStringLiteral("A"), XgBitmap(1), false, PacingTime{100'000});
+        queue.Ask(QStringLiteral("B"), Volume(), false);
+        const PacingTime lead{30'000};
+
+        const auto volume = queue.TakeDueUnrecorded(PacingTime{0}, lead);
+        QVERIFY(volume);
+        QVERIFY(!volume->leaves);
+        queue.Record(volume->device, volume->bytes, PacingTime{0});
+
+        const auto next = queue.Next(PacingTime{0}, lead);
+        QVERIFY(next);
+        QCOMPARE(next->at, PacingTime{100'000});
+        QCOMPARE(next->handOver, PacingTime{70'000});
+        QVERIFY(!queue.TakeDueUnrecorded(PacingTime{69'999}, lead));
+        const auto picture = queue.TakeDueUnrecorded(PacingTime{70'000}, lead);
+        QVERIFY(picture);
+        QCOMPARE(picture->leaves, std::optional(PacingTime{100'000}));
+        QVERIFY(queue.Empty());
     }
 
     // A message taken without being recorded holds its device up only once

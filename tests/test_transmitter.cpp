@@ -15,7 +15,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 using namespace std::chrono_literals;
 using testing::FakePacingClock;
@@ -49,8 +51,19 @@ QStringList Described(const std::vector<Departure>& departures) {
     return lines;
 }
 
+// A message asked for on the test's clock: when, and whether with a time
+// to leave at (timed) or as a live send that a newer one may replace.
+struct TimedAsk {
+    xg::PacingTime asked;
+    xg::Bytes bytes;
+    std::optional<xg::PacingTime> at = std::nullopt;
+    bool live = false;
+};
+using TimedAsks = std::vector<TimedAsk>;
+
 } // namespace
 
+Q_DECLARE_METATYPE(TimedAsks)
 Q_DECLARE_METATYPE(std::vector<xg::Bytes>)
 Q_DECLARE_METATYPE(std::vector<Departure>)
 Q_DECLARE_METATYPE(xg::Replace)
@@ -483,6 +496,107 @@ private slots:
         for (std::size_t i = 1; i < times.size(); ++i) {
             QVERIFY(times[i] - times[i - 1] >= 17'920us);
         }
+    }
+
+    // Timed sends: when each message is handed to the port and the time it
+    // is handed over with, on ports that send at once (lead 0) and ports
+    // that hold a message until its time (a lead), with the cable's pace
+    // and other messages around them. "#n handed h at t": message n, in
+    // microseconds from the start.
+    void timedSends_data() {
+        QTest::addColumn<xg::PacingTime>("lead");
+        QTest::addColumn<xg::PacingTime>("late");
+        QTest::addColumn<TimedAsks>("asks");
+        QTest::addColumn<QStringList>("handed");
+
+        const xg::Bytes picture = Bitmap(1);
+        const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"HELLO"));
+        const xg::Bytes volume{0xB0, 0x07, 0x64};
+        const xg::PacingTime zero{0};
+        QTest::newRow("at its time, to a port that sends at once")
+            << zero << zero << TimedAsks{{0us, picture, 100'000us}}
+            << QStringList{"#0 handed 100000 at 100000"};
+        QTest::newRow("its lead ahead, to a port that holds it")
+            << xg::PacingTime{30'000} << zero << TimedAsks{{0us, picture, 100'000us}}
+            << QStringList{"#0 handed 70000 at 100000"};
+        QTest::newRow("asked within the lead: handed over at once")
+            << xg::PacingTime{30'000} << zero << TimedAsks{{90'000us, picture, 100'000us}}
+            << QStringList{"#0 handed 90000 at 100000"};
+        QTest::newRow("a time already past: at once")
+            << xg::PacingTime{30'000} << zero << TimedAsks{{50'000us, picture, 10'000us}}
+            << QStringList{"#0 handed 50000 at 10000"};
+        QTest::newRow("the cable holds the letters behind the picture")
+            << zero << zero
+            << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us}}
+            << QStringList{"#0 handed 100000 at 100000", "#1 handed 117920 at 117920"};
+        QTest::newRow("the same, handed over ahead")
+            << xg::PacingTime{30'000} << zero
+            << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us}}
+            << QStringList{"#0 handed 70000 at 100000", "#1 handed 87920 at 117920"};
+        QTest::newRow("a send without a time waits behind a timed one")
+            << zero << zero << TimedAsks{{0us, picture, 100'000us}, {1'000us, volume}}
+            << QStringList{"#0 handed 100000 at 100000", "#1 handed 117920"};
+        QTest::newRow("a live picture does not replace a timed one")
+            << zero << zero
+            << TimedAsks{{0us, picture, 100'000us}, {1'000us, Bitmap(2), std::nullopt, true}}
+            << QStringList{"#0 handed 100000 at 100000", "#1 handed 117920"};
+        // Late wake-ups hand over late; the time a message leaves at stays,
+        // and so does every time after it.
+        QTest::newRow("a wake-up 5 ms late, to a port that holds it")
+            << xg::PacingTime{30'000} << xg::PacingTime{5'000}
+            << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us},
+                         {0us, Bitmap(3), 500'000us}}
+            << QStringList{"#0 handed 75000 at 100000", "#1 handed 92920 at 117920",
+                           "#2 handed 475000 at 500000"};
+        QTest::newRow("a wake-up 1 ms late, to a port that sends at once")
+            << zero << xg::PacingTime{1'000}
+            << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us}}
+            << QStringList{"#0 handed 101000 at 100000", "#1 handed 118920 at 117920"};
+    }
+    void timedSends() {
+        QFETCH(xg::PacingTime, lead);
+        QFETCH(xg::PacingTime, late);
+        QFETCH(TimedAsks, asks);
+        QFETCH(QStringList, handed);
+
+        RecordingPort port;
+        port.scheduleLead = lead;
+        FakePacingClock clock;
+        clock.late = late;
+        port.clock = &clock;
+        const xg::PacingTime start = clock.Now();
+        xg::Transmitter transmitter(port, clock);
+        QStringList echoes;
+        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
+        for (const TimedAsk& ask : asks) {
+            clock.AdvanceTo(start + ask.asked);
+            const xg::SendResult result =
+                ask.at ? transmitter.SendBytesAt(ask.bytes, start + *ask.at)
+                       : transmitter.SendBytes(ask.bytes, ask.live ? xg::Replace::SameDisplayKind
+                                                                   : xg::Replace::Never);
+            QVERIFY(result != xg::SendResult::Failed);
+        }
+        clock.RunUntil([&] { return transmitter.Waiting() == 0; });
+
+        QStringList got;
+        for (const RecordingPort::Call& call : port.calls) {
+            if (call.kind != RecordingPort::Call::Kind::Send) {
+                continue;
+            }
+            const auto asked = std::find_if(asks.begin(), asks.end(), [&](const TimedAsk& ask) {
+                return ask.bytes == call.bytes;
+            });
+            QString line = QStringLiteral("#%1 handed %2")
+                               .arg(asked - asks.begin())
+                               .arg((*call.when - start).count());
+            if (call.at) {
+                line += QStringLiteral(" at %1").arg((*call.at - start).count());
+            }
+            got << line;
+        }
+        QCOMPARE(got, handed);
+        // Each is echoed as it is handed over.
+        QCOMPARE(echoes.size(), handed.size());
     }
 
     // A message that fails when its turn comes reports it then; the ones

@@ -203,8 +203,12 @@ std::optional<PacingQueue::Message> PacingQueue::TakeDueUnrecorded(PacingTime no
     device.waiting.pop_front();
     const PacingTime allowed =
         device.pacing.EarliestStart(entry.bytes, PacingTime::min(), settings_);
-    return Message{entry.id, due->device, std::move(entry.bytes), allowed,
-                   entry.at ? std::optional(due->at) : std::nullopt};
+    // A timed message taken late keeps the time the rules gave it, so that
+    // the lateness need not pass on to the messages after it.
+    const std::optional<PacingTime> leaves =
+        entry.at ? std::optional(device.pacing.EarliestStart(entry.bytes, *entry.at, settings_))
+                 : std::nullopt;
+    return Message{entry.id, due->device, std::move(entry.bytes), allowed, leaves};
 }
 
 void PacingQueue::Record(const DeviceKey& device, ByteView message, PacingTime start) {

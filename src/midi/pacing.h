@@ -147,7 +147,8 @@ public:
         Bytes bytes;
         // When the rules let it start, however long ago that was.
         PacingTime allowed;
-        // For a timed message, the time it is to leave (`at` of Next).
+        // For a timed message, the time it is to leave: its own, or later
+        // as the rules hold it up; the past, when it was taken late.
         std::optional<PacingTime> leaves;
     };
 

@@ -18,6 +18,10 @@ namespace testing {
 // own, as two timers of one event loop: moving either moves both, and the
 // wake-ups of all of them are called in the order of their times.
 class FakePacingClock final : public xg::PacingClock {
+    struct SharedTime;
+    // First: `late` refers to it.
+    std::shared_ptr<SharedTime> time_;
+
 public:
     FakePacingClock() : time_(std::make_shared<SharedTime>()) { time_->clocks.push_back(this); }
     ~FakePacingClock() override { std::erase(time_->clocks, this); }
@@ -63,9 +67,9 @@ public:
         time_->now = std::max(time_->now, end);
     }
 
-    // How late every wake-up of this clock comes, as an event loop busy
-    // elsewhere makes it.
-    xg::PacingTime late{0};
+    // How late every wake-up of this clock and its companions comes, as an
+    // event loop busy elsewhere makes it.
+    xg::PacingTime& late = time_->late;
 
     // When the wake-up asked for is due; nothing when none is.
     std::optional<xg::PacingTime> WakeTime() const {
@@ -75,6 +79,7 @@ public:
 private:
     struct SharedTime {
         xg::PacingTime now{1'000'000}; // any epoch: not 0, so nothing is special about it
+        xg::PacingTime late{0};
         std::vector<FakePacingClock*> clocks;
 
         // The clock whose wake-up comes first (the first made, of two at
@@ -101,7 +106,6 @@ private:
         wake();
     }
 
-    std::shared_ptr<SharedTime> time_;
     xg::PacingTime at_{0};
     Wake wake_;
 };

@@ -316,6 +316,57 @@ void OutputPortContract::deviceBeyondTheListCannotBeOpened() {
     QCOMPARE(diagnostics.size(), 1);
 }
 
+// Timed sends, as an animation makes them, to a numbered device: one whose
+// time has passed, pictures and letters to leave together (the cable's
+// pace puts the letters behind), a send without a time behind them, and
+// one more timed send still waiting in the MIDI system when the device
+// changes to the MIDI Mapper port (routed to the same receiver), which then
+// takes timed sends and one without a time too. Everything arrives whole,
+// in the order asked, none lost at the change.
+void OutputPortContract::timedSendsArriveWholeAndInOrder() {
+    QString error;
+    auto receiver = Bench().Receiver(0, &error);
+    QVERIFY2(receiver, qPrintable(error));
+    auto output = Bench().Connect(UniqueName("zunovar"), &error);
+    QVERIFY2(output, qPrintable(error));
+    error = receiver->RouteFrom(*output);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const int device = DeviceNumberOf(*output, *receiver);
+    QVERIFY2(device >= 0, qPrintable(output->DeviceNames().join(", ")));
+
+    const auto picture = [](int n) {
+        display::Picture dots;
+        dots.SetDot(n, n, true);
+        return display::XgBitmapMessage(dots);
+    };
+    const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"TIMED"));
+    const xg::Bytes volume{0xB0, 0x07, 0x64};
+    const xg::Bytes noteOn{0x90, 0x3C, 0x7F};
+
+    xg::Transmitter transmitter(*output);
+    transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
+    const xg::PacingTime now = transmitter.Clock().Now();
+    QVERIFY(transmitter.SendBytesAt(picture(0), now - 1s) != xg::SendResult::Failed);
+    QVERIFY(transmitter.SendBytesAt(picture(1), now + 80ms) != xg::SendResult::Failed);
+    QVERIFY(transmitter.SendBytesAt(letters, now + 80ms) != xg::SendResult::Failed);
+    QVERIFY(transmitter.SendBytes(volume) != xg::SendResult::Failed);
+    QVERIFY(transmitter.SendBytesAt(picture(2), now + 150ms) != xg::SendResult::Failed);
+    // Back when the last has been handed over, which may be ahead of its time.
+    QVERIFY(transmitter.WaitUntilEmpty());
+
+    transmitter.SetDevice(xg::kMidiMapper);
+    const xg::PacingTime later = transmitter.Clock().Now();
+    QVERIFY(transmitter.SendBytesAt(picture(3), later + 30ms) != xg::SendResult::Failed);
+    QVERIFY(transmitter.SendBytes(noteOn) != xg::SendResult::Failed);
+    QVERIFY(transmitter.SendBytesAt(picture(4), later + 60ms) != xg::SendResult::Failed);
+    QVERIFY(transmitter.WaitUntilEmpty());
+    QVERIFY(output->Drain());
+
+    const std::vector<xg::Bytes> messages = {picture(0), picture(1), letters, volume, picture(2),
+                                             picture(3), noteOn,     picture(4)};
+    QCOMPARE(receiver->Arrivals(messages, 5s), receiver->Shown(messages));
+}
+
 // A receiver that has no time to read can lose messages, and the MIDI
 // system counts that (a JACK client missing its cycle, a raw MIDI buffer
 // overrun, a full sequencer queue); no sender can prevent it. So when a run

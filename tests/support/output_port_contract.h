@@ -90,8 +90,10 @@ int DeviceNumberOf(xg::OutputPort& port, const ContractReceiver& receiver);
 
 // The cases: every kind of buffer arrives whole, to a numbered device and
 // through the MIDI Mapper port; the program's own messages arrive whole; a
-// device beyond the list cannot be opened; a long run of mixed sends
-// arrives complete and in order while the other core is busy.
+// device beyond the list cannot be opened; timed sends, among sends without
+// a time, arrive whole and in order, also when the device changes right
+// after them; a long run of mixed sends arrives complete and in order while
+// the other core is busy.
 class OutputPortContract : public QObject {
     Q_OBJECT
 
@@ -103,6 +105,7 @@ private slots:
     void everyKindArrivesWholeThroughTheMapperPort();
     void programMessagesArriveWhole();
     void deviceBeyondTheListCannotBeOpened();
+    void timedSendsArriveWholeAndInOrder();
     void longRunArrivesCompleteAndInOrder();
 };
 

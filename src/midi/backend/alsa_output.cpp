@@ -22,6 +22,13 @@ constexpr auto kRetryInterval = std::chrono::microseconds(500);
 // Larger system exclusive messages go out as events of this many bytes,
 // which every receiver joins again.
 constexpr std::size_t kEventBytes = 256;
+// The queue delivers a timed send itself: it only has to be on the queue
+// in time, whatever keeps the sender a little late.
+constexpr auto kScheduleLead = std::chrono::milliseconds(10);
+// How long after its time a scheduled event may still be waiting on the
+// queue, for all the program knows (the queue's timer ticks on its own).
+constexpr auto kDeliveryMargin = std::chrono::milliseconds(5);
+constexpr std::int64_t kNanoseconds = 1'000'000'000;
 
 // alsa-lib prints its errors on standard error by itself; not here.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
@@ -115,11 +122,26 @@ bool AlsaOutput::Start(const QString& clientName) {
         error_ = Failure("cannot make a MIDI event encoder", result);
         return false;
     }
+    // The queue for timed sends, running from now on. Without one, timed
+    // sends wait for their time and go straight, as a port that cannot
+    // schedule does.
+    queue_ = snd_seq_alloc_named_queue(seq_, clientName.toUtf8().constData());
+    if (queue_ >= 0 && (snd_seq_start_queue(seq_, queue_, nullptr) < 0 ||
+                        !DrainWithin(Clock::now() + kPatience) || !QueueNow())) {
+        snd_seq_free_queue(seq_, queue_);
+        queue_ = -1;
+    }
     return true;
 }
 
 AlsaOutput::~AlsaOutput() {
     Close();
+    if (seq_) {
+        ReleaseLingering();
+        if (queue_ >= 0) {
+            snd_seq_free_queue(seq_, queue_);
+        }
+    }
     if (encoder_) {
         snd_midi_event_free(encoder_);
     }
@@ -183,6 +205,7 @@ std::optional<QStringList> AlsaOutput::MapperConnections() {
 bool AlsaOutput::Open(DeviceNumber device) {
     Close();
     if (device == kMidiMapper) {
+        ReleaseLingering();
         open_ = true;
         return true;
     }
@@ -193,6 +216,10 @@ bool AlsaOutput::Open(DeviceNumber device) {
         return false;
     }
     const ListedPort& port = ports[static_cast<std::size_t>(device)];
+    // Still connected for its timed sends, the same device is taken over
+    // as it is; another one is let go once they have been delivered.
+    const Address address{port.client, port.port};
+    ReleaseLingering(&address);
     const int result = snd_seq_connect_to(seq_, devicePort_, port.client, port.port);
     if (result < 0 && result != -EBUSY) {
         error_ = QStringLiteral("cannot connect to %1: %2")
@@ -248,6 +275,95 @@ bool AlsaOutput::Fail(int code) {
 }
 
 bool AlsaOutput::Send(ByteView bytes) {
+    // Behind the timed sends still waiting, not past them.
+    return Put(bytes, Scheduled() ? std::optional(lastScheduled_) : std::nullopt);
+}
+
+bool AlsaOutput::SendAt(ByteView bytes, PortTime at) {
+    const std::optional<std::int64_t> queueNow = queue_ >= 0 ? QueueNow() : std::nullopt;
+    if (!open_ || !queueNow) {
+        return OutputPort::SendAt(bytes, at);
+    }
+    // The queue's time runs on a timer of its own: the time is carried over
+    // as the distance from now.
+    const Clock::time_point now = Clock::now();
+    const std::chrono::nanoseconds ahead = std::max(
+        std::chrono::nanoseconds(std::chrono::time_point<Clock, PortTime>(at) - now),
+        std::chrono::nanoseconds(0));
+    std::int64_t time = *queueNow + ahead.count();
+    // Never before a send scheduled earlier: at the same time, the queue
+    // keeps the order they came in.
+    if (Scheduled()) {
+        time = std::max(time, lastScheduled_);
+    }
+    if (!Put(bytes, time)) {
+        return false;
+    }
+    lastScheduled_ = time;
+    scheduledUntil_ = std::max(scheduledUntil_, now + std::chrono::nanoseconds(time - *queueNow));
+    timedSinceOpen_ = true;
+    return true;
+}
+
+std::chrono::microseconds AlsaOutput::ScheduleLead() {
+    return queue_ >= 0 ? std::chrono::microseconds(kScheduleLead) : std::chrono::microseconds(0);
+}
+
+std::optional<std::int64_t> AlsaOutput::QueueNow() {
+    snd_seq_queue_status_t* status = nullptr;
+    snd_seq_queue_status_alloca(&status);
+    if (snd_seq_get_queue_status(seq_, queue_, status) < 0) {
+        return std::nullopt;
+    }
+    const snd_seq_real_time_t* time = snd_seq_queue_status_get_real_time(status);
+    return std::int64_t{time->tv_sec} * kNanoseconds + std::int64_t{time->tv_nsec};
+}
+
+bool AlsaOutput::Scheduled() const {
+    return Clock::now() < scheduledUntil_ + kDeliveryMargin;
+}
+
+bool AlsaOutput::DeliveredWithin(Deadline deadline) {
+    snd_seq_client_pool_t* pool = nullptr;
+    snd_seq_client_pool_alloca(&pool);
+    for (;;) {
+        if (snd_seq_get_client_pool(seq_, pool) < 0) {
+            return false;
+        }
+        // Every cell of the client's output pool is free again once the
+        // sequencer has handed on every event that waited.
+        if (snd_seq_client_pool_get_output_free(pool) >=
+            snd_seq_client_pool_get_output_pool(pool)) {
+            return true;
+        }
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kRetryInterval);
+    }
+}
+
+void AlsaOutput::ReleaseLingering(const Address* keep) {
+    if (lingering_.client < 0) {
+        return;
+    }
+    if (!keep || keep->client != lingering_.client || keep->port != lingering_.port) {
+        DeliveredWithin(std::max(Clock::now(), scheduledUntil_) + kPatience);
+        snd_seq_disconnect_to(seq_, devicePort_, lingering_.client, lingering_.port);
+    }
+    lingering_ = {};
+}
+
+bool AlsaOutput::Drain() {
+    if (!seq_) {
+        return true;
+    }
+    const bool delivered = DeliveredWithin(std::max(Clock::now(), scheduledUntil_) + kPatience);
+    ReleaseLingering();
+    return delivered;
+}
+
+bool AlsaOutput::Put(ByteView bytes, std::optional<std::int64_t> time) {
     if (!open_) {
         error_ = QStringLiteral("the device is not open");
         return false;
@@ -282,7 +398,19 @@ bool AlsaOutput::Send(ByteView bytes) {
             snd_seq_ev_set_dest(&event, static_cast<unsigned char>(device_.client),
                                 static_cast<unsigned char>(device_.port));
         }
-        snd_seq_ev_set_direct(&event);
+        if (time) {
+            snd_seq_real_time_t at{static_cast<unsigned int>(*time / kNanoseconds),
+                                   static_cast<unsigned int>(*time % kNanoseconds)};
+            // What snd_seq_ev_schedule_real(&event, queue_, 0, &at) does,
+            // written out: its macro does not convert cleanly.
+            constexpr unsigned int kTimeBits = SND_SEQ_TIME_STAMP_MASK | SND_SEQ_TIME_MODE_MASK;
+            event.flags = static_cast<unsigned char>(
+                (event.flags & ~kTimeBits) | SND_SEQ_TIME_STAMP_REAL | SND_SEQ_TIME_MODE_ABS);
+            event.time.time = at;
+            event.queue = static_cast<unsigned char>(queue_);
+        } else {
+            snd_seq_ev_set_direct(&event);
+        }
         if (!Output(&event, deadline)) {
             return false;
         }
@@ -297,8 +425,15 @@ bool AlsaOutput::Send(ByteView bytes) {
 
 void AlsaOutput::Close() {
     if (device_.client >= 0 && seq_) {
-        snd_seq_disconnect_to(seq_, devicePort_, device_.client, device_.port);
+        if (timedSinceOpen_ && Scheduled()) {
+            // Its timed sends wait on the queue, and a kernel port takes
+            // them only while it is connected.
+            lingering_ = device_;
+        } else {
+            snd_seq_disconnect_to(seq_, devicePort_, device_.client, device_.port);
+        }
     }
+    timedSinceOpen_ = false;
     device_ = {};
     deviceName_.clear();
     open_ = false;

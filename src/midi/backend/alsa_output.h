@@ -4,7 +4,9 @@
 #include "midi/output_port.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 // alsa-lib's handles, declared here so that users of this header need not
 // include alsa/asoundlib.h.
@@ -33,6 +35,14 @@ namespace xg {
 // but never for longer than a fixed patience; what was not taken by then
 // is dropped and the send fails. (Through the mapper, an event written
 // again reaches again those connected receivers that did have room.)
+//
+// A timed send (SendAt) is scheduled on a sequencer queue of the client's
+// own, at its time in the queue's real time, and the sequencer delivers it
+// then. A send without a time while timed ones still wait there is put on
+// the queue behind them, so that it cannot overtake them. A numbered device
+// that a timed send went to stays connected after Close until what was
+// scheduled for it has been delivered: the connection is released when
+// another device is opened, or by Drain.
 class AlsaOutput final : public OutputPort {
 public:
     // Null when the ALSA sequencer cannot be opened.
@@ -48,7 +58,11 @@ public:
     QString StableName(const QString& listed) const override;
     bool Open(DeviceNumber device) override;
     [[nodiscard]] bool Send(ByteView bytes) override;
+    [[nodiscard]] bool SendAt(ByteView bytes, PortTime at) override;
+    std::chrono::microseconds ScheduleLead() override;
     void Close() override;
+    // Waits until everything scheduled has been delivered.
+    bool Drain() override;
     QString LastError() const override { return error_; }
     // The subscribers of the mapper port, by their stable names.
     std::optional<QStringList> MapperConnections() override;
@@ -67,6 +81,19 @@ private:
 
     AlsaOutput() = default;
     bool Start(const QString& clientName);
+    // Encodes the bytes into events and writes them: straight to the
+    // receiver without a time, else scheduled on the queue at `time` (in
+    // nanoseconds of the queue's real time).
+    bool Put(ByteView bytes, std::optional<std::int64_t> time);
+    // The queue's real time now, in nanoseconds.
+    std::optional<std::int64_t> QueueNow();
+    // Whether events scheduled on the queue may still wait there.
+    bool Scheduled() const;
+    // Waits until the sequencer has delivered every event of this client.
+    bool DeliveredWithin(Deadline deadline);
+    // Disconnects the device that stayed connected for its timed sends,
+    // once they have been delivered; `keep` names one to leave connected.
+    void ReleaseLingering(const Address* keep = nullptr);
     // Hand the event on, and everything on; retried while the receiver
     // has no room, until the deadline.
     bool Output(snd_seq_event_t* event, Deadline deadline);
@@ -85,6 +112,17 @@ private:
     // The numbered device of the open send; client -1 for the mapper.
     Address device_;
     QString deviceName_;
+    // The client's own queue for timed sends; -1 when there is none (timed
+    // sends then wait for their time and go straight).
+    int queue_ = -1;
+    // Whether the open device took a timed send.
+    bool timedSinceOpen_ = false;
+    // The queue time of the last event scheduled, and the steady clock's
+    // time by which it is due.
+    std::int64_t lastScheduled_ = 0;
+    Clock::time_point scheduledUntil_{};
+    // A numbered device kept connected for its scheduled events.
+    Address lingering_;
 };
 
 } // namespace xg

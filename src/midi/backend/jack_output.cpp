@@ -29,12 +29,22 @@ constexpr std::uint32_t kLargestMessage = 1 << 12;
 
 // Each queued message: this header, then its bytes. The messages of one
 // send go at one frame: all but the first are marked as going with the one
-// before.
+// before. A timed send's time is on the server's clock (jack_get_time), in
+// microseconds; 0 for a send to go as soon as it can.
 struct QueuedHeader {
     std::uint32_t lane;
     std::uint32_t length;
     std::uint32_t withPrevious;
+    std::uint32_t unused;
+    std::uint64_t due;
 };
+
+// A timed send reaches the queue before the cycle that holds its time
+// starts, which may be a whole period before that time, and a period more
+// covers a wake-up of the sender that came late by that much; the margin
+// covers the sender being busy a little longer.
+constexpr int kLeadPeriods = 2;
+constexpr auto kLeadMargin = std::chrono::milliseconds(10);
 
 // What one event takes in a JACK MIDI buffer besides its bytes, rounded up.
 constexpr std::size_t kEventOverhead = 16;
@@ -140,6 +150,16 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
     // cycle than one buffer holds; the rest waits for the next cycle.
     const std::size_t capacity = jack_midi_max_event_size(buffers[kMapperLane]);
     std::size_t budget = capacity;
+    // The span of this cycle on the server's clock, for the timed sends: a
+    // time within it falls on the frame as far into the cycle as the time
+    // is into the span.
+    jack_nframes_t cycleStart = 0;
+    jack_time_t cycleTime = 0;
+    jack_time_t nextCycleTime = 0;
+    float period = 0;
+    const bool spanKnown = jack_get_cycle_times(self->client_, &cycleStart, &cycleTime,
+                                                &nextCycleTime, &period) == 0 &&
+                           nextCycleTime > cycleTime;
     // One send a frame keeps their order when a receiver merges both ports;
     // the messages of a send go at the same frame, one event each, in order.
     jack_nframes_t frame = 0;
@@ -154,10 +174,23 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
         if (available < sizeof header + header.length) {
             break;
         }
-        if (frameTaken && !header.withPrevious) {
-            if (++frame >= frames) {
+        if (!header.withPrevious) {
+            jack_nframes_t wanted = 0;
+            if (header.due != 0 && spanKnown) {
+                if (header.due >= nextCycleTime) {
+                    break; // for a later cycle; what was sent after it waits too
+                }
+                if (header.due > cycleTime) {
+                    const double into = static_cast<double>(header.due - cycleTime) /
+                                        static_cast<double>(nextCycleTime - cycleTime);
+                    wanted = std::min(static_cast<jack_nframes_t>(into * frames), frames - 1);
+                }
+            }
+            const jack_nframes_t place = std::max(frameTaken ? frame + 1 : frame, wanted);
+            if (place >= frames) {
                 break;
             }
+            frame = place;
             frameTaken = false;
         }
         const std::size_t cost = header.length + kEventOverhead;
@@ -310,6 +343,32 @@ bool JackOutput::Open(DeviceNumber device) {
 }
 
 bool JackOutput::Send(ByteView bytes) {
+    return Queue(bytes, 0);
+}
+
+bool JackOutput::SendAt(ByteView bytes, PortTime at) {
+    if (!client_ || dead_) {
+        return Queue(bytes, 0); // which says why it cannot
+    }
+    // The server's clock need not be the steady clock: the time is carried
+    // over as the distance from now.
+    const auto now = std::chrono::duration_cast<PortTime>(Clock::now().time_since_epoch());
+    const jack_time_t serverNow = jack_get_time();
+    const auto ahead = std::max<PortTime::rep>((at - now).count(), 0);
+    return Queue(bytes, serverNow + static_cast<jack_time_t>(ahead));
+}
+
+std::chrono::microseconds JackOutput::ScheduleLead() {
+    if (!client_ || dead_) {
+        return std::chrono::microseconds{0};
+    }
+    const jack_nframes_t rate = jack_get_sample_rate(client_);
+    const std::chrono::microseconds period(
+        rate == 0 ? 0 : std::int64_t{jack_get_buffer_size(client_)} * 1'000'000 / rate);
+    return kLeadPeriods * period + kLeadMargin;
+}
+
+bool JackOutput::Queue(ByteView bytes, jack_time_t due) {
     if (!open_) {
         error_ = QStringLiteral("the device is not open");
         return false;
@@ -333,7 +392,7 @@ bool JackOutput::Send(ByteView bytes) {
     queued.reserve(static_cast<qsizetype>(bytes.size() + messages.size() * sizeof(QueuedHeader)));
     for (const Bytes& message : messages) {
         const QueuedHeader header{lane_, static_cast<std::uint32_t>(message.size()),
-                                  queued.isEmpty() ? 0U : 1U};
+                                  queued.isEmpty() ? 0U : 1U, 0U, due};
         queued.append(reinterpret_cast<const char*>(&header), sizeof header);
         queued.append(reinterpret_cast<const char*>(message.data()),
                       static_cast<qsizetype>(message.size()));

@@ -28,6 +28,15 @@ namespace xg {
 // sends is kept across both ports. Each MIDI message of a send is one JACK
 // MIDI event at that frame, whole and on its own as JACK receivers expect
 // (see SplitMessages): "to start" (FA FC) arrives as two events.
+//
+// A timed send (SendAt) carries its time, turned into the server's clock,
+// through the queue: the process callback leaves it (and whatever was sent
+// after it) in the queue until the cycle whose span holds that time, and
+// puts it at the frame of that time within the cycle. For that, it has to
+// be in the queue before that cycle starts: ScheduleLead asks for two
+// periods and a margin. A time already past goes at the cycle's first free
+// frame. Timed sends are meant to be handed over that shortly before their
+// time; what is sent after one waits behind it.
 class JackOutput final : public OutputPort {
 public:
     // Connects to the server that libjack finds (JACK_DEFAULT_SERVER or the
@@ -42,6 +51,8 @@ public:
     QString MapperName() const override;
     bool Open(DeviceNumber device) override;
     bool Send(ByteView bytes) override;
+    bool SendAt(ByteView bytes, PortTime at) override;
+    std::chrono::microseconds ScheduleLead() override;
     void Close() override;
     QString LastError() const override { return error_; }
     std::optional<QStringList> MapperConnections() override;
@@ -65,6 +76,10 @@ private:
     void Stop();
     bool WaitForCycles(std::uint64_t count);
     bool ConnectDevicePort(const QByteArray& target);
+    // Queues the messages of the buffer for the process callback, to go at
+    // `due` on the server's clock (microseconds), or as soon as it can when
+    // `due` is 0.
+    bool Queue(ByteView bytes, jack_time_t due);
 
     static int Process(std::uint32_t frames, void* self);
     static void ShutDown(int code, const char* reason, void* self);

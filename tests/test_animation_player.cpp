@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Playing an animation on the test's clock through the transmitter to a
+// recording port: the order and times of the messages, letters only when
+// they change, the resends of a long frame, the loop, stopping in the
+// middle of a frame, wake-ups that come late, and what the strip is told.
+
+#include "display/animation.h"
+#include "display/animation_player.h"
+#include "display/xg_display.h"
+#include "midi/transmitter.h"
+#include "support/fake_pacing_clock.h"
+#include "support/recording_port.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <chrono>
+#include <optional>
+
+using namespace std::chrono_literals;
+using display::Animation;
+using display::AnimationPlayer;
+using display::Frame;
+using testing::FakePacingClock;
+using testing::RecordingPort;
+
+namespace {
+
+display::Picture PictureNumber(int n) {
+    display::Picture picture;
+    picture.SetDot(n, 0, true);
+    return picture;
+}
+
+Frame F(int picture, int ms, std::optional<QString> letters = std::nullopt) {
+    Frame frame;
+    frame.picture = PictureNumber(picture);
+    frame.duration = std::chrono::milliseconds(ms);
+    if (letters) {
+        frame.letters = display::Letters(*letters);
+    }
+    return frame;
+}
+
+QString What(const xg::Bytes& bytes) {
+    if (const auto picture = display::DecodeXgBitmapMessage(bytes)) {
+        for (int n = 0; n < display::kColumns; ++n) {
+            if (*picture == PictureNumber(n)) {
+                return QStringLiteral("picture %1").arg(n);
+            }
+        }
+    }
+    if (const auto letters = display::DecodeXgLettersMessage(bytes)) {
+        return letters->letters.IsEmpty() ? QStringLiteral("letters none")
+                                          : QStringLiteral("letters ") + letters->letters.Text();
+    }
+    return QStringLiteral("something else");
+}
+
+// The port, the transmitter and the player on one clock of the test's own.
+struct Bench {
+    explicit Bench(std::chrono::microseconds lead = 0us) {
+        port.clock = &clock;
+        port.scheduleLead = lead;
+    }
+
+    // "17920 letters HI": each send, at the time it is to leave, in
+    // microseconds from the start of the animation; "(handed h)" when it
+    // was handed over at another time.
+    QStringList Departures() const {
+        QStringList lines;
+        for (const RecordingPort::Call& call : port.calls) {
+            if (call.kind != RecordingPort::Call::Kind::Send) {
+                continue;
+            }
+            const xg::PacingTime at = call.at.value_or(*call.when);
+            QString line = QStringLiteral("%1 %2").arg((at - player.StartTime()).count()).arg(
+                What(call.bytes));
+            if (*call.when != at) {
+                line += QStringLiteral(" (handed %1)")
+                            .arg((*call.when - player.StartTime()).count());
+            }
+            lines << line;
+        }
+        return lines;
+    }
+    // The time from the start of the animation, in microseconds.
+    qint64 Elapsed() const { return (clock.Now() - player.StartTime()).count(); }
+
+    RecordingPort port;
+    FakePacingClock clock;
+    xg::Transmitter transmitter{port, clock};
+    AnimationPlayer player{transmitter};
+};
+
+} // namespace
+
+class AnimationPlayerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every message at its time: letters behind the picture as the cable
+    // lets them, not again while they stay the same, cleared when they go;
+    // the long frame sent again 2.5 s on. The strip is told of each frame
+    // at its time, and of the end.
+    void playsEachMessageAtItsTime() {
+        Bench bench;
+        QStringList told;
+        QObject::connect(&bench.player, &AnimationPlayer::FrameStarted, [&](int frame, int pass) {
+            told << QStringLiteral("%1: frame %2 pass %3").arg(bench.Elapsed()).arg(frame).arg(
+                pass);
+        });
+        QSignalSpy finished(&bench.player, &AnimationPlayer::Finished);
+
+        QVERIFY(bench.player.Play(
+            Animation{{F(0, 500, "HI"), F(1, 500, "HI"), F(2, 3000), F(3, 500, "YO")}}));
+        QVERIFY(bench.player.IsPlaying());
+        bench.clock.RunUntil([&] { return !bench.player.IsPlaying(); });
+
+        QCOMPARE(bench.Departures(),
+                 QStringList({"0 picture 0", "17920 letters HI", "500000 picture 1",
+                              "1000000 picture 2", "1017920 letters none", "3500000 picture 2",
+                              "4000000 picture 3", "4017920 letters YO"}));
+        QCOMPARE(told, QStringList({"0: frame 0 pass 0", "500000: frame 1 pass 0",
+                                    "1000000: frame 2 pass 0", "4000000: frame 3 pass 0"}));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(bench.Elapsed(), 4'500'000);
+        QCOMPARE(bench.player.CurrentFrame(), std::optional(3));
+        QCOMPARE(bench.transmitter.Waiting(), std::size_t{0});
+    }
+
+    // A port that holds messages until their time gets each its lead
+    // ahead, with the time it is to leave; the first frame too, as playing
+    // starts that much after Play.
+    void portThatSchedulesGetsThemAhead() {
+        Bench bench(30ms);
+        const xg::PacingTime asked = bench.clock.Now();
+        QVERIFY(bench.player.Play(Animation{{F(0, 200, "HI"), F(1, 300)}}));
+        QCOMPARE(bench.player.StartTime(),
+                 asked + 30ms + AnimationPlayer::kHandOverMargin);
+        bench.clock.RunUntil([&] { return !bench.player.IsPlaying(); });
+        QCOMPARE(bench.Departures(),
+                 QStringList({"0 picture 0 (handed -30000)", "17920 letters HI (handed -12080)",
+                              "200000 picture 1 (handed 170000)",
+                              "217920 letters none (handed 187920)"}));
+    }
+
+    // Wake-ups that come late hand the messages over late, but every time
+    // stays where it was: over 100 frames nothing adds up.
+    void lateWakeUpsDoNotAddUp() {
+        Bench bench(30ms);
+        bench.clock.late = 7ms;
+        Animation animation;
+        for (int i = 0; i < 100; ++i) {
+            animation.frames.push_back(F(i % 16, 20 + i));
+        }
+        QVERIFY(bench.player.Play(animation));
+        bench.clock.RunUntil([&] { return !bench.player.IsPlaying(); });
+
+        std::vector<qint64> starts;
+        qint64 start = 0;
+        for (const Frame& frame : animation.frames) {
+            starts.push_back(start);
+            start += std::chrono::microseconds(frame.duration).count();
+        }
+        QCOMPARE(bench.port.calls.size(), std::size_t{300}); // open, send, close
+        std::size_t frame = 0;
+        for (const RecordingPort::Call& call : bench.port.calls) {
+            if (call.kind == RecordingPort::Call::Kind::Send) {
+                QCOMPARE((*call.at - bench.player.StartTime()).count(), starts.at(frame));
+                // Handed over in time all the same: the lead covers the lateness.
+                QVERIFY(*call.when < *call.at);
+                ++frame;
+            }
+        }
+    }
+
+    // A loop starts again after the last frame, the first frame's letters
+    // going out again as the last frame had none; played a number of
+    // times, it ends after the last.
+    void loopsAndRepeats() {
+        const Animation animation{{F(0, 500, "HI"), F(1, 700)}};
+        const QStringList pass = {"0 picture 0", "17920 letters HI", "500000 picture 1",
+                                  "517920 letters none"};
+        const auto shifted = [&](int k) {
+            QStringList lines;
+            for (const QString& line : pass) {
+                const qint64 at = line.section(u' ', 0, 0).toLongLong() + k * 1'200'000;
+                lines << QString::number(at) + u' ' + line.section(u' ', 1);
+            }
+            return lines;
+        };
+
+        Bench looping;
+        looping.player.SetLoop(true);
+        QVERIFY(looping.player.Play(animation));
+        // The fourth pass would be handed over from 3,580 ms on.
+        looping.clock.AdvanceTo(looping.player.StartTime() + 3'500ms);
+        QVERIFY(looping.player.IsPlaying());
+        looping.player.Stop();
+        looping.clock.Advance(10s);
+        QCOMPARE(looping.Departures(), shifted(0) + shifted(1) + shifted(2));
+
+        Bench thrice;
+        QSignalSpy finished(&thrice.player, &AnimationPlayer::Finished);
+        QVERIFY(thrice.player.Play(animation, 3));
+        QVERIFY(thrice.player.WaitUntilFinished());
+        QCOMPARE(thrice.Departures(), shifted(0) + shifted(1) + shifted(2));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(thrice.Elapsed(), 3'600'000);
+    }
+
+    // Loop switched off while playing: the pass under way is the last.
+    void loopSwitchedOffEndsThePass() {
+        Bench bench;
+        QSignalSpy finished(&bench.player, &AnimationPlayer::Finished);
+        bench.player.SetLoop(true);
+        QVERIFY(bench.player.Play(Animation{{F(0, 500), F(1, 500)}}));
+        bench.clock.AdvanceTo(bench.player.StartTime() + 2'600ms);
+        bench.player.SetLoop(false);
+        bench.clock.RunUntil([&] { return !bench.player.IsPlaying(); });
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(bench.Elapsed(), 3'000'000);
+        QCOMPARE(bench.Departures().last(), QStringLiteral("2500000 picture 1"));
+    }
+
+    // Stopped in the middle of a long frame: its resend never goes, nor
+    // anything after it, and the end is not told.
+    void stopInTheMiddleOfAFrame() {
+        Bench bench;
+        QSignalSpy finished(&bench.player, &AnimationPlayer::Finished);
+        QVERIFY(bench.player.Play(Animation{{F(0, 300), F(1, 6000), F(2, 500)}}));
+        bench.clock.AdvanceTo(bench.player.StartTime() + 1'300ms);
+        bench.player.Stop();
+        QVERIFY(!bench.player.IsPlaying());
+        bench.clock.Advance(20s);
+
+        QCOMPARE(bench.Departures(), QStringList({"0 picture 0", "300000 picture 1"}));
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(bench.player.CurrentFrame(), std::optional(1));
+
+        // Played again, it starts from its first frame.
+        bench.port.calls.clear();
+        QVERIFY(bench.player.Play(Animation{{F(5, 300)}}));
+        bench.clock.RunUntil([&] { return !bench.player.IsPlaying(); });
+        QCOMPARE(bench.Departures(), QStringList({"0 picture 5"}));
+    }
+
+    // An animation that cannot be shown is not played, and nothing goes out.
+    void refusesWhatCannotBeShown() {
+        Bench bench;
+        QVERIFY(!bench.player.Play(Animation{}));
+        QVERIFY(!bench.player.Play(Animation{{F(0, 500), F(1, 25, "HI")}}));
+        QVERIFY(!bench.player.IsPlaying());
+        bench.clock.Advance(5s);
+        QVERIFY(bench.port.calls.empty());
+    }
+
+    // A receiver of the strip's signal may stop the player; nothing more
+    // goes out then.
+    void stoppedFromItsOwnSignal() {
+        Bench bench;
+        QObject::connect(&bench.player, &AnimationPlayer::FrameStarted,
+                         [&](int frame, int) {
+                             if (frame == 1) {
+                                 bench.player.Stop();
+                             }
+                         });
+        QVERIFY(bench.player.Play(Animation{{F(0, 100), F(1, 100), F(2, 100)}}));
+        bench.clock.Advance(5s);
+        QCOMPARE(bench.Departures(), QStringList({"0 picture 0", "100000 picture 1"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(AnimationPlayerTest)
+#include "test_animation_player.moc"
