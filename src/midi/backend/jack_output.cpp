@@ -157,9 +157,21 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
     jack_time_t cycleTime = 0;
     jack_time_t nextCycleTime = 0;
     float period = 0;
-    const bool spanKnown = jack_get_cycle_times(self->client_, &cycleStart, &cycleTime,
-                                                &nextCycleTime, &period) == 0 &&
-                           nextCycleTime > cycleTime;
+    if (jack_get_cycle_times(self->client_, &cycleStart, &cycleTime, &nextCycleTime, &period) !=
+        0) {
+        cycleTime = jack_get_time(); // the callback runs at the cycle's start
+        period = 0;
+    }
+    if (period <= 0) {
+        period = static_cast<float>(frames) * 1e6F /
+                 static_cast<float>(std::max<jack_nframes_t>(jack_get_sample_rate(self->client_), 1));
+    }
+    // After a cycle that came late the server's estimate of the next
+    // cycle's start may lie before this one's; a period on is near enough
+    // then. A timed send never goes out a cycle early.
+    if (nextCycleTime <= cycleTime) {
+        nextCycleTime = cycleTime + static_cast<jack_time_t>(period);
+    }
     // One send a frame keeps their order when a receiver merges both ports;
     // the messages of a send go at the same frame, one event each, in order.
     jack_nframes_t frame = 0;
@@ -176,7 +188,7 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
         }
         if (!header.withPrevious) {
             jack_nframes_t wanted = 0;
-            if (header.due != 0 && spanKnown) {
+            if (header.due != 0) {
                 if (header.due >= nextCycleTime) {
                     break; // for a later cycle; what was sent after it waits too
                 }
