@@ -97,16 +97,19 @@ private slots:
         QTest::addColumn<QString>("note");
 
         QTest::newRow("fine") << "0/31/HI 1/20/HI 2/60000" << QString();
-        QTest::newRow("no frames") << "" << "コマがありません。";
+        QTest::newRow("no frames") << ""
+                                   << "コマがありません。";
         QTest::newRow("too short for its letters") << "0/500 1/30/HI" << TooShort(2, 30, 31);
         QTest::newRow("the first one that cannot be shown")
             << "0/500/HI 1/20 2/25/A" << TooShort(2, 20, 21);
         QTest::newRow("below the range")
-            << "0/500 1/19" << "コマ 2 の長さ (19 ms) が範囲を外れています。コマの長さは 20 ms "
-                               "から 60000 ms までです。";
+            << "0/500 1/19"
+            << "コマ 2 の長さ (19 ms) が範囲を外れています。コマの長さは 20 ms "
+               "から 60000 ms までです。";
         QTest::newRow("above the range")
-            << "0/60001" << "コマ 1 の長さ (60001 ms) が範囲を外れています。コマの長さは 20 ms "
-                            "から 60000 ms までです。";
+            << "0/60001"
+            << "コマ 1 の長さ (60001 ms) が範囲を外れています。コマの長さは 20 ms "
+               "から 60000 ms までです。";
     }
     void animationProblem() {
         QFETCH(QString, frames);
@@ -133,20 +136,22 @@ private slots:
         using S = FrameSelection;
 
         QTest::newRow("add: a copy after the current frame")
-            << "add" << four << S{} << 1 << "" << "0/100 1/200 1/200 2/300 3/400" << S{2} << "";
-        QTest::newRow("add after the last")
-            << "add" << "0/100 1/200" << S{} << 1 << "" << "0/100 1/200 1/200" << S{2} << "";
-        QTest::newRow("add: no such frame") << "add" << four << S{} << 4 << "" << four << S{4}
-                                            << none;
+            << "add" << four << S{} << 1 << ""
+            << "0/100 1/200 1/200 2/300 3/400" << S{2} << "";
+        QTest::newRow("add after the last") << "add"
+                                            << "0/100 1/200" << S{} << 1 << ""
+                                            << "0/100 1/200 1/200" << S{2} << "";
+        QTest::newRow("add: no such frame")
+            << "add" << four << S{} << 4 << "" << four << S{4} << none;
 
         QTest::newRow("duplicate: copies after the last selected")
-            << "duplicate" << four << S{2, 0} << 0 << "" << "0/100 1/200 2/300 0/100 2/300 3/400"
-            << S{3, 4} << "";
-        QTest::newRow("duplicate nothing") << "duplicate" << four << S{} << 0 << "" << four << S{}
-                                           << none;
+            << "duplicate" << four << S{2, 0} << 0 << ""
+            << "0/100 1/200 2/300 0/100 2/300 3/400" << S{3, 4} << "";
+        QTest::newRow("duplicate nothing")
+            << "duplicate" << four << S{} << 0 << "" << four << S{} << none;
 
-        QTest::newRow("delete") << "delete" << four << S{1, 2} << 0 << "" << "0/100 3/400" << S{1}
-                                << "";
+        QTest::newRow("delete") << "delete" << four << S{1, 2} << 0 << ""
+                                << "0/100 3/400" << S{1} << "";
         QTest::newRow("delete the last") << "delete" << four << S{3} << 0 << ""
                                          << "0/100 1/200 2/300" << S{2} << "";
         QTest::newRow("delete them all")
@@ -154,8 +159,9 @@ private slots:
             << "コマをすべて削除することはできません。1 コマは残ります。";
         QTest::newRow("delete one that is not there")
             << "delete" << four << S{2, 7} << 0 << "" << four << S{2, 7} << none;
-        QTest::newRow("delete a frame too short already")
-            << "delete" << "0/500 1/25/HI" << S{1} << 0 << "" << "0/500" << S{0} << "";
+        QTest::newRow("delete a frame too short already") << "delete"
+                                                          << "0/500 1/25/HI" << S{1} << 0 << ""
+                                                          << "0/500" << S{0} << "";
 
         QTest::newRow("earlier") << "earlier" << four << S{2} << 0 << ""
                                  << "0/100 2/300 1/200 3/400" << S{1} << "";
@@ -178,8 +184,8 @@ private slots:
                                            << "3/400 0/100 1/200 2/300" << S{0} << "";
         QTest::newRow("drag to the end") << "moveTo" << four << S{1} << 4 << ""
                                          << "0/100 2/300 3/400 1/200" << S{3} << "";
-        QTest::newRow("drag beyond the end") << "moveTo" << four << S{1} << 5 << "" << four
-                                             << S{1} << "そこへはコマを移せません。";
+        QTest::newRow("drag beyond the end")
+            << "moveTo" << four << S{1} << 5 << "" << four << S{1} << "そこへはコマを移せません。";
 
         QTest::newRow("durations") << "duration" << four << S{0, 2} << 250 << ""
                                    << "0/250 1/200 2/250 3/400" << S{0, 2} << "";
@@ -190,25 +196,30 @@ private slots:
             << "duration" << four << S{0} << 60001 << "" << four << S{0}
             << "コマの長さは 20 ms から 60000 ms までです。";
         QTest::newRow("duration too short for new letters")
-            << "duration" << "0/500/HI 1/500" << S{0} << 25 << "" << "0/500/HI 1/500" << S{0}
-            << TooShort(1, 25, 31);
+            << "duration"
+            << "0/500/HI 1/500" << S{0} << 25 << ""
+            << "0/500/HI 1/500" << S{0} << TooShort(1, 25, 31);
 
         // Moving a frame behind one without letters makes its letters new.
         QTest::newRow("a move that makes letters new in a short frame")
-            << "earlier" << "0/500 1/500/HI 2/25/HI" << S{2} << 0 << ""
+            << "earlier"
+            << "0/500 1/500/HI 2/25/HI" << S{2} << 0 << ""
             << "0/500 1/500/HI 2/25/HI" << S{2} << TooShort(2, 25, 31);
 
         QTest::newRow("letters") << "letters" << four << S{} << 2 << "YO"
                                  << "0/100 1/200 2/300/YO 3/400" << S{2} << "";
-        QTest::newRow("letters taken away")
-            << "letters" << "0/100/HI 1/100" << S{} << 0 << "-" << "0/100 1/100" << S{0} << "";
+        QTest::newRow("letters taken away") << "letters"
+                                            << "0/100/HI 1/100" << S{} << 0 << "-"
+                                            << "0/100 1/100" << S{0} << "";
         QTest::newRow("letters a short frame has no room for")
-            << "letters" << "0/500 1/20" << S{} << 1 << "HI" << "0/500 1/20" << S{1}
-            << TooShort(2, 20, 31);
+            << "letters"
+            << "0/500 1/20" << S{} << 1 << "HI"
+            << "0/500 1/20" << S{1} << TooShort(2, 20, 31);
         // Letters on the first frame have to be cleared in the 20 ms second.
         QTest::newRow("letters that the next frame has to clear")
-            << "letters" << "0/500 1/20" << S{} << 0 << "HI" << "0/500 1/20" << S{0}
-            << TooShort(2, 20, 21);
+            << "letters"
+            << "0/500 1/20" << S{} << 0 << "HI"
+            << "0/500 1/20" << S{0} << TooShort(2, 20, 21);
     }
     void steps() {
         QFETCH(QString, step);
@@ -235,13 +246,12 @@ private slots:
         } else if (step == u"moveTo") {
             edit = display::MoveFramesTo(animation, selection, number);
         } else if (step == u"duration") {
-            edit = display::SetFramesDuration(animation, selection,
-                                              std::chrono::milliseconds(number));
+            edit =
+                display::SetFramesDuration(animation, selection, std::chrono::milliseconds(number));
         } else if (step == u"letters") {
-            edit = display::SetFrameLetters(animation, number,
-                                            letters == u"-" ? std::nullopt
-                                                            : std::optional(display::Letters(
-                                                                  letters)));
+            edit = display::SetFrameLetters(
+                animation, number,
+                letters == u"-" ? std::nullopt : std::optional(display::Letters(letters)));
         } else {
             QFAIL("no such step");
         }

@@ -107,8 +107,7 @@ class AnimationJackTest : public QObject {
             {F(0, 120, "HI"), F(1, 40, "HI"), F(2, 300), F(3, 60, "YO"), F(4, 180)}};
         std::vector<xg::Bytes> expected;
         std::vector<std::size_t> pictures;
-        for (const display::PlannedMessage& message :
-             display::PlanFirstPass(animation).messages) {
+        for (const display::PlannedMessage& message : display::PlanFirstPass(animation).messages) {
             if (message.kind == display::PlannedMessage::Kind::Picture) {
                 pictures.push_back(expected.size());
             }
@@ -177,7 +176,9 @@ private slots:
     // later than the lead (tens of milliseconds) would put a frame late;
     // the margin allows for a loaded machine, and is still well below any
     // frame's length.
-    void framesArriveAtTheirTimes() { WithinBound([this] { return PlayFiveFrames(); }, 15.0); }
+    void framesArriveAtTheirTimes() {
+        WithinBound([this] { return PlayFiveFrames(); }, 15.0);
+    }
 
     // Handed over well ahead, each arrives at the frame of its time, within
     // a millisecond; at the start of its cycle it would be up to a whole

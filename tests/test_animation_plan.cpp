@@ -87,12 +87,10 @@ private slots:
             << Animation{{F(0, 500), F(1, 300), F(2, 200)}} << 1 << false
             << QStringList{"0 picture 0", "500 picture 1", "800 picture 2"};
         QTest::newRow("letters only when they change, cleared when they go")
-            << Animation{{F(0, 500, "HI"), F(1, 500, "HI"), F(2, 500, "YO"), F(3, 500),
-                          F(4, 500)}}
-            << 1 << false
-            << QStringList{"0 picture 0",     "0 letters HI",   "500 picture 1",
-                           "1000 picture 2",  "1000 letters YO", "1500 picture 3",
-                           "1500 letters none", "2000 picture 4"};
+            << Animation{{F(0, 500, "HI"), F(1, 500, "HI"), F(2, 500, "YO"), F(3, 500), F(4, 500)}}
+            << 1 << false << QStringList{"0 picture 0",       "0 letters HI",    "500 picture 1",
+                                         "1000 picture 2",    "1000 letters YO", "1500 picture 3",
+                                         "1500 letters none", "2000 picture 4"};
         QTest::newRow("an empty text is no letters")
             << Animation{{F(0, 500), F(1, 500, "")}} << 1 << false
             << QStringList{"0 picture 0", "500 picture 1"};
@@ -132,15 +130,14 @@ private slots:
         Animation crowded = Repeated(F(0, 20, "HI"), 200);
         crowded.frames.front().duration = 100ms;
         QTest::newRow("frames all too short: at the latest")
-            << crowded << 1 << true
-            << QStringList{"0 letters HI", "2500 letters HI again"};
+            << crowded << 1 << true << QStringList{"0 letters HI", "2500 letters HI again"};
 
         // A loop: the first frame's letters against the last frame's.
         QTest::newRow("letters again at the seam when the last frame had others")
             << Animation{{F(0, 500, "HI"), F(1, 500)}} << 2 << false
-            << QStringList{"0 picture 0",    "0 letters HI",    "500 picture 1",
-                           "500 letters none", "1000 picture 0", "1000 letters HI",
-                           "1500 picture 1", "1500 letters none"};
+            << QStringList{"0 picture 0",      "0 letters HI",     "500 picture 1",
+                           "500 letters none", "1000 picture 0",   "1000 letters HI",
+                           "1500 picture 1",   "1500 letters none"};
         QTest::newRow("cleared at the seam when the first frame has none")
             << Animation{{F(0, 500), F(1, 500, "HI")}} << 2 << true
             << QStringList{"500 letters HI", "1000 letters none", "1500 letters HI"};

@@ -74,11 +74,12 @@ struct Bench {
                 continue;
             }
             const xg::PacingTime at = call.at.value_or(*call.when);
-            QString line = QStringLiteral("%1 %2").arg((at - player.StartTime()).count()).arg(
-                What(call.bytes));
+            QString line = QStringLiteral("%1 %2")
+                               .arg((at - player.StartTime()).count())
+                               .arg(What(call.bytes));
             if (*call.when != at) {
-                line += QStringLiteral(" (handed %1)")
-                            .arg((*call.when - player.StartTime()).count());
+                line +=
+                    QStringLiteral(" (handed %1)").arg((*call.when - player.StartTime()).count());
             }
             lines << line;
         }
@@ -107,8 +108,8 @@ private slots:
         Bench bench;
         QStringList told;
         QObject::connect(&bench.player, &AnimationPlayer::FrameStarted, [&](int frame, int pass) {
-            told << QStringLiteral("%1: frame %2 pass %3").arg(bench.Elapsed()).arg(frame).arg(
-                pass);
+            told
+                << QStringLiteral("%1: frame %2 pass %3").arg(bench.Elapsed()).arg(frame).arg(pass);
         });
         QSignalSpy finished(&bench.player, &AnimationPlayer::Finished);
 
@@ -136,8 +137,7 @@ private slots:
         Bench bench(30ms);
         const xg::PacingTime asked = bench.clock.Now();
         QVERIFY(bench.player.Play(Animation{{F(0, 200, "HI"), F(1, 300)}}));
-        QCOMPARE(bench.player.StartTime(),
-                 asked + 30ms + AnimationPlayer::kHandOverMargin);
+        QCOMPARE(bench.player.StartTime(), asked + 30ms + AnimationPlayer::kHandOverMargin);
         bench.clock.RunUntil([&] { return !bench.player.IsPlaying(); });
         QCOMPARE(bench.Departures(),
                  QStringList({"0 picture 0 (handed -30000)", "17920 letters HI (handed -12080)",
@@ -260,12 +260,11 @@ private slots:
     // goes out then.
     void stoppedFromItsOwnSignal() {
         Bench bench;
-        QObject::connect(&bench.player, &AnimationPlayer::FrameStarted,
-                         [&](int frame, int) {
-                             if (frame == 1) {
-                                 bench.player.Stop();
-                             }
-                         });
+        QObject::connect(&bench.player, &AnimationPlayer::FrameStarted, [&](int frame, int) {
+            if (frame == 1) {
+                bench.player.Stop();
+            }
+        });
         QVERIFY(bench.player.Play(Animation{{F(0, 100), F(1, 100), F(2, 100)}}));
         bench.clock.Advance(5s);
         QCOMPARE(bench.Departures(), QStringList({"0 picture 0", "100000 picture 1"}));

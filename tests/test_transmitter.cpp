@@ -526,8 +526,7 @@ private slots:
             << xg::PacingTime{30'000} << zero << TimedAsks{{50'000us, picture, 10'000us}}
             << QStringList{"#0 handed 50000 at 10000"};
         QTest::newRow("the cable holds the letters behind the picture")
-            << zero << zero
-            << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us}}
+            << zero << zero << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us}}
             << QStringList{"#0 handed 100000 at 100000", "#1 handed 117920 at 117920"};
         QTest::newRow("the same, handed over ahead")
             << xg::PacingTime{30'000} << zero
@@ -544,7 +543,8 @@ private slots:
         // and so does every time after it.
         QTest::newRow("a wake-up 5 ms late, to a port that holds it")
             << xg::PacingTime{30'000} << xg::PacingTime{5'000}
-            << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us},
+            << TimedAsks{{0us, picture, 100'000us},
+                         {0us, letters, 100'000us},
                          {0us, Bitmap(3), 500'000us}}
             << QStringList{"#0 handed 75000 at 100000", "#1 handed 92920 at 117920",
                            "#2 handed 475000 at 500000"};

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>display::Animation</name>
+    <message>
+        <source>コマ %1 は短すぎます (%2 ms)。このコマのメッセージは MIDI ケーブルで %3 ms かかるので、音源には表示できません。%3 ms 以上にしてください。</source>
+        <translation>Frame %1 is too short (%2 ms). Its messages take %3 ms on a MIDI cable, so the sound module could not show it. Make it %3 ms or longer.</translation>
+    </message>
+    <message>
+        <source>コマが選ばれていません。</source>
+        <translation>No frame is selected.</translation>
+    </message>
+    <message>
+        <source>最初のコマはこれ以上前に移せません。</source>
+        <translation>The first frame cannot move any earlier.</translation>
+    </message>
+    <message>
+        <source>最後のコマはこれ以上後ろに移せません。</source>
+        <translation>The last frame cannot move any later.</translation>
+    </message>
+    <message>
+        <source>コマの長さは %1 ms から %2 ms までです。</source>
+        <translation>A frame lasts from %1 ms to %2 ms.</translation>
+    </message>
+    <message>
+        <source>コマがありません。</source>
+        <translation>There are no frames.</translation>
+    </message>
+    <message>
+        <source>コマ %1 の長さ (%2 ms) が範囲を外れています。コマの長さは %3 ms から %4 ms までです。</source>
+        <translation>Frame %1 lasts %2 ms, which is out of range. A frame lasts from %3 ms to %4 ms.</translation>
+    </message>
+    <message>
+        <source>コマをすべて削除することはできません。1 コマは残ります。</source>
+        <translation>Not every frame can be deleted: one frame stays.</translation>
+    </message>
+    <message>
+        <source>そこへはコマを移せません。</source>
+        <translation>Frames cannot be moved there.</translation>
+    </message>
+</context>
+<context>
     <name>display::LettersGuide</name>
     <message>
         <source>次の文字しか使えません。</source>

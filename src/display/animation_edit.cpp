@@ -15,10 +15,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("display::Animation", text);
-}
-
 // The bytes of the letter message that goes out with a frame showing
 // `shown` after one showing `before`: none when they are the same.
 std::size_t LettersBytes(const std::optional<Letters>& shown,
@@ -34,8 +30,10 @@ bool Valid(const Animation& animation, int frame) {
 }
 
 QString TooShortNote(int frame, milliseconds duration, milliseconds least) {
-    return Tr("コマ %1 は短すぎます (%2 ms)。このコマのメッセージは MIDI ケーブルで %3 ms "
-              "かかるので、音源には表示できません。%3 ms 以上にしてください。")
+    return QCoreApplication::translate(
+               "display::Animation",
+               "コマ %1 は短すぎます (%2 ms)。このコマのメッセージは MIDI ケーブルで %3 ms "
+               "かかるので、音源には表示できません。%3 ms 以上にしてください。")
         .arg(frame + 1)
         .arg(duration.count())
         .arg(least.count());
@@ -71,7 +69,7 @@ std::optional<FrameSelection> Sorted(const Animation& animation, FrameSelection 
 }
 
 QString NoFrameNote() {
-    return Tr("コマが選ばれていません。");
+    return QCoreApplication::translate("display::Animation", "コマが選ばれていません。");
 }
 
 // The step's result, unless it leaves more frames too short than before.
@@ -96,10 +94,14 @@ FrameEdit MoveByOne(const Animation& animation, const FrameSelection& given, int
     }
     const int count = static_cast<int>(animation.frames.size());
     if (step < 0 && selection->front() == 0) {
-        return Refused(animation, given, Tr("最初のコマはこれ以上前に移せません。"));
+        return Refused(animation, given,
+                       QCoreApplication::translate("display::Animation",
+                                                   "最初のコマはこれ以上前に移せません。"));
     }
     if (step > 0 && selection->back() == count - 1) {
-        return Refused(animation, given, Tr("最後のコマはこれ以上後ろに移せません。"));
+        return Refused(animation, given,
+                       QCoreApplication::translate("display::Animation",
+                                                   "最後のコマはこれ以上後ろに移せません。"));
     }
     FrameEdit edit{animation, {}, {}};
     std::vector<bool> picked(static_cast<std::size_t>(count), false);
@@ -150,20 +152,23 @@ std::optional<QString> DurationRangeProblem(milliseconds duration) {
     if (duration >= kShortestFrame && duration <= kLongestFrame) {
         return std::nullopt;
     }
-    return Tr("コマの長さは %1 ms から %2 ms までです。")
+    return QCoreApplication::translate("display::Animation",
+                                       "コマの長さは %1 ms から %2 ms までです。")
         .arg(kShortestFrame.count())
         .arg(kLongestFrame.count());
 }
 
 std::optional<QString> AnimationProblem(const Animation& animation) {
     if (animation.frames.empty()) {
-        return Tr("コマがありません。");
+        return QCoreApplication::translate("display::Animation", "コマがありません。");
     }
     for (int i = 0; i < static_cast<int>(animation.frames.size()); ++i) {
         const milliseconds duration = animation.frames[static_cast<std::size_t>(i)].duration;
         if (DurationRangeProblem(duration)) {
-            return Tr("コマ %1 の長さ (%2 ms) が範囲を外れています。コマの長さは %3 ms から "
-                      "%4 ms までです。")
+            return QCoreApplication::translate(
+                       "display::Animation",
+                       "コマ %1 の長さ (%2 ms) が範囲を外れています。コマの長さは %3 ms から "
+                       "%4 ms までです。")
                 .arg(i + 1)
                 .arg(duration.count())
                 .arg(kShortestFrame.count())
@@ -197,8 +202,7 @@ FrameEdit DuplicateFrames(const Animation& animation, const FrameSelection& give
     }
     const int at = selection->back() + 1;
     FrameEdit edit{animation, {}, {}};
-    edit.animation.frames.insert(edit.animation.frames.begin() + at, copies.begin(),
-                                 copies.end());
+    edit.animation.frames.insert(edit.animation.frames.begin() + at, copies.begin(), copies.end());
     for (int i = 0; i < static_cast<int>(copies.size()); ++i) {
         edit.selection.push_back(at + i);
     }
@@ -211,8 +215,10 @@ FrameEdit DeleteFrames(const Animation& animation, const FrameSelection& given) 
         return Refused(animation, given, NoFrameNote());
     }
     if (selection->size() == animation.frames.size()) {
-        return Refused(animation, given,
-                       Tr("コマをすべて削除することはできません。1 コマは残ります。"));
+        return Refused(
+            animation, given,
+            QCoreApplication::translate(
+                "display::Animation", "コマをすべて削除することはできません。1 コマは残ります。"));
     }
     FrameEdit edit{{}, {}, {}};
     for (int i = 0; i < static_cast<int>(animation.frames.size()); ++i) {
@@ -240,7 +246,9 @@ FrameEdit MoveFramesTo(const Animation& animation, const FrameSelection& given, 
     }
     const int count = static_cast<int>(animation.frames.size());
     if (before < 0 || before > count) {
-        return Refused(animation, given, Tr("そこへはコマを移せません。"));
+        return Refused(
+            animation, given,
+            QCoreApplication::translate("display::Animation", "そこへはコマを移せません。"));
     }
     std::vector<Frame> moved;
     std::vector<Frame> rest;

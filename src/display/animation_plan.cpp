@@ -38,8 +38,7 @@ AnimationPlan Plan(const Animation& animation, int pass, milliseconds start,
         for (milliseconds at = frameStart; at == frameStart || resends(at);
              at += kRefreshInterval) {
             const bool refresh = at != frameStart;
-            plan.messages.push_back(
-                {at, index, PlannedMessage::Kind::Picture, refresh, picture});
+            plan.messages.push_back({at, index, PlannedMessage::Kind::Picture, refresh, picture});
             if (!refresh && letters != up) {
                 plan.messages.push_back({at, index, PlannedMessage::Kind::Letters, false,
                                          letters ? lettersMessage : XgEmptyLettersMessage()});
@@ -87,8 +86,8 @@ AnimationPlan PlanFirstPass(const Animation& animation) {
 }
 
 AnimationPlan PlanNextPass(const Animation& animation, const AnimationPlan& previous) {
-    return Plan(animation, previous.pass + 1, previous.start + previous.length,
-                previous.lettersUp, previous.lettersSent);
+    return Plan(animation, previous.pass + 1, previous.start + previous.length, previous.lettersUp,
+                previous.lettersSent);
 }
 
 } // namespace display

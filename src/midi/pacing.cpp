@@ -193,7 +193,7 @@ std::optional<PacingQueue::Message> PacingQueue::TakeDue(PacingTime now) {
 }
 
 std::optional<PacingQueue::Message> PacingQueue::TakeDueUnrecorded(PacingTime now,
-                                                                  PacingTime lead) {
+                                                                   PacingTime lead) {
     const std::optional<Due> due = Next(now, lead);
     if (!due || due->handOver > now) {
         return std::nullopt;

@@ -141,8 +141,8 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
                 tickets_.erase(ticket);
             }
             PacingTime handedOver = now;
-            const bool sent = RunDeviceSequence(message->id, message->bytes, device,
-                                                message->leaves, handedOver);
+            const bool sent =
+                RunDeviceSequence(message->id, message->bytes, device, message->leaves, handedOver);
             // It started when the device had opened and took the bytes; a
             // message that did not go out holds its device up no longer.
             // A start a little later than the rules allowed (waking up,

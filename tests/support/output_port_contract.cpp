@@ -362,8 +362,8 @@ void OutputPortContract::timedSendsArriveWholeAndInOrder() {
     QVERIFY(transmitter.WaitUntilEmpty());
     QVERIFY(output->Drain());
 
-    const std::vector<xg::Bytes> messages = {picture(0), picture(1), letters, volume, picture(2),
-                                             picture(3), noteOn,     picture(4)};
+    const std::vector<xg::Bytes> messages = {picture(0), picture(1), letters, volume,
+                                             picture(2), picture(3), noteOn,  picture(4)};
     QCOMPARE(receiver->Arrivals(messages, 5s), receiver->Shown(messages));
 }
 

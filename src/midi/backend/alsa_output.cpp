@@ -287,9 +287,9 @@ bool AlsaOutput::SendAt(ByteView bytes, PortTime at) {
     // The queue's time runs on a timer of its own: the time is carried over
     // as the distance from now.
     const Clock::time_point now = Clock::now();
-    const std::chrono::nanoseconds ahead = std::max(
-        std::chrono::nanoseconds(std::chrono::time_point<Clock, PortTime>(at) - now),
-        std::chrono::nanoseconds(0));
+    const std::chrono::nanoseconds ahead =
+        std::max(std::chrono::nanoseconds(std::chrono::time_point<Clock, PortTime>(at) - now),
+                 std::chrono::nanoseconds(0));
     std::int64_t time = *queueNow + ahead.count();
     // Never before a send scheduled earlier: at the same time, the queue
     // keeps the order they came in.

@@ -163,8 +163,9 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
         period = 0;
     }
     if (period <= 0) {
-        period = static_cast<float>(frames) * 1e6F /
-                 static_cast<float>(std::max<jack_nframes_t>(jack_get_sample_rate(self->client_), 1));
+        period =
+            static_cast<float>(frames) * 1e6F /
+            static_cast<float>(std::max<jack_nframes_t>(jack_get_sample_rate(self->client_), 1));
     }
     // After a cycle that came late the server's estimate of the next
     // cycle's start may lie before this one's; a period on is near enough
