@@ -60,10 +60,12 @@ std::map<int, Client> ParseClients(const QString& text) {
     return clients;
 }
 
-QSet<int> ClientsNamed(const QString& name) {
+// The clients of that name; with `withPorts`, only those that have made
+// their ports (a client shows up before its ports do).
+QSet<int> ClientsNamed(const QString& name, bool withPorts = false) {
     QSet<int> ids;
     for (const auto& [id, client] : ParseClients(SequencerClients())) {
-        if (client.name == name) {
+        if (client.name == name && (!withPorts || !client.ports.empty())) {
             ids.insert(id);
         }
     }
@@ -149,16 +151,18 @@ QString SequencerClients() {
 }
 
 bool WaitForConnection(const QString& from, const QString& to, std::chrono::milliseconds patience) {
+    return PollUntil(patience, [&] { return IsConnected(from, to); });
+}
+
+bool IsConnected(const QString& from, const QString& to) {
     const QStringList parts = from.split(QLatin1Char(':'));
-    return PollUntil(patience, [&] {
-        const auto clients = ParseClients(SequencerClients());
-        const auto client = clients.find(parts.value(0).toInt());
-        if (client == clients.end()) {
-            return false;
-        }
-        const auto port = client->second.ports.find(parts.value(1).toInt());
-        return port != client->second.ports.end() && port->second.connectingTo.contains(to);
-    });
+    const auto clients = ParseClients(SequencerClients());
+    const auto client = clients.find(parts.value(0).toInt());
+    if (client == clients.end()) {
+        return false;
+    }
+    const auto port = client->second.ports.find(parts.value(1).toInt());
+    return port != client->second.ports.end() && port->second.connectingTo.contains(to);
 }
 
 QString PortAddress(const QString& client, const QString& port) {
@@ -253,9 +257,9 @@ SeqDump::SeqDump(const QString& source) : source_(source) {
     }
     process_.start(QStringLiteral("aseqdump"), arguments);
     process_.waitForStarted(10000);
-    // Its client is the one that was not there before.
+    // Its client is the one that was not there before, once it has its port.
     PollUntil(std::chrono::milliseconds(10000), [&] {
-        const QSet<int> now = ClientsNamed(QStringLiteral("aseqdump")) - before;
+        const QSet<int> now = ClientsNamed(QStringLiteral("aseqdump"), true) - before;
         if (now.size() == 1) {
             address_ = QStringLiteral("%1:0").arg(*now.begin());
             return true;

@@ -31,6 +31,8 @@ QString SequencerClients();
 // True once /proc/asound/seq/clients shows `from` ("client:port")
 // connected to `to`, within the patience.
 bool WaitForConnection(const QString& from, const QString& to, std::chrono::milliseconds patience);
+// Whether it shows `from` connected to `to` now.
+bool IsConnected(const QString& from, const QString& to);
 
 // The address ("client:port") of a client's port, by their names; empty
 // when there is none.

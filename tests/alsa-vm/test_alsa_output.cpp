@@ -408,6 +408,43 @@ private slots:
     // A receiving client ends while the program runs: the next send to its
     // number fails with one line on standard error; one that comes back
     // under that number is found again.
+    // A timed send waits on the sequencer's queue until its time. The
+    // numbered device it goes to stays connected after the close, as a
+    // kernel port takes events only while it is connected, until the send
+    // has been delivered: opening another device waits for that, then lets
+    // the first one go.
+    void timedSendKeepsItsDeviceConnectedUntilDelivered() {
+        RawMidiIn raw(card_);
+        QString error = raw.WaitUntilReady(20s);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto output = Connect(UniqueClientName("zunovar"));
+        QVERIFY(output);
+        const int device = DeviceNumberOf(*output, virmidi_);
+        QVERIFY(device >= 0);
+        const QString own = alsavm::PortAddress(ClientOf(output->MapperName()),
+                                                QLatin1String(xg::AlsaOutput::kDevicePortName));
+        QVERIFY2(!own.isEmpty(), qPrintable(alsavm::SequencerClients()));
+        QVERIFY(output->ScheduleLead() > 0us);
+
+        QElapsedTimer clock;
+        clock.start();
+        const auto now = std::chrono::duration_cast<xg::PortTime>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        QVERIFY(output->Open(static_cast<xg::DeviceNumber>(device)));
+        QVERIFY(output->SendAt(xg::XgSystemOn(), now + 1500ms));
+        output->Close();
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY2(alsavm::IsConnected(own, virmidi_), qPrintable(alsavm::SequencerClients()));
+        // Not before its time.
+        QVERIFY(raw.Collect(1, 500ms).isEmpty());
+
+        QVERIFY(output->Open(xg::kMidiMapper));
+        QVERIFY2(clock.elapsed() >= 1490, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(!alsavm::IsConnected(own, virmidi_), qPrintable(alsavm::SequencerClients()));
+        const QByteArray expected = alsavm::ToByteArray(xg::XgSystemOn());
+        QCOMPARE(raw.CollectAndLinger(expected.size(), 5s), expected);
+    }
+
     void endedReceiverFailsAndOneThatComesBackIsFound() {
         auto output = Connect(UniqueClientName("zunovar"));
         QVERIFY(output);
