@@ -576,6 +576,32 @@ private slots:
         QVERIFY(browser->toPlainText().contains(form.HelpFilePath()));
     }
 
+    void helpOpensWithF1WhereverTheFocusIs() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // The letter box takes most keys for itself; F1 still reaches the
+        // window.
+        auto* letters = testing::Named<QPlainTextEdit>(form, "Text2");
+        letters->setFocus();
+        QTRY_VERIFY(letters->hasFocus());
+        QTest::keyClick(letters, Qt::Key_F1);
+        QVERIFY(form.HelpViewer());
+        QTRY_VERIFY(form.HelpViewer()->isVisible());
+    }
+
+    // The controls whose captions do not say what they do explain
+    // themselves when the mouse rests on them.
+    void crypticControlsHaveTooltips() {
+        Fixture f;
+        testing::ShowEveryTab(*f.form);
+        for (const char* name : {"Picture1", "Check1", "Check2", "Check", "Text1", "Cc", "MTun2"}) {
+            QVERIFY2(!testing::Named<QWidget>(*f.form, name)->toolTip().isEmpty(), name);
+        }
+    }
+
     void startUpReadsTheSettings_data() {
         QTest::addColumn<QByteArray>("dataIni");
         QTest::addColumn<int>("hzMode");

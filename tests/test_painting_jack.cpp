@@ -4,6 +4,7 @@
 // driver) to a receiver, while the mouse moves over the cells faster than a
 // MIDI cable carries pictures.
 
+#include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/main_window.h"
 #include "midi/backend/jack_output.h"
@@ -14,6 +15,7 @@
 #include "support/named_child.h"
 #include "support/painting.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,6 +92,48 @@ private slots:
             }
         }
         QFAIL(qPrintable(attempts.join(QStringLiteral("; "))));
+    }
+
+    // With "send at once" ticked, a tool from the Edit menu and its undo each
+    // put on the module what the window then shows.
+    void invertAndUndoEachSendTheirPicture() {
+        testing::JackMapperSetup jack;
+        const QString error = jack.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTemporaryDir dir;
+        {
+            QFile ini(dir.filePath(QStringLiteral("Data.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[MIDI]\nDevs=-1\nMtun=0\n");
+        }
+        settings::AppSettings appSettings(ini::AppFolderFrom(dir.path()));
+        xg::Transmitter transmitter(*jack.output);
+        ui::Form1 form(transmitter, appSettings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* frame = testing::Named<ui::BitmapEditor>(form, "Frame1");
+
+        // A diagonal, so that an inverted picture differs in every strip.
+        display::Picture drawn;
+        for (int i = 0; i < 16; ++i) {
+            drawn.SetDot(i, i, true);
+        }
+        frame->SetPicture(drawn, QStringLiteral("diagonal"));
+        frame->Check1->setChecked(true);
+        display::Picture inverted = drawn;
+        inverted.Invert();
+
+        testing::Named<QAction>(form, "Hanten")->trigger();
+        QTRY_COMPARE(frame->Picture(), inverted);
+        testing::Named<QAction>(form, "Modosu")->trigger();
+        QTRY_COMPARE(frame->Picture(), drawn);
+        // The second picture waits for the cable to carry the first.
+        QTRY_COMPARE_WITH_TIMEOUT(transmitter.Waiting(), std::size_t{0}, 10000);
+        QVERIFY(jack.output->Drain());
+
+        const std::vector<xg::Bytes> arrived = jack.receiver->CollectAndLinger(2, 10s);
+        QCOMPARE(arrived, std::vector<xg::Bytes>({display::XgBitmapMessage(inverted),
+                                                  display::XgBitmapMessage(drawn)}));
     }
 };
 

@@ -92,6 +92,14 @@
         <source>クリア</source>
         <translation>Clear</translation>
     </message>
+    <message>
+        <source>チェックすると、絵を変えるたびにすぐ音源へ送ります。</source>
+        <translation>When ticked, every change to the picture is sent to the module at once.</translation>
+    </message>
+    <message>
+        <source>左ボタンで点を描き、右ボタンで消します。押したまま動かすと続けて描けます。</source>
+        <translation>The left button paints a dot, the right button erases one; hold a button and move to paint or erase along the way.</translation>
+    </message>
 </context>
 <context>
     <name>ui::ControlChangePanel</name>
@@ -122,6 +130,10 @@
     <message>
         <source>送信</source>
         <translation>Send</translation>
+    </message>
+    <message>
+        <source>コントローラーによって値の種類が変わります：0〜127、-64〜+63（0が中央）、音名、オン／オフ、値なし（0を送ります）。</source>
+        <translation>The kind of value depends on the controller: 0 to 127, -64 to +63 (0 is the centre), a note name, on or off, or none (0 is sent).</translation>
     </message>
 </context>
 <context>
@@ -176,6 +188,10 @@
     <message>
         <source>クリア</source>
         <translation>Clear</translation>
+    </message>
+    <message>
+        <source>チェックすると、文字を変えるたびにすぐ音源へ送ります。</source>
+        <translation>When ticked, every change to the letters is sent to the module at once.</translation>
     </message>
 </context>
 <context>
@@ -449,6 +465,14 @@
         <source>画像の貼り付け</source>
         <translation>Paste Image</translation>
     </message>
+    <message>
+        <source>送ったメッセージを16進数で表示します。</source>
+        <translation>Every message sent, in hexadecimal.</translation>
+    </message>
+    <message>
+        <source>チェックすると、スクロールバーや値を動かすたびにすぐ送ります。</source>
+        <translation>When ticked, moving a scroll bar or choosing a value sends it at once.</translation>
+    </message>
 </context>
 <context>
     <name>ui::Form2</name>
@@ -640,6 +664,10 @@
 <byte value="xd"/>チューニング</source>
         <translation>Master
 <byte value="xd"/>Tuning</translation>
+    </message>
+    <message>
+        <source>マスターチューニング：セント（-102.4〜+102.4）、または A4 の高さ（ヘルツ）。単位は「設定」の「マスターチューニング設定」で選びます。</source>
+        <translation>Master tuning, in cents (-102.4 to +102.4) or as the pitch of A4 in hertz. Choose the unit with Settings > Master Tuning.</translation>
     </message>
 </context>
 <context>

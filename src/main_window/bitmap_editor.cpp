@@ -84,10 +84,13 @@ BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
     Check1 = new QCheckBox(tr("そくざに送信"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Place(Check1, kCheck1);
+    Check1->setToolTip(tr("チェックすると、絵を変えるたびにすぐ音源へ送ります。"));
 
     Picture1 = new DotGrid(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Place(Picture1, kPicture1);
+    Picture1->setToolTip(
+        tr("左ボタンで点を描き、右ボタンで消します。押したまま動かすと続けて描けます。"));
     Picture1->SetColour(kFirstWhiteCell, DotGrid::CellColour::White);
     connect(Picture1, &DotGrid::Pressed, this, &BitmapEditor::Picture1_MouseDown);
     connect(Picture1, &DotGrid::Dragged, this, &BitmapEditor::Picture1_MouseMove);

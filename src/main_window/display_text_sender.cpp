@@ -131,6 +131,7 @@ DisplayTextSender::DisplayTextSender(MessageSender& sender, QWidget* parent)
     Check2 = new QCheckBox(tr("そくざに送信"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Place(Check2, kCheck2);
+    Check2->setToolTip(tr("チェックすると、文字を変えるたびにすぐ音源へ送ります。"));
 
     Text2 = new LetterBox(this);
     Text2->setObjectName(QStringLiteral("Text2"));

@@ -162,6 +162,7 @@ void Form1::BuildControls() {
     Text1 = new QPlainTextEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
     Place(Text1, kText1);
+    Text1->setToolTip(tr("送ったメッセージを16進数で表示します。"));
     Text1->setFont(JapaneseGothicFont(9));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -204,6 +205,7 @@ void Form1::BuildOtherTab() {
     Check->setObjectName(QStringLiteral("Check"));
     Check->setFont(JapaneseProportionalGothicFont(9));
     Place(Check, kCheck);
+    Check->setToolTip(tr("チェックすると、スクロールバーや値を動かすたびにすぐ送ります。"));
     const SendAtOnce sendAtOnce = [this] { return Check->isChecked(); };
     Master = new VolumeTuningPanel(
         tab, sendAtOnce, [this] { return hzMode_; }, *this, this);
@@ -295,6 +297,7 @@ void Form1::BuildMenus() {
     He->setObjectName(QStringLiteral("He"));
     Help = He->addAction(tr("ヘルプ"));
     Help->setObjectName(QStringLiteral("Help"));
+    Help->setShortcut(QKeySequence(Qt::Key_F1));
     connect(Help, &QAction::triggered, this, &Form1::Help_Click);
     HH = He->addSeparator();
     HH->setObjectName(QStringLiteral("HH"));
