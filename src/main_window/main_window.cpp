@@ -615,6 +615,9 @@ void Form1::Observe(const xg::SendEvent& event) {
         return;
     }
     const bool failed = event.state == xg::SendEvent::State::Failed;
+    if (failed) {
+        keepAlive_->ObserveFailure(event.bytes);
+    }
     ShowResult(xg::ResultText(event), failed || event.reachedNobody);
     // A send that learnt otherwise than the status bar says asks again.
     if (event.state != xg::SendEvent::State::Waiting && event.device == transmitter_.Device() &&
