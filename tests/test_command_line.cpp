@@ -218,8 +218,8 @@ private slots:
         QCOMPARE(help.status, 0);
         const QString text = help.out.join(u'\n');
         for (const char* option :
-             {"--list-devices", "--send", "--text", "--image", "--xg-on", "--gm-on", "--device",
-              "--version", "--interval", "--no-pacing"}) {
+             {"--list-devices", "--send", "--text", "--image", "--xg-on", "--gm-on", "--gs-reset",
+              "--format", "--device", "--version", "--interval", "--no-pacing"}) {
             QVERIFY2(text.contains(QLatin1String(option)), option);
         }
     }
@@ -252,6 +252,9 @@ private slots:
                                  << std::vector<xg::Bytes>{xg::XgSystemOn()};
         QTest::newRow("--gm-on") << QStringList{"--gm-on"}
                                  << std::vector<xg::Bytes>{xg::GmSystemOn()};
+        QTest::newRow("--gs-reset") << QStringList{"--gs-reset"}
+                                    << std::vector<xg::Bytes>{{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
+                                                               0x00, 0x7F, 0x00, 0x41, 0xF7}};
         QTest::newRow("--text") << QStringList{"--text", "HELLO\\nXG WORLD"}
                                 << std::vector<xg::Bytes>{display::XgLettersMessage(
                                        display::Letters(u"HELLO\nXG WORLD"))};

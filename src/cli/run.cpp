@@ -63,6 +63,9 @@ bool Prepare(const Step& step, const Console& console, Prepared& prepared) {
     case Step::Kind::GmSystemOn:
         prepared.messages = {xg::GmSystemOn()};
         return true;
+    case Step::Kind::GsReset:
+        prepared.messages = {xg::GsReset()};
+        return true;
     }
     return false;
 }

@@ -115,6 +115,7 @@ bool AppSettings::SetCablePacing(bool on) {
 namespace {
 
 const QString kStatusBarKey = QStringLiteral("StatusBar");
+const QString kDisplayFormatKey = QStringLiteral("DisplayFormat");
 
 } // namespace
 
@@ -124,6 +125,16 @@ bool AppSettings::StatusBarShown() const {
 
 bool AppSettings::SetStatusBarShown(bool shown) {
     return Stored(file_.WriteSetting(kZunovarSection, kStatusBarKey, Flag(shown)));
+}
+
+DisplayFormat AppSettings::ChosenDisplayFormat() const {
+    return DisplayFormatFromName(file_.ReadSetting(kZunovarSection, kDisplayFormatKey))
+        .value_or(DisplayFormat::Xg);
+}
+
+bool AppSettings::SetChosenDisplayFormat(settings::DisplayFormat format) {
+    return Stored(
+        file_.WriteSetting(kZunovarSection, kDisplayFormatKey, DisplayFormatName(format)));
 }
 
 bool AppSettings::Stored(int written) const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/display_format.h"
 #include "settings/ini.h"
 #include "settings/location.h"
 
@@ -81,6 +82,12 @@ public:
     // number) shows it.
     bool StatusBarShown() const;
     [[nodiscard]] bool SetStatusBarShown(bool shown);
+
+    // The format of the display messages, section "Zunovar",
+    // "DisplayFormat": "XG" or "GS" (case does not matter); missing or any
+    // other text reads as XG.
+    settings::DisplayFormat ChosenDisplayFormat() const;
+    [[nodiscard]] bool SetChosenDisplayFormat(settings::DisplayFormat format);
 
     // One line for standard error after a write failed.
     QString WriteFailureText() const;
