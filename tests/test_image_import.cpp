@@ -81,6 +81,10 @@ QByteArray Frames(int count) {
     return testing::Gif(16, 16, frames);
 }
 
+QString Why(const files::Result<display::Animation>& read) {
+    return read.ok() ? QString() : files::ErrorText(read.error(), settings::Language::English);
+}
+
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -287,8 +291,7 @@ private slots:
                                              {OneDot(0, 0), OneDot(17, 5), OneDot(34, 1),
                                               OneDot(51, 200), OneDot(68, 7000)})));
         const files::Result<display::Animation> read = files::ReadImageAnimation(path);
-        QVERIFY2(read.ok(),
-                 qPrintable(files::ErrorText(read.error(), settings::Language::English)));
+        QVERIFY2(read.ok(), qPrintable(Why(read)));
         const std::vector<display::Frame>& frames = read.value().frames;
         QCOMPARE(frames.size(), std::size_t{5});
         const std::array<int, 5> durations{100, 50, 100, 2000, 60000};
@@ -320,8 +323,13 @@ private slots:
         QBuffer buffer(&png);
         QVERIFY(buffer.open(QIODevice::WriteOnly) && still.save(&buffer, "PNG"));
         QTest::newRow("a still image") << png << 1 << 0;
-        QTest::newRow("not an image") << QByteArray("GIF89a, but no more") << -1
-                                      << static_cast<int>(files::Problem::NotAnImage);
+        // Qt's GIF reader tells a GIF cut after its header from one of no
+        // frames no better than this.
+        QTest::newRow("a GIF cut after its header")
+            << QByteArray("GIF89a, but no more") << -1
+            << static_cast<int>(files::Problem::NoImageFrames);
+        QTest::newRow("not an image")
+            << QByteArray("Hello, world") << -1 << static_cast<int>(files::Problem::NotAnImage);
     }
     void animationFrameCounts() {
         QFETCH(QByteArray, content);
@@ -336,8 +344,7 @@ private slots:
             QVERIFY(!read.ok());
             QCOMPARE(static_cast<int>(read.error().problem), problem);
         } else {
-            QVERIFY2(read.ok(),
-                     qPrintable(files::ErrorText(read.error(), settings::Language::English)));
+            QVERIFY2(read.ok(), qPrintable(Why(read)));
             QCOMPARE(static_cast<int>(read.value().frames.size()), frames);
         }
     }

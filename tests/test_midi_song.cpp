@@ -105,6 +105,11 @@ bool WriteRaw(const QString& path, const QByteArray& bytes) {
 
 constexpr int kNone = -1;
 
+QString DamageText(const files::MidiSong& song) {
+    return song.layout.damage ? files::ErrorText(*song.layout.damage, settings::Language::English)
+                              : QString();
+}
+
 } // namespace
 
 class MidiSongTest : public QObject {
@@ -442,8 +447,7 @@ private slots:
         QVERIFY(read.ok());
         const files::MidiSong& song = read.value();
         if (damage == kNone) {
-            QVERIFY2(!song.layout.damage, qPrintable(files::ErrorText(
-                                              *song.layout.damage, settings::Language::English)));
+            QVERIFY2(!song.layout.damage, qPrintable(DamageText(song)));
         } else {
             QVERIFY(song.layout.damage);
             QCOMPARE(static_cast<int>(song.layout.damage->problem), damage);

@@ -133,9 +133,6 @@ Result<display::Animation> ReadImageAnimation(const QString& path) {
         }
     }
     if (animation.frames.empty()) {
-        if (reader.supportsAnimation() && reader.error() == QImageReader::UnknownError) {
-            return Failure(Problem::NoImageFrames);
-        }
         return ReaderFailure(reader);
     }
     return animation;

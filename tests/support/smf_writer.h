@@ -113,7 +113,9 @@ inline xg::Bytes XgBitmap(int device, const xg::Bytes& data48) {
 
 inline xg::Bytes XgLetters(int device, std::string_view text) {
     xg::Bytes bytes{0xF0, 0x43, static_cast<std::uint8_t>(0x10 | device), 0x4C, 0x06, 0x00, 0x00};
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    for (const char c : text) {
+        bytes.push_back(static_cast<std::uint8_t>(c));
+    }
     bytes.push_back(0xF7);
     return bytes;
 }
@@ -137,7 +139,11 @@ inline xg::Bytes GsDots(int device, const xg::Bytes& data64, int checksumError =
 }
 
 inline xg::Bytes GsLetters(int device, std::string_view text, int checksumError = 0) {
-    return GsDataSet(device, 0x00, xg::Bytes(text.begin(), text.end()), checksumError);
+    xg::Bytes characters;
+    for (const char c : text) {
+        characters.push_back(static_cast<std::uint8_t>(c));
+    }
+    return GsDataSet(device, 0x00, characters, checksumError);
 }
 
 inline QByteArray Raw(const xg::Bytes& bytes) {
