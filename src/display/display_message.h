@@ -4,6 +4,7 @@
 #include "display/picture.h"
 #include "display/xg_display.h"
 #include "midi/bytes.h"
+#include "settings/display_format.h"
 
 #include <optional>
 
@@ -11,7 +12,7 @@ namespace display {
 
 // The display messages found in other people's files, in either format and
 // for any device number, told apart from the damaged ones.
-enum class DisplayFormat { Xg, Gs };
+using settings::DisplayFormat;
 
 // Why a message that starts as a display message cannot be shown.
 enum class DisplayMessageFault {

@@ -45,4 +45,18 @@ std::uint8_t GsChecksum(xg::ByteView addressAndData);
 // in two turns of 16.
 DecodedLetters DecodeGsLetters(xg::ByteView characters);
 
+// F0 41 10 45 12 10 01 00, the picture's 64 dot bytes, the checksum, F7: the
+// picture on a GS module's dot display (device 10, as a GS module is set
+// when new).
+xg::Bytes GsDotMessage(const Picture& picture);
+GsDotData PackGsDots(const Picture& picture);
+
+// F0 41 10 45 12 10 00 00, the characters, the checksum, F7: the letters on a
+// GS module. The module scrolls one line of up to 32 characters, where a
+// line break means nothing, so each line break goes out as one space,
+// which keeps the words of two lines apart and never makes the text
+// longer than its places. Empty letters go out as one space, as the
+// message needs at least one character: that clears the letters shown.
+xg::Bytes GsLettersMessage(const Letters& letters);
+
 } // namespace display
