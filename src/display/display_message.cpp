@@ -126,4 +126,12 @@ std::optional<DisplayMessageReading> ReadDisplayMessage(xg::ByteView message) {
     return reading;
 }
 
+xg::Bytes PictureMessage(DisplayFormat format, const Picture& picture) {
+    return format == DisplayFormat::Gs ? GsDotMessage(picture) : XgBitmapMessage(picture);
+}
+
+xg::Bytes LettersMessage(DisplayFormat format, const Letters& letters) {
+    return format == DisplayFormat::Gs ? GsLettersMessage(letters) : XgLettersMessage(letters);
+}
+
 } // namespace display

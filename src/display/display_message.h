@@ -50,4 +50,10 @@ struct DisplayMessageReading {
 // message.
 std::optional<DisplayMessageReading> ReadDisplayMessage(xg::ByteView message);
 
+// The message that puts the picture, or the letters, on a module's display
+// in the format given: XgBitmapMessage or GsDotMessage, XgLettersMessage or
+// GsLettersMessage.
+xg::Bytes PictureMessage(DisplayFormat format, const Picture& picture);
+xg::Bytes LettersMessage(DisplayFormat format, const Letters& letters);
+
 } // namespace display
