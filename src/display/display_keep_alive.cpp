@@ -2,7 +2,7 @@
 #include "display/display_keep_alive.h"
 
 #include "diagnostic.h"
-#include "display/xg_display.h"
+#include "display/display_message.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ std::chrono::milliseconds DisplayKeepAlive::Interval() const {
 }
 
 void DisplayKeepAlive::Observe(xg::ByteView sent) {
-    if (!IsXgDisplayMessage(sent)) {
+    if (!IsDisplayMessage(sent)) {
         return;
     }
     last_.assign(sent.begin(), sent.end());

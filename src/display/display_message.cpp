@@ -134,4 +134,13 @@ xg::Bytes LettersMessage(DisplayFormat format, const Letters& letters) {
     return format == DisplayFormat::Gs ? GsLettersMessage(letters) : XgLettersMessage(letters);
 }
 
+xg::Bytes EmptyLettersMessage(DisplayFormat format) {
+    return format == DisplayFormat::Gs ? GsLettersMessage(Letters()) : XgEmptyLettersMessage();
+}
+
+bool IsDisplayMessage(xg::ByteView message) {
+    const std::optional<DisplayMessageReading> reading = ReadDisplayMessage(message);
+    return reading && !reading->fault;
+}
+
 } // namespace display

@@ -55,5 +55,12 @@ std::optional<DisplayMessageReading> ReadDisplayMessage(xg::ByteView message);
 // GsLettersMessage.
 xg::Bytes PictureMessage(DisplayFormat format, const Picture& picture);
 xg::Bytes LettersMessage(DisplayFormat format, const Letters& letters);
+// The message that clears the letters: XgEmptyLettersMessage, or GS letters
+// of one space.
+xg::Bytes EmptyLettersMessage(DisplayFormat format);
+
+// Whether the message is a whole display message of either format that a
+// module would show.
+bool IsDisplayMessage(xg::ByteView message);
 
 } // namespace display

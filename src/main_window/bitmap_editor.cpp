@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/bitmap_editor.h"
 
+#include "display/display_message.h"
 #include "display/xg_display.h"
 #include "widgets/dot_grid.h"
 #include "widgets/twips.h"
@@ -109,7 +110,7 @@ BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
 
 void BitmapEditor::SendLive() {
     // A picture still waiting for the cable is replaced by this newer one.
-    sender_.SendLiveMessage(display::XgBitmapMessage(dots_));
+    sender_.SendLiveMessage(display::PictureMessage(format_, dots_));
 }
 
 void BitmapEditor::SendIfAtOnce() {
@@ -196,7 +197,7 @@ void BitmapEditor::SetPicture(const display::Picture& picture, const QString& st
     Record(before, step);
     // A picture from a file is sent as it is, never replaced.
     if (Check1->isChecked()) {
-        sender_.SendMessage(display::XgBitmapMessage(dots_));
+        sender_.SendMessage(display::PictureMessage(format_, dots_));
     }
 }
 

@@ -27,6 +27,7 @@
 #include "widgets/tab_container.h"
 #include "widgets/twips.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -292,6 +293,21 @@ void Form1::BuildMenus() {
     Rogu = Hyozi->addAction(tr("送信ログ (&L)"));
     Rogu->setObjectName(QStringLiteral("Rogu"));
     connect(Rogu, &QAction::triggered, this, &Form1::Rogu_Click);
+    Hyozi->addSeparator();
+    Keisiki = Hyozi->addMenu(tr("表示の形式 (&F)"));
+    Keisiki->setObjectName(QStringLiteral("Keisiki"));
+    auto* formats = new QActionGroup(Keisiki);
+    const auto addFormat = [this, formats](const QString& text, const char* name,
+                                           settings::DisplayFormat format) {
+        QAction* action = Keisiki->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        formats->addAction(action);
+        connect(action, &QAction::triggered, this, [this, format] { Keisiki_Click(format); });
+        return action;
+    };
+    KeisikiXg = addFormat(tr("XG (&X)"), "KeisikiXg", settings::DisplayFormat::Xg);
+    KeisikiGs = addFormat(tr("GS (&G)"), "KeisikiGs", settings::DisplayFormat::Gs);
 
     He = menuBar()->addMenu(tr("ヘルプ"));
     He->setObjectName(QStringLiteral("He"));
@@ -419,6 +435,7 @@ void Form1::Load() {
     preview_->SetKeptUp(Tamotu->isChecked());
     keepAlive_->SetEnabled(Tamotu->isChecked());
     Sutetasu->setChecked(settings_.StatusBarShown());
+    ApplyDisplayFormat(settings_.ChosenDisplayFormat());
     statusBar()->setVisible(Sutetasu->isChecked());
 }
 
@@ -593,6 +610,21 @@ void Form1::StoreKeepDisplay() {
 void Form1::Sutetasu_Click(bool checked) {
     statusBar()->setVisible(checked);
     (void)settings_.SetStatusBarShown(checked); // a failure shows in the status bar
+}
+
+void Form1::Keisiki_Click(settings::DisplayFormat format) {
+    if (format == displayFormat_) {
+        return;
+    }
+    ApplyDisplayFormat(format);
+    (void)settings_.SetChosenDisplayFormat(format); // a failure shows in the status bar
+}
+
+void Form1::ApplyDisplayFormat(settings::DisplayFormat format) {
+    displayFormat_ = format;
+    Frame1->SetDisplayFormat(format);
+    Frame2->SetDisplayFormat(format);
+    (format == settings::DisplayFormat::Gs ? KeisikiGs : KeisikiXg)->setChecked(true);
 }
 
 void Form1::Rogu_Click() {

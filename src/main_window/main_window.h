@@ -6,6 +6,7 @@
 #include "main_window/message_sender.h"
 #include "midi/bytes.h"
 #include "midi/send_event.h"
+#include "settings/display_format.h"
 
 #include <QMainWindow>
 
@@ -86,6 +87,9 @@ public:
     // The steps of the display tab's picture and letters that the Edit menu
     // undoes and redoes.
     QUndoStack& UndoStack() const { return *undoStack_; }
+    // The format of the display messages the frames send and the files
+    // keep, as the View menu chooses it.
+    settings::DisplayFormat CurrentDisplayFormat() const { return displayFormat_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -142,8 +146,11 @@ private:
     QMenu* Hyozi = nullptr; // "表示 (&V)"
     QAction* Purebyu = nullptr; // "ディスプレープレビュー (&P)", checkable: the display preview
     QAction* Tamotu = nullptr; // "表示を保つ (&K)", checkable: resends the last display message
-    QAction* Sutetasu = nullptr; // "ステータスバー (&B)", checkable: the status bar
-    QAction* Rogu = nullptr;     // "送信ログ (&L)": the send log window
+    QAction* Sutetasu = nullptr;  // "ステータスバー (&B)", checkable: the status bar
+    QAction* Rogu = nullptr;      // "送信ログ (&L)": the send log window
+    QMenu* Keisiki = nullptr;     // "表示の形式 (&F)": the display messages' format
+    QAction* KeisikiXg = nullptr; // "XG (&X)", a radio item
+    QAction* KeisikiGs = nullptr; // "GS (&G)", a radio item
 
     // The status bar's two fields: where messages go, and what became of
     // the last send (or of the last setting that could not be stored).
@@ -195,6 +202,10 @@ private:
     void StorePreviewShown();
     void StoreKeepDisplay();
     void Sutetasu_Click(bool checked);
+    // The display format chosen from the menu; stored when it changed.
+    void Keisiki_Click(settings::DisplayFormat format);
+    // Puts the format into the frames and the menu.
+    void ApplyDisplayFormat(settings::DisplayFormat format);
     void Rogu_Click();
     // Every step of every message, for the status bar and the send log.
     void Observe(const xg::SendEvent& event);
@@ -215,6 +226,7 @@ private:
     QTimer* statusTimer_ = nullptr;
     xg::DeviceStatus deviceStatus_;
     std::int16_t hzMode_ = 0; // HzMode
+    settings::DisplayFormat displayFormat_ = settings::DisplayFormat::Xg;
     bool shownOnce_ = false;
 };
 
