@@ -222,6 +222,8 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
         }
         return QString();
     });
+    // Opening over the pictures made above throws them away without asking.
+    documents.SetUnsavedAsker([](QWidget*, const QString&) { return ui::UnsavedAnswer::Discard; });
     documents.Open();
     documents.SaveAs();
     documents.ExportMidi();
