@@ -57,10 +57,10 @@ using UnsavedAsker = std::function<UnsavedAnswer(QWidget* parent, const QString&
 // (the default), Discard and Cancel (also Esc).
 UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath);
 
-// The work of the File menu on the display tab: opening and saving the
-// picture and letters, the document, as a .syx file, the recent files,
-// exporting them as a MIDI file, turning an image into the picture, and
-// files dropped on the window. Every refused file is told in a message box
+// The work of the File menu on the display tab: the picture and letters
+// kept as one document, opened from and saved to .syx files, the recent
+// files, exporting them as a MIDI file, turning an image into the picture,
+// and files dropped on the window. Every refused file is told in a message box
 // naming it, and changes nothing. Opening another document and quitting
 // ask first when the document has changes that are not saved; nothing
 // else asks (an image read in, or a picture pasted, is a step the Edit
