@@ -353,6 +353,34 @@
         <source>ファイルを開く</source>
         <translation>Open File</translation>
     </message>
+    <message>
+        <source>絵と文字の変更を保存しますか?</source>
+        <translation>Save the changes to the picture and letters?</translation>
+    </message>
+    <message>
+        <source>「%1」の変更を保存しますか?</source>
+        <translation>Save the changes to “%1”?</translation>
+    </message>
+    <message>
+        <source>保存しないと、変更は失われます。</source>
+        <translation>If you don’t save, your changes will be lost.</translation>
+    </message>
+    <message>
+        <source>保存 (&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>保存しない (&amp;N)</source>
+        <translation>&amp;Don’t Save</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>「%1」が見つかりません。最近使ったファイルから外しました。</source>
+        <translation>Cannot find “%1”. It has been taken off the recent files.</translation>
+    </message>
 </context>
 <context>
     <name>ui::Form1</name>
@@ -387,6 +415,14 @@
     <message>
         <source>開く (&amp;O)...</source>
         <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>最近使ったファイル (&amp;R)</source>
+        <translation>&amp;Recent Files</translation>
+    </message>
+    <message>
+        <source>上書き保存 (&amp;S)</source>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>名前を付けて保存 (&amp;A)...</source>

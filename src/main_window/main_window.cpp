@@ -15,6 +15,7 @@
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
+#include "main_window/document_state.h"
 #include "main_window/send_log_window.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
@@ -32,6 +33,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -87,7 +90,8 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     BuildMenus();
     BuildStatusBar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
+    documents_->WatchWindow(FileItems());
+    connect(&documents_->State(), &DocumentState::StateChanged, this, &Form1::ShowDocumentTitle);
 
     // The display preview and the keep-alive follow every message that went
     // out, by whatever road; a resend goes out like any other send, but
@@ -125,11 +129,11 @@ Form1::~Form1() {
     transmitter_.SetEventSink({});
     settings_.SetWriteFailureSink({});
     // The stack goes first, while this window is still whole: the frames may
-    // end an edit as they close, and the Edit items follow the stack's
-    // signals, neither of which may reach a window half taken down.
+    // end an edit as they close, and the Edit items and the title follow
+    // the stack's signals, none of which may reach a window half taken down.
     Frame1->SetUndoStack(nullptr);
     Frame2->SetUndoStack(nullptr);
-    undoStack_->disconnect(this);
+    undoStack_->disconnect();
     delete undoStack_;
     undoStack_ = nullptr;
 }
@@ -194,7 +198,7 @@ void Form1::BuildTab(int index) {
     // Dropped files and the menu keys reach the File menu from the new
     // controls too (once the window watches at all).
     if (documents_ && Hiraku) {
-        documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
+        documents_->WatchWindow(FileItems());
     }
 }
 
@@ -245,9 +249,17 @@ void Form1::BuildMenus() {
     Hiraku->setObjectName(QStringLiteral("Hiraku"));
     Hiraku->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(Hiraku, &QAction::triggered, documents_, &DocumentActions::Open);
+    Saikin = Fairu->addMenu(tr("最近使ったファイル (&R)"));
+    Saikin->setObjectName(QStringLiteral("Saikin"));
+    connect(documents_, &DocumentActions::RecentFilesChanged, this, &Form1::FillRecentMenu);
+    FillRecentMenu();
+    Uwagaki = Fairu->addAction(tr("上書き保存 (&S)"));
+    Uwagaki->setObjectName(QStringLiteral("Uwagaki"));
+    Uwagaki->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(Uwagaki, &QAction::triggered, documents_, &DocumentActions::Save);
     Hozon = Fairu->addAction(tr("名前を付けて保存 (&A)..."));
     Hozon->setObjectName(QStringLiteral("Hozon"));
-    Hozon->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Hozon->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(Hozon, &QAction::triggered, documents_, &DocumentActions::SaveAs);
     Kakidasu = Fairu->addAction(tr("MIDIファイルに書き出す (&E)..."));
     Kakidasu->setObjectName(QStringLiteral("Kakidasu"));
@@ -392,6 +404,45 @@ void Form1::BuildEditMenu() {
     Harituke = Hensyu->addAction(tr("画像を貼り付け (&A)"));
     Harituke->setObjectName(QStringLiteral("Harituke"));
     connect(Harituke, &QAction::triggered, this, &Form1::Harituke_Click);
+}
+
+QList<QAction*> Form1::FileItems() const {
+    return {Hiraku, Uwagaki, Hozon, Kakidasu, Gazou};
+}
+
+// Each item shows its file's whole path, cut in the middle when long (the
+// status bar then shows it whole); the submenu is greyed while empty.
+void Form1::FillRecentMenu() {
+    // The old items go once the event loop is back: one of them may be
+    // the one whose choice changed the list.
+    for (QAction* old : Saikin->actions()) {
+        Saikin->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList& files = documents_->RecentFiles();
+    const QFontMetrics metrics(Saikin->font());
+    const int width = metrics.averageCharWidth() * 60;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = QDir::toNativeSeparators(files[i]);
+        QString shown = metrics.elidedText(path, Qt::ElideMiddle, width);
+        shown.replace(u'&', QStringLiteral("&&"));
+        QAction* item = Saikin->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        item->setObjectName(QStringLiteral("Saikin%1").arg(i + 1));
+        item->setData(files[i]);
+        item->setStatusTip(path);
+        const QString file = files[i];
+        connect(item, &QAction::triggered, documents_,
+                [this, file] { documents_->OpenRecentFile(file); });
+    }
+    Saikin->menuAction()->setEnabled(!files.isEmpty());
+}
+
+void Form1::ShowDocumentTitle() {
+    const DocumentState& document = documents_->State();
+    // The title first: QWidget marks it as modified only where it holds "[*]".
+    setWindowTitle(DocumentTitle(document.FilePath()));
+    setWindowFilePath(document.FilePath());
+    setWindowModified(!document.FilePath().isEmpty() && document.IsChanged());
 }
 
 // Under the client area: the device in force on the right, the result of
@@ -707,6 +758,12 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // Unsaved changes are asked about first; a cancel, or a save that did
+    // not happen, keeps the window and the work.
+    if (!documents_->MayDiscardChanges()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // The program ends with its main window, whatever else is open.
     QCoreApplication::quit();

@@ -87,9 +87,15 @@ public:
     // The steps of the display tab's picture and letters that the Edit menu
     // undoes and redoes.
     QUndoStack& UndoStack() const { return *undoStack_; }
+<<<<<<< HEAD
     // The format of the display messages the frames send and the files
     // keep, as the View menu chooses it.
     settings::DisplayFormat CurrentDisplayFormat() const { return displayFormat_; }
+=======
+    // Ends a stroke or a run of typing still going on, so that an undo, a
+    // tool or a save comes after it.
+    void EndEdits();
+>>>>>>> main
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,7 +119,9 @@ private:
     QPlainTextEdit* Text1 = nullptr;         // echo of the last message sent
     QMenu* Fairu = nullptr;                  // "ファイル (&F)"
     QAction* Hiraku = nullptr;               // "開く (&O)...", Ctrl+O: opens a .syx file
-    QAction* Hozon = nullptr;    // "名前を付けて保存 (&A)...", Ctrl+S: saves a .syx file
+    QMenu* Saikin = nullptr; // "最近使ったファイル (&R)": the files last opened or saved
+    QAction* Uwagaki = nullptr; // "上書き保存 (&S)", Ctrl+S: saves the document to its file
+    QAction* Hozon = nullptr; // "名前を付けて保存 (&A)...", Ctrl+Shift+S: saves a .syx file
     QAction* Kakidasu = nullptr; // "MIDIファイルに書き出す (&E)...", Ctrl+E: a .mid file
     QAction* Gazou = nullptr;    // "画像を読み込む (&I)...", Ctrl+I: reads an image
     QAction* FF = nullptr;       // separator
@@ -169,6 +177,12 @@ private:
     void BuildMenus();
     void BuildEditMenu();
     void BuildStatusBar();
+    // The File menu's items that work wherever the focus is.
+    QList<QAction*> FileItems() const;
+    // The recent files as the File menu's submenu, "&1" the newest.
+    void FillRecentMenu();
+    // "face.syx - Zunovar", with "*" while the document has changes.
+    void ShowDocumentTitle();
     void Load();
     xg::SendResult SendMessage(xg::Bytes bytes) override;
     // The same, for a live send: a display message of the same kind still
@@ -179,9 +193,6 @@ private:
 
     void Modosu_Click();
     void Yarinaosu_Click();
-    // Ends a stroke or a run of typing still going on, so that an undo or
-    // a tool comes after it.
-    void EndEdits();
     // Changes the picture as a tool of the Edit menu: one step.
     void Transform(const QString& step, void (display::Picture::*change)());
     void Kopi_Click();

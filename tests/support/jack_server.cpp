@@ -12,6 +12,11 @@
 #include <atomic>
 #include <cstring>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace testing {
 
 namespace {
@@ -46,6 +51,12 @@ QString JackServer::Start(AsDefault asDefault) {
     }
     // No realtime scheduling: tests run without privileges for it.
     process_.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+    // A test that aborts never runs its destructors: the server is ended
+    // with it, or it would stay behind and keep its place in JACK's
+    // registry of servers.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     // Frames a cycle: 256 unless ZUNOVAR_JACK_PERIOD says otherwise (the
     // sanitizer build, whose slowed clients would otherwise miss cycles).
     const QString period = qEnvironmentVariableIsSet("ZUNOVAR_JACK_PERIOD")
