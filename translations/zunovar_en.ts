@@ -225,6 +225,14 @@
         <source>ディスプレープレビュー</source>
         <translation>Display Preview</translation>
     </message>
+    <message>
+        <source>ディスプレープレビュー (GS)</source>
+        <translation>Display Preview (GS)</translation>
+    </message>
+    <message>
+        <source>ディスプレープレビュー (XG)</source>
+        <translation>Display Preview (XG)</translation>
+    </message>
 </context>
 <context>
     <name>ui::DisplayTextSender</name>
@@ -592,6 +600,18 @@
         <source>チェックすると、スクロールバーや値を動かすたびにすぐ送ります。</source>
         <translation>When ticked, moving a scroll bar or choosing a value sends it at once.</translation>
     </message>
+    <message>
+        <source>表示の形式 (&amp;F)</source>
+        <translation>Display &amp;format</translation>
+    </message>
+    <message>
+        <source>XG (&amp;X)</source>
+        <translation>&amp;XG</translation>
+    </message>
+    <message>
+        <source>GS (&amp;G)</source>
+        <translation>&amp;GS</translation>
+    </message>
 </context>
 <context>
     <name>ui::Form2</name>
@@ -786,7 +806,7 @@
     </message>
     <message>
         <source>マスターチューニング：セント（-102.4〜+102.4）、または A4 の高さ（ヘルツ）。単位は「設定」の「マスターチューニング設定」で選びます。</source>
-        <translation>Master tuning, in cents (-102.4 to +102.4) or as the pitch of A4 in hertz. Choose the unit with Settings > Master Tuning.</translation>
+        <translation>Master tuning, in cents (-102.4 to +102.4) or as the pitch of A4 in hertz. Choose the unit with Settings &gt; Master Tuning.</translation>
     </message>
 </context>
 <context>

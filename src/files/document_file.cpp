@@ -6,8 +6,9 @@
 namespace files {
 
 std::optional<FileError> WriteDocumentFile(const QString& path, const display::Picture& picture,
-                                           const display::Letters& letters) {
-    return WriteDisplayFile(path, picture, letters);
+                                           const display::Letters& letters,
+                                           settings::DisplayFormat format) {
+    return WriteDisplayFile(path, picture, letters, format);
 }
 
 } // namespace files

@@ -4,6 +4,7 @@
 #include "display/letters.h"
 #include "display/picture.h"
 #include "files/file_error.h"
+#include "settings/display_format.h"
 
 #include <QString>
 
@@ -16,8 +17,10 @@ namespace files {
 // the format, here and nowhere else: today every name gets a .syx file
 // (the bitmap message, then the letter message), as "名前を付けて保存" has
 // always written it; a .mid file will keep the frames of an animation with
-// their timing once the window edits them. Nothing when written.
+// their timing once the window edits them. The messages are in `format`.
+// Nothing when written.
 std::optional<FileError> WriteDocumentFile(const QString& path, const display::Picture& picture,
-                                           const display::Letters& letters);
+                                           const display::Letters& letters,
+                                           settings::DisplayFormat format);
 
 } // namespace files

@@ -166,7 +166,8 @@ bool DocumentActions::SaveAs() {
 bool DocumentActions::SaveTo(const QString& path) {
     // What is saved is a step of its own: what comes after is a change.
     window_.EndEdits();
-    if (const auto error = files::WriteDocumentFile(path, window_.Picture(), window_.Letters())) {
+    if (const auto error = files::WriteDocumentFile(path, window_.Picture(), window_.Letters(),
+                                                    window_.CurrentDisplayFormat())) {
         Refuse(tr("「%1」に保存できません。"), path, *error);
         return false;
     }
@@ -259,7 +260,8 @@ void DocumentActions::ExportMidi() {
     if (path.isEmpty()) {
         return;
     }
-    if (const auto error = files::ExportMidiFile(path, window_.Picture(), window_.Letters())) {
+    if (const auto error = files::ExportMidiFile(path, window_.Picture(), window_.Letters(),
+                                                 window_.CurrentDisplayFormat())) {
         Refuse(tr("「%1」に書き出せません。"), path, *error);
     }
 }

@@ -87,15 +87,12 @@ public:
     // The steps of the display tab's picture and letters that the Edit menu
     // undoes and redoes.
     QUndoStack& UndoStack() const { return *undoStack_; }
-<<<<<<< HEAD
     // The format of the display messages the frames send and the files
     // keep, as the View menu chooses it.
     settings::DisplayFormat CurrentDisplayFormat() const { return displayFormat_; }
-=======
     // Ends a stroke or a run of typing still going on, so that an undo, a
     // tool or a save comes after it.
     void EndEdits();
->>>>>>> main
 
 protected:
     void showEvent(QShowEvent* event) override;

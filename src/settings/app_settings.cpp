@@ -128,7 +128,6 @@ bool AppSettings::SetStatusBarShown(bool shown) {
     return Stored(file_.WriteSetting(kZunovarSection, kStatusBarKey, Flag(shown)));
 }
 
-<<<<<<< HEAD
 DisplayFormat AppSettings::ChosenDisplayFormat() const {
     return DisplayFormatFromName(file_.ReadSetting(kZunovarSection, kDisplayFormatKey))
         .value_or(DisplayFormat::Xg);
@@ -137,7 +136,8 @@ DisplayFormat AppSettings::ChosenDisplayFormat() const {
 bool AppSettings::SetChosenDisplayFormat(settings::DisplayFormat format) {
     return Stored(
         file_.WriteSetting(kZunovarSection, kDisplayFormatKey, DisplayFormatName(format)));
-=======
+}
+
 namespace {
 
 const QString kFolderKey = QStringLiteral("Folder");
@@ -186,7 +186,6 @@ bool AppSettings::SetFileFolder(const QString& folder) {
         return true;
     }
     return Stored(file_.WriteSetting(kZunovarSection, kFolderKey, folder));
->>>>>>> main
 }
 
 bool AppSettings::Stored(int written) const {
