@@ -4,6 +4,8 @@
 // driver) to a receiver, while the mouse moves over the cells faster than a
 // MIDI cable carries pictures.
 
+#include "display/display_keep_alive.h"
+#include "display/gs_display.h"
 #include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/main_window.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -134,6 +137,49 @@ private slots:
         const std::vector<xg::Bytes> arrived = jack.receiver->CollectAndLinger(2, 10s);
         QCOMPARE(arrived, std::vector<xg::Bytes>({display::XgBitmapMessage(inverted),
                                                   display::XgBitmapMessage(drawn)}));
+    }
+
+    // With GS chosen, the send button, send-at-once and the keep-alive each
+    // deliver the GS dot message.
+    void gsFormatOverJack() {
+        testing::JackMapperSetup jack;
+        const QString error = jack.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTemporaryDir dir;
+        {
+            QFile ini(dir.filePath(QStringLiteral("Data.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[MIDI]\nDevs=-1\nMtun=0\n[Zunovar]\nDisplayFormat=GS\n");
+        }
+        settings::AppSettings appSettings(ini::AppFolderFrom(dir.path()));
+        xg::Transmitter transmitter(*jack.output);
+        ui::Form1 form(transmitter, appSettings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* frame = testing::Named<ui::BitmapEditor>(form, "Frame1");
+
+        display::Picture drawn;
+        drawn.SetDot(15, 0, true);
+        drawn.SetDot(0, 15, true);
+        frame->SetPicture(drawn, QStringLiteral("corners"));
+        QTest::mouseClick(frame->Bitmap, Qt::LeftButton);
+        frame->Check1->setChecked(true);
+        testing::Named<QAction>(form, "Hanten")->trigger();
+        display::Picture inverted = drawn;
+        inverted.Invert();
+        QTRY_COMPARE_WITH_TIMEOUT(transmitter.Waiting(), std::size_t{0}, 10000);
+        // Kept up: the last picture again, well before a module lets it go.
+        form.KeepAlive().SetInterval(300ms);
+        testing::Named<QAction>(form, "Tamotu")->trigger();
+
+        // The keep-alive's timer runs in the event loop: wait in it.
+        std::vector<xg::Bytes> arrived;
+        QTRY_VERIFY_WITH_TIMEOUT((arrived = jack.receiver->Collect(3, 0ms)).size() >= 3, 10000);
+        QCOMPARE(
+            std::vector<xg::Bytes>(arrived.begin(), arrived.begin() + 3),
+            std::vector<xg::Bytes>({display::GsDotMessage(drawn), display::GsDotMessage(inverted),
+                                    display::GsDotMessage(inverted)}));
+        testing::Named<QAction>(form, "Tamotu")->trigger();
     }
 };
 
