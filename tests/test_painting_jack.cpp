@@ -24,7 +24,40 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace std::chrono_literals;
+
+namespace {
+
+// The main window sending through a real JACK server to a receiver, with a
+// Data.ini of its own (the MIDI Mapper, and `more`).
+struct WindowOverJack {
+    // Empty when the window is up, else what went wrong.
+    QString Start(const QByteArray& more = {}) {
+        if (QString error = jack.Start(); !error.isEmpty()) {
+            return error;
+        }
+        QFile ini(dir.filePath(QStringLiteral("Data.ini")));
+        if (!ini.open(QIODevice::WriteOnly) || ini.write("[MIDI]\nDevs=-1\nMtun=0\n" + more) < 0) {
+            return QStringLiteral("cannot write Data.ini");
+        }
+        ini.close();
+        appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
+        transmitter = std::make_unique<xg::Transmitter>(*jack.output);
+        form = std::make_unique<ui::Form1>(*transmitter, *appSettings);
+        form->show();
+        return QTest::qWaitForWindowExposed(form.get()) ? QString() : QStringLiteral("no window");
+    }
+
+    testing::JackMapperSetup jack;
+    QTemporaryDir dir;
+    std::unique_ptr<settings::AppSettings> appSettings;
+    std::unique_ptr<xg::Transmitter> transmitter;
+    std::unique_ptr<ui::Form1> form;
+};
+
+} // namespace
 
 class PaintingJackTest : public QObject {
     Q_OBJECT
@@ -100,20 +133,12 @@ private slots:
     // With "send at once" ticked, a tool from the Edit menu and its undo each
     // put on the module what the window then shows.
     void invertAndUndoEachSendTheirPicture() {
-        testing::JackMapperSetup jack;
-        const QString error = jack.Start();
+        WindowOverJack w;
+        const QString error = w.Start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QTemporaryDir dir;
-        {
-            QFile ini(dir.filePath(QStringLiteral("Data.ini")));
-            QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[MIDI]\nDevs=-1\nMtun=0\n");
-        }
-        settings::AppSettings appSettings(ini::AppFolderFrom(dir.path()));
-        xg::Transmitter transmitter(*jack.output);
-        ui::Form1 form(transmitter, appSettings);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ui::Form1& form = *w.form;
+        xg::Transmitter& transmitter = *w.transmitter;
+        testing::JackMapperSetup& jack = w.jack;
         auto* frame = testing::Named<ui::BitmapEditor>(form, "Frame1");
 
         // A diagonal, so that an inverted picture differs in every strip.
@@ -142,20 +167,12 @@ private slots:
     // With GS chosen, the send button, send-at-once and the keep-alive each
     // deliver the GS dot message.
     void gsFormatOverJack() {
-        testing::JackMapperSetup jack;
-        const QString error = jack.Start();
+        WindowOverJack w;
+        const QString error = w.Start("[Zunovar]\nDisplayFormat=GS\n");
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QTemporaryDir dir;
-        {
-            QFile ini(dir.filePath(QStringLiteral("Data.ini")));
-            QVERIFY(ini.open(QIODevice::WriteOnly));
-            ini.write("[MIDI]\nDevs=-1\nMtun=0\n[Zunovar]\nDisplayFormat=GS\n");
-        }
-        settings::AppSettings appSettings(ini::AppFolderFrom(dir.path()));
-        xg::Transmitter transmitter(*jack.output);
-        ui::Form1 form(transmitter, appSettings);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ui::Form1& form = *w.form;
+        xg::Transmitter& transmitter = *w.transmitter;
+        testing::JackMapperSetup& jack = w.jack;
         auto* frame = testing::Named<ui::BitmapEditor>(form, "Frame1");
 
         display::Picture drawn;
