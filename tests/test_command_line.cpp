@@ -10,7 +10,7 @@
 #include "midi/system_on.h"
 #include "support/byte_text.h"
 #include "support/jack_server.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -19,8 +19,8 @@
 #include "support/letters_message.h"
 #include "support/modal.h"
 #include "support/named_child.h"
+#include "support/non_regular_files.h"
 #include "support/recording_port.h"
-#include "support/special_files.h"
 #include "widgets/dot_grid.h"
 #include "widgets/letter_box.h"
 

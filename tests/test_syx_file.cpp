@@ -10,7 +10,7 @@
 #include "files/syx_file.h"
 #include "support/byte_text.h"
 #include "support/letters_message.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QDir>
 #include <QFile>
