@@ -40,6 +40,9 @@ test_packages=(
     libx11-dev libxdamage-dev
     # tests: an independent reader of the exported MIDI files
     python3-mido
+    # scripts/fuzz: clang with libFuzzer and the sanitizers' runtimes, and
+    # llvm-symbolizer for readable reports
+    clang libclang-rt-dev llvm
     # install and package: icons rendered from SVG, the Debian package and
     # the checks of the desktop entry, the AppStream metainfo and the manual
     librsvg2-bin gzip dpkg-dev file desktop-file-utils appstream man-db groff-base

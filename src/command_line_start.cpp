@@ -62,6 +62,7 @@ int RunCommandLine(int& argc, char** argv, const cli::Arguments& arguments) {
     options.pacing = cli::WithOptions(
         {settings.CablePacing(), std::chrono::milliseconds(settings.SysExIntervalMs())},
         arguments.pacing);
+    options.displayFormat = arguments.request.format.value_or(settings.ChosenDisplayFormat());
     options.cableTime = [](const QString& line) { program::WriteDiagnostic(line); };
     return cli::Run(arguments.request, *port, stored,
                     {WriteLine, [](const QString& problem) { program::WriteDiagnostic(problem); }},

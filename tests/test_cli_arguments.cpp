@@ -33,6 +33,9 @@ QStringList Steps(const cli::Request& request) {
         case cli::Step::Kind::GmSystemOn:
             steps << QStringLiteral("gm-on");
             break;
+        case cli::Step::Kind::GsReset:
+            steps << QStringLiteral("gs-reset");
+            break;
         }
     }
     return steps;
@@ -99,6 +102,9 @@ private slots:
         QTest::newRow("a value that looks like an option")
             << QStringList{"--text", "--xg-on"} << QStringList{"text:--xg-on"} << "";
         QTest::newRow("an empty text") << QStringList{"--text", ""} << QStringList{"text:"} << "";
+        QTest::newRow("GS Reset among the others")
+            << QStringList{"--gs-reset", "--format", "gs", "--text", "A", "--gs-reset"}
+            << QStringList{"gs-reset", "text:A", "gs-reset"} << "";
     }
     void stepsInTheOrderGiven() {
         QFETCH(QStringList, options);
@@ -109,6 +115,8 @@ private slots:
         QCOMPARE(int(parsed.mode), int(cli::Arguments::Mode::Run));
         QCOMPARE(Steps(parsed.request), steps);
         QCOMPARE(parsed.request.device.value_or(QString()), device);
+        QCOMPARE(parsed.request.format == settings::DisplayFormat::Gs,
+                 options.contains(QStringLiteral("gs")));
     }
 
     void usageErrors_data() {
@@ -136,6 +144,12 @@ private slots:
             << QStringList{"--xg-on", "--interval", "-1"} << "not '-1'";
         QTest::newRow("--interval too long")
             << QStringList{"--xg-on", "--interval", "60001"} << "not '60001'";
+        QTest::newRow("--format of another module")
+            << QStringList{"--text", "A", "--format", "sc"} << "takes xg or gs, not 'sc'";
+        QTest::newRow("--format twice")
+            << QStringList{"--format", "xg", "--text", "A", "--format", "gs"} << "more than once";
+        QTest::newRow("--format and nothing to do")
+            << QStringList{"--format", "gs"} << "--format needs something to do";
         QTest::newRow("--interval twice")
             << QStringList{"--interval", "1", "--xg-on", "--interval", "2"} << "more than once";
         QTest::newRow("--interval and nothing to do")

@@ -12,8 +12,8 @@
 #include "midi/system_on.h"
 #include "support/byte_text.h"
 #include "support/fake_pacing_clock.h"
+#include "support/non_regular_files.h"
 #include "support/recording_port.h"
-#include "support/special_files.h"
 
 #include <QFile>
 #include <QImage>

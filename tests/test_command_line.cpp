@@ -3,13 +3,14 @@
 // process with no display, against a JACK server of the test's own, and the
 // test's receivers check what arrived, byte for byte.
 
+#include "display/gs_display.h"
 #include "display/xg_display.h"
 #include "midi/backend/jack_output.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "support/byte_text.h"
 #include "support/jack_server.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,7 +91,7 @@ QImage FramedPicture() {
 }
 
 // Its bitmap message, dot by dot from the picture's description.
-xg::Bytes FramedPictureMessage() {
+display::Picture FramedDots() {
     display::Picture dots;
     for (int row = 0; row < 16; ++row) {
         for (int column = 0; column < 16; ++column) {
@@ -99,7 +100,11 @@ xg::Bytes FramedPictureMessage() {
             dots.SetDot(column, row, frame || block);
         }
     }
-    return display::XgBitmapMessage(dots);
+    return dots;
+}
+
+xg::Bytes FramedPictureMessage() {
+    return display::XgBitmapMessage(FramedDots());
 }
 
 } // namespace
@@ -218,8 +223,8 @@ private slots:
         QCOMPARE(help.status, 0);
         const QString text = help.out.join(u'\n');
         for (const char* option :
-             {"--list-devices", "--send", "--text", "--image", "--xg-on", "--gm-on", "--device",
-              "--version", "--interval", "--no-pacing"}) {
+             {"--list-devices", "--send", "--text", "--image", "--xg-on", "--gm-on", "--gs-reset",
+              "--format", "--device", "--version", "--interval", "--no-pacing"}) {
             QVERIFY2(text.contains(QLatin1String(option)), option);
         }
     }
@@ -252,6 +257,9 @@ private slots:
                                  << std::vector<xg::Bytes>{xg::XgSystemOn()};
         QTest::newRow("--gm-on") << QStringList{"--gm-on"}
                                  << std::vector<xg::Bytes>{xg::GmSystemOn()};
+        QTest::newRow("--gs-reset") << QStringList{"--gs-reset"}
+                                    << std::vector<xg::Bytes>{{0xF0, 0x41, 0x10, 0x42, 0x12, 0x40,
+                                                               0x00, 0x7F, 0x00, 0x41, 0xF7}};
         QTest::newRow("--text") << QStringList{"--text", "HELLO\\nXG WORLD"}
                                 << std::vector<xg::Bytes>{display::XgLettersMessage(
                                        display::Letters(u"HELLO\nXG WORLD"))};
@@ -261,6 +269,12 @@ private slots:
                                        display::XgLettersMessage(display::Letters(u"SYX"))};
         QTest::newRow("--image PNG") << QStringList{"--image", "picture.png"}
                                      << std::vector<xg::Bytes>{FramedPictureMessage()};
+        QTest::newRow("--format gs --image")
+            << QStringList{"--format", "gs", "--image", "picture.png"}
+            << std::vector<xg::Bytes>{display::GsDotMessage(FramedDots())};
+        QTest::newRow("--text --format gs")
+            << QStringList{"--text", "GS", "--format", "GS"}
+            << std::vector<xg::Bytes>{display::GsLettersMessage(display::Letters(u"GS"))};
         // A format Qt reads through a plug-in, found without a GUI too.
         QTest::newRow("--image JPEG") << QStringList{"--image", "picture.jpg"}
                                       << std::vector<xg::Bytes>{FramedPictureMessage()};
@@ -535,6 +549,18 @@ private slots:
         }
         QFAIL(qPrintable(QStringLiteral("no run both whole and as slow as the cable: ") +
                          spans.join(", ")));
+    }
+
+    // Without --format, the format chosen in the window.
+    void storedDisplayFormat() {
+        WriteDataIni("[MIDI]\nDevs=-1\nMtun=0\n[Zunovar]\nDisplayFormat=GS\n");
+        Finished run = Run({"--device", second_->PortName(), "--text", "A"});
+        QCOMPARE(run.status, 0);
+        run = Run({"--device", second_->PortName(), "--text", "A", "--format", "xg"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(second_->CollectAndLinger(2, 10s),
+                 std::vector<xg::Bytes>({display::GsLettersMessage(display::Letters(u"A")),
+                                         display::XgLettersMessage(display::Letters(u"A"))}));
     }
 
     // Without --device, the device chosen in the window, by its name, even

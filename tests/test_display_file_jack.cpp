@@ -50,6 +50,9 @@ private slots:
         ui::Form1 form(transmitter, appSettings);
         const QString path = dir.filePath(QStringLiteral("picture.syx"));
         form.Documents().SetFileChooser([&path](QWidget*, const ui::FileRequest&) { return path; });
+        // Opening over the cleared picture and letters throws them away.
+        form.Documents().SetUnsavedAsker(
+            [](QWidget*, const QString&) { return ui::UnsavedAnswer::Discard; });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 

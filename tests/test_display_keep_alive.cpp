@@ -248,6 +248,33 @@ private slots:
         QCOMPARE(f.keepAlive.LastDisplayMessage(), picture);
     }
 
+    // A resend that waited for the cable and then failed switches it off
+    // too; the failure of some other message does not.
+    void failureAfterWaitingSwitchesOff() {
+        Fixture f(10s);
+        QSignalSpy stopped(&f.keepAlive, &display::DisplayKeepAlive::StoppedByFailure);
+        const xg::Bytes picture = Picture(1);
+        f.keepAlive.Observe(picture);
+        f.result = xg::SendResult::Queued;
+        f.keepAlive.SetEnabled(true);
+        QCOMPARE(f.sent, std::vector<xg::Bytes>{picture});
+
+        f.keepAlive.ObserveFailure(Picture(3));
+        QVERIFY(f.keepAlive.IsEnabled());
+        f.keepAlive.ObserveFailure(picture);
+        QVERIFY(!f.keepAlive.IsEnabled());
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(f.diagnostics.size(), 1);
+
+        // Once a display message has gone out after the waiting one, the
+        // waiting one's failure no longer counts.
+        f.keepAlive.SetEnabled(true);
+        f.keepAlive.Observe(Picture(3));
+        f.keepAlive.ObserveFailure(picture);
+        QVERIFY(f.keepAlive.IsEnabled());
+        QCOMPARE(stopped.count(), 1);
+    }
+
     // A resend that runs long (its device open, window events running) is
     // never joined by a second one, and a user switching off during it is
     // not overruled by its failure.

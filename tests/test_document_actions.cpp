@@ -10,6 +10,7 @@
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
+#include "main_window/document_state.h"
 #include "main_window/main_window.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -18,8 +19,8 @@
 #include "support/letters_message.h"
 #include "support/modal.h"
 #include "support/named_child.h"
+#include "support/non_regular_files.h"
 #include "support/recording_port.h"
-#include "support/special_files.h"
 #include "widgets/dot_grid.h"
 #include "widgets/letter_box.h"
 
@@ -41,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <memory>
 #include <unistd.h>
@@ -125,14 +127,27 @@ struct State {
 
 // The main window over a recording port, shown, with a file chooser that
 // gives the paths queued in `answers` (cancelling once none is left) and
-// keeps every request.
+// keeps every request, and a question about unsaved changes answered from
+// `unsaved` (discarding once none is left) that keeps the file it asked
+// about.
 struct Fixture {
     Fixture() {
-        QFile file(dir.filePath(QStringLiteral("Data.ini")));
+        QFile file(IniPath());
         if (file.open(QIODevice::WriteOnly)) {
             file.write("[MIDI]\nDevs=0\nMtun=0\n");
         }
         file.close();
+        Start();
+    }
+
+    // The program run again over the same Data.ini.
+    void Restart() {
+        form.reset();
+        appSettings.reset();
+        Start();
+    }
+
+    void Start() {
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
         testing::ShowEveryTab(*form); // the controls of every tab, the display tab in front
@@ -144,8 +159,15 @@ struct Fixture {
             requests.push_back(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
+        form->Documents().SetUnsavedAsker([this](QWidget* parent, const QString& path) {
+            parents << parent;
+            asked << path;
+            return unsaved.isEmpty() ? ui::UnsavedAnswer::Discard : unsaved.takeFirst();
+        });
         form->show();
     }
+
+    QString IniPath() const { return dir.filePath(QStringLiteral("Data.ini")); }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -230,6 +252,8 @@ struct Fixture {
     std::unique_ptr<ui::Form1> form;
     QStringList answers;
     std::vector<ui::FileRequest> requests;
+    QList<ui::UnsavedAnswer> unsaved;
+    QStringList asked;
     QList<QWidget*> parents;
 };
 
@@ -311,9 +335,29 @@ struct RejectAtEnd {
 
 enum class Special { None, Folder, Missing, NoPermission, FailsWhenRead };
 
+// The title the window system shows.
+QString ShownTitle(const QWidget& window) {
+    return window.windowHandle() ? window.windowHandle()->title() : QStringLiteral("<no window>");
+}
+
+// The files the recent files submenu lists, in order.
+QStringList Listed(const ui::Form1& form) {
+    QStringList paths;
+    for (const QAction* item : testing::Named<QMenu>(form, "Saikin")->actions()) {
+        paths << item->data().toString();
+    }
+    return paths;
+}
+
+// What saving the window's picture and letters writes.
+QByteArray SavedBytes(const ui::Form1& form) {
+    return Raw(files::DisplayFileBytes(form.Picture(), form.Letters()));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Special)
+Q_DECLARE_METATYPE(ui::UnsavedAnswer)
 Q_DECLARE_METATYPE(On)
 Q_DECLARE_METATYPE(std::vector<xg::Bytes>)
 
@@ -321,18 +365,28 @@ class DocumentActionsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void fileMenuHoldsTheFourItemsAboveEnd() {
+    void fileMenuHoldsItsItemsAboveEnd() {
         Fixture f;
         const ui::Form1& form = *f.form;
+        auto* recent = testing::Named<QMenu>(form, "Saikin");
         QCOMPARE(
             testing::Named<QMenu>(form, "Fairu")->actions(),
             QList<QAction*>(
-                {testing::Named<QAction>(form, "Hiraku"), testing::Named<QAction>(form, "Hozon"),
+                {testing::Named<QAction>(form, "Hiraku"), recent->menuAction(),
+                 testing::Named<QAction>(form, "Uwagaki"), testing::Named<QAction>(form, "Hozon"),
                  testing::Named<QAction>(form, "Kakidasu"), testing::Named<QAction>(form, "Gazou"),
                  testing::Named<QAction>(form, "FF"), testing::Named<QAction>(form, "End")}));
         QCOMPARE(testing::Named<QAction>(form, "Hiraku")->text(), QStringLiteral("開く (&O)..."));
+        QCOMPARE(recent->title(), QStringLiteral("最近使ったファイル (&R)"));
+        QVERIFY(!recent->menuAction()->isEnabled()); // nothing opened or saved yet
+        QCOMPARE(testing::Named<QAction>(form, "Uwagaki")->text(),
+                 QStringLiteral("上書き保存 (&S)"));
+        QCOMPARE(testing::Named<QAction>(form, "Uwagaki")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_S));
         QCOMPARE(testing::Named<QAction>(form, "Hozon")->text(),
                  QStringLiteral("名前を付けて保存 (&A)..."));
+        QCOMPARE(testing::Named<QAction>(form, "Hozon")->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
         QCOMPARE(testing::Named<QAction>(form, "Kakidasu")->text(),
                  QStringLiteral("MIDIファイルに書き出す (&E)..."));
         QCOMPARE(testing::Named<QAction>(form, "Gazou")->text(),
@@ -346,33 +400,43 @@ private slots:
     // Each key asks for its kind of file, in front of the window.
     void keysAskForTheirFiles_data() {
         QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
         QTest::addColumn<bool>("save");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("firstFilter");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("Ctrl+O") << int{Qt::Key_O} << false << QStringLiteral("開く")
+        QTest::newRow("Ctrl+O") << int{Qt::Key_O} << false << false << QStringLiteral("開く")
                                 << QStringLiteral("SysEx ファイル (*.syx)") << QString();
-        QTest::newRow("Ctrl+S") << int{Qt::Key_S} << true << QStringLiteral("名前を付けて保存")
+        // Saving a document without a file is saving it as.
+        QTest::newRow("Ctrl+S") << int{Qt::Key_S} << false << true
+                                << QStringLiteral("名前を付けて保存")
                                 << QStringLiteral("SysEx ファイル (*.syx)")
                                 << QStringLiteral("syx");
-        QTest::newRow("Ctrl+E") << int{Qt::Key_E} << true
+        QTest::newRow("Ctrl+Shift+S")
+            << int{Qt::Key_S} << true << true << QStringLiteral("名前を付けて保存")
+            << QStringLiteral("SysEx ファイル (*.syx)") << QStringLiteral("syx");
+        QTest::newRow("Ctrl+E") << int{Qt::Key_E} << false << true
                                 << QStringLiteral("MIDIファイルに書き出す")
                                 << QStringLiteral("MIDI ファイル (*.mid *.midi)")
                                 << QStringLiteral("mid");
-        QTest::newRow("Ctrl+I") << int{Qt::Key_I} << false << QStringLiteral("画像を読み込む")
+        QTest::newRow("Ctrl+I") << int{Qt::Key_I} << false << false
+                                << QStringLiteral("画像を読み込む")
                                 << QStringLiteral("画像ファイル (") << QString();
     }
     void keysAskForTheirFiles() {
         QFETCH(int, key);
+        QFETCH(bool, shift);
         QFETCH(bool, save);
         QFETCH(QString, caption);
         QFETCH(QString, firstFilter);
         QFETCH(QString, suffix);
+        const Qt::KeyboardModifiers modifiers =
+            shift ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
 
         Fixture f;
         f.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-        QTest::keyClick(f.form.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+        QTest::keyClick(f.form.get(), static_cast<Qt::Key>(key), modifiers);
         QCOMPARE(f.requests.size(), std::size_t{1});
         // Also while a text box has the focus. Under X11 the text boxes take
         // Ctrl+E for moving to the end of the line; the offscreen platform
@@ -383,7 +447,7 @@ private slots:
                                     form.findChild<QComboBox*>()->lineEdit()};
         for (QWidget* box : boxes) {
             box->setFocus();
-            QTest::keyClick(box, static_cast<Qt::Key>(key), Qt::ControlModifier);
+            QTest::keyClick(box, static_cast<Qt::Key>(key), modifiers);
         }
         QCOMPARE(f.requests.size(), std::size_t{4});
         QVERIFY(f.LetterText().isEmpty());
@@ -954,6 +1018,402 @@ private slots:
         f.Use(testing::Named<QAction>(form, "Hiraku"), other);
         testing::Named<QAction>(form, "Hozon")->trigger();
         QCOMPARE(f.requests.back().folder, f.dir.path());
+
+        // The next run starts where this one left off; a folder gone since
+        // is passed over.
+        f.Restart();
+        QCOMPARE(f.form->Documents().Folder(), f.dir.path());
+        testing::Named<QAction>(*f.form, "Hiraku")->trigger();
+        QCOMPARE(f.requests.back().folder, f.dir.path());
+        QCOMPARE(f.appSettings->FileFolder(), f.dir.path());
+        f.Use(testing::Named<QAction>(*f.form, "Hozon"), songs + QStringLiteral("/three.syx"));
+        QCOMPARE(f.appSettings->FileFolder(), songs);
+        QVERIFY(QDir(songs).removeRecursively());
+        f.Restart();
+        QCOMPARE(f.form->Documents().Folder(), QDir::homePath());
+    }
+
+    // The title names the document's file, with "*" while the document has
+    // changes since it was opened or saved; without a file it is the
+    // program's name alone. Exporting, reading an image and a refused file
+    // name no document.
+    void titleFollowsTheDocument() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        QCOMPARE(ShownTitle(form), QStringLiteral("Zunovar"));
+        f.Paint(ui::DotGrid::CellNumber(0, 0));
+        QVERIFY(form.Documents().State().IsChanged());
+        QCOMPARE(ShownTitle(form), QStringLiteral("Zunovar"));
+
+        QVERIFY(f.Use(testing::Named<QAction>(form, "Hozon"), f.Path(QStringLiteral("face.syx")))
+                    .empty());
+        QCOMPARE(ShownTitle(form), QStringLiteral("face.syx - Zunovar"));
+        f.Paint(ui::DotGrid::CellNumber(1, 1));
+        QCOMPARE(ShownTitle(form), QStringLiteral("face.syx* - Zunovar"));
+        // Undone back to the picture saved: nothing to save.
+        testing::Named<QAction>(form, "Modosu")->trigger();
+        QCOMPARE(ShownTitle(form), QStringLiteral("face.syx - Zunovar"));
+        QVERIFY(!form.Documents().State().IsChanged());
+        testing::Named<QAction>(form, "Yarinaosu")->trigger();
+        QCOMPARE(ShownTitle(form), QStringLiteral("face.syx* - Zunovar"));
+        testing::Named<QAction>(form, "Uwagaki")->trigger();
+        QCOMPARE(ShownTitle(form), QStringLiteral("face.syx - Zunovar"));
+        // A letter typed is a change as a dot is.
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(form, "Frame2")->Text2,
+                         QStringLiteral("A"));
+        QCOMPARE(ShownTitle(form), QStringLiteral("face.syx* - Zunovar"));
+        testing::Named<QAction>(form, "Uwagaki")->trigger();
+        QCOMPARE(ShownTitle(form), QStringLiteral("face.syx - Zunovar"));
+
+        const QString song = f.Path(QStringLiteral("song.mid"));
+        QVERIFY(f.Use(testing::Named<QAction>(form, "Kakidasu"), song).empty());
+        const QString board = f.Path(QStringLiteral("board.png"));
+        QVERIFY(Checkerboard().save(board));
+        QVERIFY(f.Use(testing::Named<QAction>(form, "Gazou"), board).empty());
+        QCOMPARE(ShownTitle(form), QStringLiteral("face.syx* - Zunovar"));
+        const QString bad = f.Write(QStringLiteral("bad.syx"), Raw({0xF7}));
+        QCOMPARE(f.Use(testing::Named<QAction>(form, "Hiraku"), bad).size(), std::size_t{1});
+        QCOMPARE(ShownTitle(form), QStringLiteral("face.syx* - Zunovar"));
+
+        // Opened: the file's name, nothing changed, even in a name that
+        // holds Qt's mark for "*".
+        const QString other = f.Write(QStringLiteral("other [*].syx"), Raw(TopLeftBitmap()));
+        QVERIFY(f.Use(testing::Named<QAction>(form, "Hiraku"), other).empty());
+        QCOMPARE(ShownTitle(form), QStringLiteral("other [*].syx - Zunovar"));
+        testing::Named<QAction>(form, "Modosu")->trigger();
+        QCOMPARE(ShownTitle(form), QStringLiteral("other [*].syx* - Zunovar"));
+    }
+
+    // "上書き保存" writes the document to its file without asking where;
+    // without a file it asks as "名前を付けて保存" does, and a cancel or a
+    // failure leaves the document changed.
+    void saveWritesTheDocumentsFile() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        QAction* save = testing::Named<QAction>(form, "Uwagaki");
+        f.Paint(ui::DotGrid::CellNumber(0, 0));
+        save->trigger(); // the dialog cancelled
+        QCOMPARE(f.requests.size(), std::size_t{1});
+        QCOMPARE(f.requests[0].mode, ui::FileRequest::Mode::Save);
+        QCOMPARE(f.requests[0].caption, QStringLiteral("名前を付けて保存"));
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList({"Data.ini"}));
+        QVERIFY(form.Documents().State().IsChanged());
+
+        const QString first = f.Path(QStringLiteral("first.syx"));
+        QVERIFY(f.Use(save, first).empty());
+        QCOMPARE(f.requests.size(), std::size_t{2});
+        QCOMPARE(ReadRaw(first), Raw(Join({TopLeftBitmap(), Letters("")})));
+        QVERIFY(!form.Documents().State().IsChanged());
+
+        f.Paint(ui::DotGrid::CellNumber(15, 15));
+        QVERIFY(BoxesShownDuring([save] { save->trigger(); }).empty());
+        QCOMPARE(f.requests.size(), std::size_t{2}); // no dialog
+        QCOMPARE(ReadRaw(first), SavedBytes(form));
+        QCOMPARE(f.DotsOn(), OnAt({{0, 0}, {15, 15}}));
+
+        // Saved as another file, the document is that file.
+        const QString second = f.Path(QStringLiteral("second.syx"));
+        QVERIFY(f.Use(testing::Named<QAction>(form, "Hozon"), second).empty());
+        const QByteArray firstBytes = ReadRaw(first);
+        f.Paint(ui::DotGrid::CellNumber(7, 7));
+        QVERIFY(BoxesShownDuring([save] { save->trigger(); }).empty());
+        QCOMPARE(ReadRaw(second), SavedBytes(form));
+        QCOMPARE(ReadRaw(first), firstBytes);
+
+        // A file that cannot be written any more: told, and still changed.
+        f.Paint(ui::DotGrid::CellNumber(8, 8));
+        QVERIFY(QFile::remove(second));
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("second.syx")));
+        const std::vector<ShownBox> boxes = BoxesShownDuring([save] { save->trigger(); });
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("「") + Native(second) +
+                                          QStringLiteral("」に保存できません。\n")),
+                 qPrintable(boxes[0].text));
+        QCOMPARE(ShownTitle(form), QStringLiteral("second.syx* - Zunovar"));
+        QCOMPARE(f.requests.size(), std::size_t{3});
+    }
+
+    // Opening another document (from the menu, by a drop, from the recent
+    // files) and quitting (the menu, the close box) ask about changes not
+    // saved: saving writes them first, discarding drops them, and a cancel,
+    // or a save that did not happen, keeps the window and the work. A
+    // document without changes is not asked about.
+    void unsavedChanges_data() {
+        QTest::addColumn<QString>("document"); // "named", "unnamed", "unwritable" (named)
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("action"); // open, drop, recent, quit, close
+        QTest::addColumn<ui::UnsavedAnswer>("answer");
+        QTest::addColumn<QString>("saveAs"); // the name given when saved as, "" a cancel
+        QTest::addColumn<bool>("written");   // the work is in the document's file
+        QTest::addColumn<bool>("goesOn");    // the other file opened, the window closed
+
+        using A = ui::UnsavedAnswer;
+        const QString named = QStringLiteral("named");
+        for (const char* action : {"open", "drop", "recent", "quit", "close"}) {
+            const QString what = QLatin1String(action);
+            QTest::addRow("%s, no changes", action)
+                << named << false << what << A::Cancel << QString() << false << true;
+            QTest::addRow("%s, save", action)
+                << named << true << what << A::Save << QString() << true << true;
+            QTest::addRow("%s, discard", action)
+                << named << true << what << A::Discard << QString() << false << true;
+            QTest::addRow("%s, cancel", action)
+                << named << true << what << A::Cancel << QString() << false << false;
+        }
+        const QString unnamed = QStringLiteral("unnamed");
+        QTest::newRow("no file, no changes, quit") << unnamed << false << QStringLiteral("quit")
+                                                   << A::Cancel << QString() << false << true;
+        QTest::newRow("no file, quit, saved as")
+            << unnamed << true << QStringLiteral("quit") << A::Save << QStringLiteral("new.syx")
+            << true << true;
+        QTest::newRow("no file, open, saved as")
+            << unnamed << true << QStringLiteral("open") << A::Save << QStringLiteral("new.syx")
+            << true << true;
+        QTest::newRow("no file, close, saving as cancelled")
+            << unnamed << true << QStringLiteral("close") << A::Save << QString() << false << false;
+        QTest::newRow("no file, drop, discard") << unnamed << true << QStringLiteral("drop")
+                                                << A::Discard << QString() << false << true;
+        const QString unwritable = QStringLiteral("unwritable");
+        QTest::newRow("saving fails, open") << unwritable << true << QStringLiteral("open")
+                                            << A::Save << QString() << false << false;
+        QTest::newRow("saving fails, close") << unwritable << true << QStringLiteral("close")
+                                             << A::Save << QString() << false << false;
+    }
+    void unsavedChanges() {
+        QFETCH(QString, document);
+        QFETCH(bool, changed);
+        QFETCH(QString, action);
+        QFETCH(ui::UnsavedAnswer, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, written);
+        QFETCH(bool, goesOn);
+
+        Fixture f;
+        // Another document, on the recent files as from an earlier run.
+        const QString other = f.Write(QStringLiteral("other.syx"), Raw(BottomRightBitmap()));
+        display::Picture otherPicture;
+        otherPicture.SetDot(15, 15, true);
+        QVERIFY(WriteRaw(f.IniPath(),
+                         "[MIDI]\nDevs=0\nMtun=0\n[Zunovar]\nRecent1=" + other.toUtf8() + '\n'));
+        f.Restart();
+        ui::Form1& form = *f.form;
+
+        const QString path = document == u"unnamed" ? QString() : f.Path(QStringLiteral("doc.syx"));
+        f.Paint(ui::DotGrid::CellNumber(0, 0));
+        if (document == u"unnamed") {
+            if (!changed) {
+                testing::Named<QAction>(form, "Modosu")->trigger();
+            }
+        } else {
+            QVERIFY(f.Use(testing::Named<QAction>(form, "Hozon"), path).empty());
+            if (changed) {
+                f.Paint(ui::DotGrid::CellNumber(5, 5));
+            }
+        }
+        QCOMPARE(form.Documents().State().IsChanged(), changed);
+        const QByteArray before = path.isEmpty() ? QByteArray() : ReadRaw(path);
+        const display::Picture work = form.Picture();
+        const QByteArray workBytes = SavedBytes(form);
+        if (document == u"unwritable") {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("doc.syx")));
+        }
+        const QString newPath = f.Path(QStringLiteral("new.syx"));
+        f.requests.clear();
+        f.unsaved << answer;
+        if (document == u"unnamed" && answer == ui::UnsavedAnswer::Save) {
+            f.answers << (saveAs.isEmpty() ? QString() : newPath);
+        }
+        if (action == u"open") {
+            f.answers << other;
+        }
+
+        const std::vector<ShownBox> boxes = BoxesShownDuring([&] {
+            if (action == u"open") {
+                testing::Named<QAction>(form, "Hiraku")->trigger();
+            } else if (action == u"drop") {
+                QVERIFY(DropOn(form.centralWidget(), *FilesData({other})));
+                QCoreApplication::processEvents();
+                QCoreApplication::processEvents();
+            } else if (action == u"recent") {
+                const QStringList listed = Listed(form);
+                QVERIFY(listed.contains(other));
+                testing::Named<QMenu>(form, "Saikin")->actions()[listed.indexOf(other)]->trigger();
+            } else if (action == u"quit") {
+                testing::Named<QAction>(form, "End")->trigger();
+            } else {
+                form.close();
+            }
+        });
+
+        // Asked once, about the document's file, when it had changes.
+        QCOMPARE(f.asked, changed ? QStringList{path} : QStringList{});
+        // Written only when saved; the refusal of a file that cannot be
+        // written is told.
+        QCOMPARE(boxes.size(), std::size_t{document == u"unwritable" ? 1U : 0U});
+        if (document == u"named") {
+            QCOMPARE(ReadRaw(path), written ? workBytes : before);
+        } else if (document == u"unnamed") {
+            QCOMPARE(QFile::exists(newPath), written);
+            QCOMPARE(ReadRaw(newPath), written ? workBytes : QByteArray());
+            const qsizetype dialogs = answer == ui::UnsavedAnswer::Save && changed ? 1 : 0;
+            QCOMPARE(std::count_if(f.requests.begin(), f.requests.end(),
+                                   [](const ui::FileRequest& request) {
+                                       return request.mode == ui::FileRequest::Mode::Save;
+                                   }),
+                     dialogs);
+        } else {
+            QVERIFY(QFileInfo(path).isDir());
+        }
+        // The window goes, or the other file comes, only when the work was
+        // saved or given up; otherwise both stay, changes and all.
+        const bool closing = action == u"quit" || action == u"close";
+        QCOMPARE(form.isVisible(), !(closing && goesOn));
+        QCOMPARE(form.Picture(), !closing && goesOn ? otherPicture : work);
+        if (!goesOn) {
+            QVERIFY(form.Documents().State().IsChanged());
+        } else if (!closing) {
+            QCOMPARE(ShownTitle(form), QStringLiteral("other.syx - Zunovar"));
+            QVERIFY(!form.Documents().State().IsChanged());
+        }
+    }
+
+    // The program's question: the document's name, Save as the default
+    // button (Enter), Cancel also on Esc.
+    void unsavedQuestionBox_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("press"); // a button's text, or a key
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<ui::UnsavedAnswer>("answer");
+
+        const QString face = QStringLiteral("/home/u/face.syx");
+        const QString question = QStringLiteral("「face.syx」の変更を保存しますか?");
+        QTest::newRow("save") << face << QStringLiteral("保存 (&S)") << question
+                              << ui::UnsavedAnswer::Save;
+        QTest::newRow("discard") << face << QStringLiteral("保存しない (&N)") << question
+                                 << ui::UnsavedAnswer::Discard;
+        QTest::newRow("cancel") << face << QStringLiteral("キャンセル") << question
+                                << ui::UnsavedAnswer::Cancel;
+        QTest::newRow("Enter") << face << QStringLiteral("Enter") << question
+                               << ui::UnsavedAnswer::Save;
+        QTest::newRow("Esc") << face << QStringLiteral("Esc") << question
+                             << ui::UnsavedAnswer::Cancel;
+        QTest::newRow("no file") << QString() << QStringLiteral("保存しない (&N)")
+                                 << QStringLiteral("絵と文字の変更を保存しますか?")
+                                 << ui::UnsavedAnswer::Discard;
+    }
+    void unsavedQuestionBox() {
+        QFETCH(QString, path);
+        QFETCH(QString, press);
+        QFETCH(QString, text);
+        QFETCH(ui::UnsavedAnswer, answer);
+
+        QWidget owner;
+        owner.show();
+        bool seen = false;
+        testing::WhenModalShown([&](QWidget* widget) {
+            const RejectAtEnd guard{widget};
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Zunovar"));
+            QCOMPARE(box->icon(), QMessageBox::Warning);
+            QCOMPARE(box->text(), text);
+            QCOMPARE(box->informativeText(), QStringLiteral("保存しないと、変更は失われます。"));
+            QStringList buttons;
+            for (const QMessageBox::StandardButton which :
+                 {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel}) {
+                QVERIFY(box->button(which));
+                buttons << box->button(which)->text();
+            }
+            QCOMPARE(buttons,
+                     QStringList({QStringLiteral("保存 (&S)"), QStringLiteral("保存しない (&N)"),
+                                  QStringLiteral("キャンセル")}));
+            QCOMPARE(box->buttons().size(), 3);
+            seen = true;
+            if (press == u"Enter") {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else if (press == u"Esc") {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                QAbstractButton* button =
+                    box->button(press == u"保存 (&S)"    ? QMessageBox::Save
+                                : press == u"キャンセル" ? QMessageBox::Cancel
+                                                         : QMessageBox::Discard);
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        QCOMPARE(ui::AskWithMessageBox(&owner, path), answer);
+        QVERIFY(seen);
+    }
+
+    // The recent files: the files last opened or saved, newest first, each
+    // once, at most eight; choosing one opens it, one that is gone leaves
+    // the list with a box naming it. The next run lists the same, and its
+    // start-up writes nothing.
+    void recentFiles() {
+        Fixture f;
+        {
+            ui::Form1& form = *f.form;
+            const QString a = f.Write(QStringLiteral("a.syx"), Raw(TopLeftBitmap()));
+            const QString b = f.Path(QStringLiteral("b.syx"));
+            const QString c = f.Write(QStringLiteral("c.syx"), Raw(BottomRightBitmap()));
+            f.Use(testing::Named<QAction>(form, "Hiraku"), a);
+            f.Use(testing::Named<QAction>(form, "Hozon"), b);
+            f.Use(testing::Named<QAction>(form, "Hiraku"), c);
+            f.Use(testing::Named<QAction>(form, "Hiraku"), a);
+            // Neither an export nor an image read in, nor a file refused, is
+            // a document.
+            f.Use(testing::Named<QAction>(form, "Kakidasu"), f.Path(QStringLiteral("song.mid")));
+            const QString board = f.Path(QStringLiteral("board.png"));
+            QVERIFY(Checkerboard().save(board));
+            f.Use(testing::Named<QAction>(form, "Gazou"), board);
+            f.Use(testing::Named<QAction>(form, "Hiraku"),
+                  f.Write(QStringLiteral("bad.syx"), Raw({0xF7})));
+            QCOMPARE(Listed(form), QStringList({a, c, b}));
+            auto* menu = testing::Named<QMenu>(form, "Saikin");
+            QVERIFY(menu->menuAction()->isEnabled());
+            QCOMPARE(menu->actions()[0]->text(), QStringLiteral("&1 ") + Native(a));
+            QCOMPARE(menu->actions()[2]->text(), QStringLiteral("&3 ") + Native(b));
+
+            f.asked.clear();
+            f.unsaved << ui::UnsavedAnswer::Discard; // the picture read in
+            menu->actions()[1]->trigger();
+            QCOMPARE(f.asked.size(), 1);
+            QCOMPARE(f.DotsOn(), OnAt({{15, 15}}));
+            QCOMPARE(ShownTitle(form), QStringLiteral("c.syx - Zunovar"));
+            QCOMPARE(Listed(form), QStringList({c, a, b}));
+
+            QVERIFY(QFile::remove(b));
+            const std::vector<ShownBox> boxes =
+                BoxesShownDuring([menu] { menu->actions()[2]->trigger(); });
+            QCOMPARE(boxes.size(), std::size_t{1});
+            QCOMPARE(boxes[0].icon, QMessageBox::Information);
+            QCOMPARE(boxes[0].text, QStringLiteral("「") + Native(b) +
+                                        QStringLiteral("」が見つかりません。最近使ったファイル"
+                                                       "から外しました。"));
+            QCOMPARE(Listed(form), QStringList({c, a}));
+            QCOMPARE(f.DotsOn(), OnAt({{15, 15}}));
+            QCOMPARE(f.asked.size(), 1);
+        }
+
+        const QByteArray stored = ReadRaw(f.IniPath());
+        f.Restart();
+        QCOMPARE(Listed(*f.form),
+                 QStringList({f.Path(QStringLiteral("c.syx")), f.Path(QStringLiteral("a.syx"))}));
+        f.form.reset();
+        QCOMPARE(ReadRaw(f.IniPath()), stored);
+
+        f.Start();
+        QStringList saved;
+        for (int i = 1; i <= 9; ++i) {
+            saved.prepend(f.Path(QStringLiteral("%1.syx").arg(i)));
+            f.Use(testing::Named<QAction>(*f.form, "Hozon"), saved.front());
+        }
+        saved.removeLast();
+        QCOMPARE(Listed(*f.form), saved);
+        QCOMPARE(testing::Named<QMenu>(*f.form, "Saikin")->actions().last()->text(),
+                 QStringLiteral("&8 ") + Native(saved.last()));
+        QCOMPARE(f.appSettings->RecentFiles(), saved);
     }
 
     // The program's own chooser is a modal file dialog set as asked, and a

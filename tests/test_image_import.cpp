@@ -5,7 +5,9 @@
 
 #include "display/xg_display.h"
 #include "files/image_import.h"
+#include "support/gif_writer.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -59,6 +61,33 @@ QImage Checkerboard(int size) {
 
 bool IsChecker(int row, int column) {
     return (row + column) % 2 == 0;
+}
+
+// A 16 x 16 GIF frame with one black pixel, at (n mod 16, n / 16 mod 16).
+testing::GifFrame OneDot(int n, int delayHundredths) {
+    testing::GifFrame frame;
+    frame.pixels.assign(256, false);
+    frame.pixels[static_cast<std::size_t>(n % 256)] = true;
+    frame.delayHundredths = delayHundredths;
+    return frame;
+}
+
+// A GIF of `count` frames of one dot each, a hundredth of a second apart.
+QByteArray Frames(int count) {
+    std::vector<testing::GifFrame> frames;
+    for (int i = 0; i < count; ++i) {
+        frames.push_back(OneDot(i, 2));
+    }
+    return testing::Gif(16, 16, frames);
+}
+
+QString Why(const files::Result<display::Animation>& read) {
+    return read.ok() ? QString() : files::ErrorText(read.error(), settings::Language::English);
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -249,6 +278,75 @@ private slots:
             }
         }
         QCOMPARE(Rows(files::PictureFromImage(image)), Rows(picture));
+    }
+
+    // An animated image: a frame for each of its images, its delay the
+    // frame's duration; delays of 10 ms or less are 100 ms, as browsers show
+    // them; others are kept between 20 ms and 60 s.
+    void animation() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("blink.gif"));
+        QVERIFY(WriteFile(path, testing::Gif(16, 16,
+                                             {OneDot(0, 0), OneDot(17, 5), OneDot(34, 1),
+                                              OneDot(51, 200), OneDot(68, 7000)})));
+        const files::Result<display::Animation> read = files::ReadImageAnimation(path);
+        QVERIFY2(read.ok(), qPrintable(Why(read)));
+        const std::vector<display::Frame>& frames = read.value().frames;
+        QCOMPARE(frames.size(), std::size_t{5});
+        const std::array<int, 5> durations{100, 50, 100, 2000, 60000};
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            display::Picture dot;
+            dot.SetDot(static_cast<int>(i), static_cast<int>(i), true);
+            QCOMPARE(Rows(frames[i].picture), Rows(dot));
+            QCOMPARE(frames[i].duration.count(), durations[i]);
+            QVERIFY(!frames[i].letters);
+        }
+    }
+
+    void animationFrameCounts_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("frames"); // -1: refused
+        QTest::addColumn<int>("problem");
+        QTest::newRow("a GIF of 0 frames")
+            << testing::Gif(16, 16, {}) << -1 << static_cast<int>(files::Problem::NoImageFrames);
+        QTest::newRow("one frame") << Frames(1) << 1 << 0;
+        QTest::newRow("as many frames as allowed")
+            << Frames(files::kMaxImageFrames) << files::kMaxImageFrames << 0;
+        QTest::newRow("one frame too many") << Frames(files::kMaxImageFrames + 1) << -1
+                                            << static_cast<int>(files::Problem::TooManyImageFrames);
+        QTest::newRow("10,000 frames")
+            << Frames(10'000) << -1 << static_cast<int>(files::Problem::TooManyImageFrames);
+        QImage still(4, 4, QImage::Format_RGB32);
+        still.fill(Qt::black);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && still.save(&buffer, "PNG"));
+        QTest::newRow("a still image") << png << 1 << 0;
+        // Qt's GIF reader tells a GIF cut after its header from one of no
+        // frames no better than this.
+        QTest::newRow("a GIF cut after its header")
+            << QByteArray("GIF89a, but no more") << -1
+            << static_cast<int>(files::Problem::NoImageFrames);
+        QTest::newRow("not an image")
+            << QByteArray("Hello, world") << -1 << static_cast<int>(files::Problem::NotAnImage);
+    }
+    void animationFrameCounts() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, frames);
+        QFETCH(int, problem);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("image"));
+        QVERIFY(WriteFile(path, content));
+        const files::Result<display::Animation> read = files::ReadImageAnimation(path);
+        if (frames < 0) {
+            QVERIFY(!read.ok());
+            QCOMPARE(static_cast<int>(read.error().problem), problem);
+        } else {
+            QVERIFY2(read.ok(), qPrintable(Why(read)));
+            QCOMPARE(static_cast<int>(read.value().frames.size()), frames);
+        }
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "dialogs/help_window.h"
 #include "display/display_keep_alive.h"
+#include "display/gs_display.h"
 #include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
@@ -207,6 +208,45 @@ private slots:
         QCOMPARE(f.port.Sent().back(), display::XgLettersMessage(display::Letters(u"AB\nC")));
     }
 
+    // With GS chosen in the View menu, every display road of the window
+    // sends GS messages: the send buttons, the letters' clear, the
+    // keep-alive; the choice is stored, and read back at the next start.
+    void gsFormatReachesEveryDisplayRoad() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        QVERIFY(testing::Named<QAction>(form, "KeisikiXg")->isChecked());
+        testing::Named<QAction>(form, "KeisikiGs")->trigger();
+        QVERIFY(testing::Named<QAction>(form, "KeisikiGs")->isChecked());
+        QCOMPARE(
+            f.settings->ReadSetting(QStringLiteral("Zunovar"), QStringLiteral("DisplayFormat")),
+            QStringLiteral("GS"));
+
+        display::Picture picture;
+        picture.SetDot(15, 0, true);
+        form.SetPicture(picture);
+        auto* bitmap = testing::Named<ui::BitmapEditor>(form, "Frame1");
+        auto* letters = testing::Named<ui::DisplayTextSender>(form, "Frame2");
+        QTest::mouseClick(bitmap->Bitmap, Qt::LeftButton);
+        form.SetLetters(display::Letters(u"GS\nTEXT"));
+        QTest::mouseClick(letters->Command4, Qt::LeftButton);
+        letters->Check2->setChecked(true);
+        QTest::mouseClick(letters->Command5, Qt::LeftButton);
+        const xg::Bytes clear = display::GsLettersMessage(display::Letters());
+        // GS Data Sets go out 40 ms apart, however fast the receiver.
+        QTRY_COMPARE(f.port.Sent().size(), std::size_t{3});
+        QCOMPARE(f.port.Sent(),
+                 std::vector<xg::Bytes>({display::GsDotMessage(picture),
+                                         display::GsLettersMessage(display::Letters(u"GS\nTEXT")),
+                                         clear}));
+        // The keep-alive holds what went out last, in its format.
+        QCOMPARE(form.KeepAlive().LastDisplayMessage(), clear);
+
+        // The next start reads the choice.
+        ui::Form1 again(f.transmitter, *f.appSettings);
+        QVERIFY(testing::Named<QAction>(again, "KeisikiGs")->isChecked());
+        QCOMPARE(again.CurrentDisplayFormat(), settings::DisplayFormat::Gs);
+    }
+
     void startUpPreparesEveryPanel() {
         Fixture f("[MIDI]\nDevs=0\nMtun=1\n");
         ui::Form1& form = *f.form;
@@ -307,7 +347,7 @@ private slots:
             QCOMPARE(testing::Named<QAction>(form, name)->shortcut(), key);
         }
         const QList<QAction*> view = testing::Named<QMenu>(form, "Hyozi")->actions();
-        QCOMPARE(view.size(), 5);
+        QCOMPARE(view.size(), 7);
         QCOMPARE(view.mid(0, 2), QList<QAction*>({testing::Named<QAction>(form, "Purebyu"),
                                                   testing::Named<QAction>(form, "Tamotu")}));
         QVERIFY(view[2]->isSeparator());
@@ -316,6 +356,14 @@ private slots:
         QVERIFY(view[3]->isCheckable());
         QCOMPARE(view[4], testing::Named<QAction>(form, "Rogu"));
         QCOMPARE(view[4]->text(), QStringLiteral("送信ログ (&L)"));
+        QVERIFY(view[5]->isSeparator());
+        auto* formats = testing::Named<QMenu>(form, "Keisiki");
+        QCOMPARE(view[6], formats->menuAction());
+        QCOMPARE(view[6]->text(), QStringLiteral("表示の形式 (&F)"));
+        QCOMPARE(formats->actions(), QList<QAction*>({testing::Named<QAction>(form, "KeisikiXg"),
+                                                      testing::Named<QAction>(form, "KeisikiGs")}));
+        QCOMPARE(formats->actions()[0]->text(), QStringLiteral("XG (&X)"));
+        QCOMPARE(formats->actions()[1]->text(), QStringLiteral("GS (&G)"));
     }
 
     // The status bar under the client area; hidden, the window is exactly
@@ -574,6 +622,32 @@ private slots:
         const auto* browser = help->findChild<QTextBrowser*>(QStringLiteral("helpBrowser"));
         QVERIFY(browser);
         QVERIFY(browser->toPlainText().contains(form.HelpFilePath()));
+    }
+
+    void helpOpensWithF1WhereverTheFocusIs() {
+        Fixture f;
+        ui::Form1& form = *f.form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // The letter box takes most keys for itself; F1 still reaches the
+        // window.
+        auto* letters = testing::Named<QPlainTextEdit>(form, "Text2");
+        letters->setFocus();
+        QTRY_VERIFY(letters->hasFocus());
+        QTest::keyClick(letters, Qt::Key_F1);
+        QVERIFY(form.HelpViewer());
+        QTRY_VERIFY(form.HelpViewer()->isVisible());
+    }
+
+    // The controls whose captions do not say what they do explain
+    // themselves when the mouse rests on them.
+    void crypticControlsHaveTooltips() {
+        Fixture f;
+        testing::ShowEveryTab(*f.form);
+        for (const char* name : {"Picture1", "Check1", "Check2", "Check", "Text1", "Cc", "MTun2"}) {
+            QVERIFY2(!testing::Named<QWidget>(*f.form, name)->toolTip().isEmpty(), name);
+        }
     }
 
     void startUpReadsTheSettings_data() {

@@ -4,6 +4,7 @@
 
 #include "display/xg_display.h"
 #include "files/midi_file.h"
+#include "files/midi_song.h"
 #include "support/letters_message.h"
 
 #include <QDir>
@@ -156,6 +157,27 @@ private slots:
                                                    "04C070000")));
         QVERIFY(bytes.contains(QByteArray::fromHex("8170F027431"
                                                    "04C060000")));
+    }
+
+    // In GS format the export holds the GS messages, which the song reader
+    // finds again.
+    void exportInGs() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("gs.mid"));
+        display::Picture dots;
+        dots.SetDot(15, 15, true);
+        QCOMPARE(
+            files::ExportMidiFile(path, dots, display::Letters(u"GS"), settings::DisplayFormat::Gs),
+            std::nullopt);
+        const files::Result<files::MidiSong> song = files::ReadMidiAnimationFile(path);
+        QVERIFY(song.ok());
+        QCOMPARE(song.value().display.gsMessages, 2);
+        QCOMPARE(song.value().display.xgMessages, 0);
+        const display::Frame& last = song.value().display.animation.frames.back();
+        QCOMPARE(last.picture, dots);
+        QVERIFY(last.letters);
+        QCOMPARE(last.letters->Text(), QStringLiteral("GS"));
     }
 
     void exportReplacesAFile() {

@@ -4,6 +4,9 @@
 // driver) to a receiver, while the mouse moves over the cells faster than a
 // MIDI cable carries pictures.
 
+#include "display/display_keep_alive.h"
+#include "display/gs_display.h"
+#include "display/xg_display.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/main_window.h"
 #include "midi/backend/jack_output.h"
@@ -14,12 +17,47 @@
 #include "support/named_child.h"
 #include "support/painting.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace std::chrono_literals;
+
+namespace {
+
+// The main window sending through a real JACK server to a receiver, with a
+// Data.ini of its own (the MIDI Mapper, and `more`).
+struct WindowOverJack {
+    // Empty when the window is up, else what went wrong.
+    QString Start(const QByteArray& more = {}) {
+        if (QString error = jack.Start(); !error.isEmpty()) {
+            return error;
+        }
+        QFile ini(dir.filePath(QStringLiteral("Data.ini")));
+        if (!ini.open(QIODevice::WriteOnly) || ini.write("[MIDI]\nDevs=-1\nMtun=0\n" + more) < 0) {
+            return QStringLiteral("cannot write Data.ini");
+        }
+        ini.close();
+        appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
+        transmitter = std::make_unique<xg::Transmitter>(*jack.output);
+        form = std::make_unique<ui::Form1>(*transmitter, *appSettings);
+        form->show();
+        return QTest::qWaitForWindowExposed(form.get()) ? QString() : QStringLiteral("no window");
+    }
+
+    testing::JackMapperSetup jack;
+    QTemporaryDir dir;
+    std::unique_ptr<settings::AppSettings> appSettings;
+    std::unique_ptr<xg::Transmitter> transmitter;
+    std::unique_ptr<ui::Form1> form;
+};
+
+} // namespace
 
 class PaintingJackTest : public QObject {
     Q_OBJECT
@@ -90,6 +128,75 @@ private slots:
             }
         }
         QFAIL(qPrintable(attempts.join(QStringLiteral("; "))));
+    }
+
+    // With "send at once" ticked, a tool from the Edit menu and its undo each
+    // put on the module what the window then shows.
+    void invertAndUndoEachSendTheirPicture() {
+        WindowOverJack w;
+        const QString error = w.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        ui::Form1& form = *w.form;
+        xg::Transmitter& transmitter = *w.transmitter;
+        testing::JackMapperSetup& jack = w.jack;
+        auto* frame = testing::Named<ui::BitmapEditor>(form, "Frame1");
+
+        // A diagonal, so that an inverted picture differs in every strip.
+        display::Picture drawn;
+        for (int i = 0; i < 16; ++i) {
+            drawn.SetDot(i, i, true);
+        }
+        frame->SetPicture(drawn, QStringLiteral("diagonal"));
+        frame->Check1->setChecked(true);
+        display::Picture inverted = drawn;
+        inverted.Invert();
+
+        testing::Named<QAction>(form, "Hanten")->trigger();
+        QTRY_COMPARE(frame->Picture(), inverted);
+        testing::Named<QAction>(form, "Modosu")->trigger();
+        QTRY_COMPARE(frame->Picture(), drawn);
+        // The second picture waits for the cable to carry the first.
+        QTRY_COMPARE_WITH_TIMEOUT(transmitter.Waiting(), std::size_t{0}, 10000);
+        QVERIFY(jack.output->Drain());
+
+        const std::vector<xg::Bytes> arrived = jack.receiver->CollectAndLinger(2, 10s);
+        QCOMPARE(arrived, std::vector<xg::Bytes>({display::XgBitmapMessage(inverted),
+                                                  display::XgBitmapMessage(drawn)}));
+    }
+
+    // With GS chosen, the send button, send-at-once and the keep-alive each
+    // deliver the GS dot message.
+    void gsFormatOverJack() {
+        WindowOverJack w;
+        const QString error = w.Start("[Zunovar]\nDisplayFormat=GS\n");
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        ui::Form1& form = *w.form;
+        xg::Transmitter& transmitter = *w.transmitter;
+        testing::JackMapperSetup& jack = w.jack;
+        auto* frame = testing::Named<ui::BitmapEditor>(form, "Frame1");
+
+        display::Picture drawn;
+        drawn.SetDot(15, 0, true);
+        drawn.SetDot(0, 15, true);
+        frame->SetPicture(drawn, QStringLiteral("corners"));
+        QTest::mouseClick(frame->Bitmap, Qt::LeftButton);
+        frame->Check1->setChecked(true);
+        testing::Named<QAction>(form, "Hanten")->trigger();
+        display::Picture inverted = drawn;
+        inverted.Invert();
+        QTRY_COMPARE_WITH_TIMEOUT(transmitter.Waiting(), std::size_t{0}, 10000);
+        // Kept up: the last picture again, well before a module lets it go.
+        form.KeepAlive().SetInterval(300ms);
+        testing::Named<QAction>(form, "Tamotu")->trigger();
+
+        // The keep-alive's timer runs in the event loop: wait in it.
+        std::vector<xg::Bytes> arrived;
+        QTRY_VERIFY_WITH_TIMEOUT((arrived = jack.receiver->Collect(3, 0ms)).size() >= 3, 10000);
+        QCOMPARE(
+            std::vector<xg::Bytes>(arrived.begin(), arrived.begin() + 3),
+            std::vector<xg::Bytes>({display::GsDotMessage(drawn), display::GsDotMessage(inverted),
+                                    display::GsDotMessage(inverted)}));
+        testing::Named<QAction>(form, "Tamotu")->trigger();
     }
 };
 

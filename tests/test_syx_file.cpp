@@ -3,13 +3,14 @@
 // hostile files, what a file holds for the display, and saving the picture
 // and letters.
 
+#include "display/gs_display.h"
 #include "display/xg_display.h"
 #include "files/file_access.h"
 #include "files/image_import.h"
 #include "files/syx_file.h"
 #include "support/byte_text.h"
 #include "support/letters_message.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -342,6 +343,26 @@ private slots:
         QVERIFY(back.value().picture == TopLeftDots());
         QVERIFY(back.value().letters.has_value());
         QCOMPARE(back.value().letters->letters.Text(), text);
+        QCOMPARE(back.value().otherMessages, 0);
+    }
+
+    // In GS format the file holds the GS dot and letter messages, and opens
+    // again as the same picture; a line break went out as a space.
+    void saveAndOpenInGs() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("gs.syx"));
+        QCOMPARE(files::WriteDisplayFile(path, TopLeftDots(), display::Letters(u"Hi\nthere"),
+                                         settings::DisplayFormat::Gs),
+                 std::nullopt);
+        QCOMPARE(ReadRaw(path),
+                 Raw(Join({display::GsDotMessage(TopLeftDots()),
+                           display::GsLettersMessage(display::Letters(u"Hi\nthere"))})));
+        const files::Result<files::DisplayContent> back = files::ReadDisplayFile(path);
+        QVERIFY(back.ok());
+        QVERIFY(back.value().picture == TopLeftDots());
+        QVERIFY(back.value().letters.has_value());
+        QCOMPARE(back.value().letters->letters.Text(), QStringLiteral("Hi there"));
         QCOMPARE(back.value().otherMessages, 0);
     }
 

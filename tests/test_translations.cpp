@@ -222,6 +222,8 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
         }
         return QString();
     });
+    // Opening over the pictures made above throws them away without asking.
+    documents.SetUnsavedAsker([](QWidget*, const QString&) { return ui::UnsavedAnswer::Discard; });
     documents.Open();
     documents.SaveAs();
     documents.ExportMidi();
@@ -261,6 +263,8 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
         // Nothing on the clipboard to paste as the picture.
         QApplication::clipboard()->clear();
         testing::Named<QAction>(form, "Harituke")->trigger();
+        // A recent file that is gone.
+        documents.OpenRecentFile(dir.filePath(QStringLiteral("gone.syx")));
     });
     // The folder differs from run to run; the sentence around it does not.
     const QString folder = QDir::toNativeSeparators(dir.path());
@@ -271,6 +275,15 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
     }
     Add(texts, QStringLiteral("boxes"), QStringLiteral("file error"),
         files::ErrorText(files::FaultAt(files::Problem::NoMessageStart, 0, 0x41)));
+    // The question about changes not saved, with its buttons.
+    for (const QString& path : {QStringLiteral("face.syx"), QString()}) {
+        const QString group = QStringLiteral("unsaved box ") + path;
+        testing::WhenModalShown([&texts, group](QWidget* box) {
+            WalkWidget(box, group, texts);
+            box->close();
+        });
+        ui::AskWithMessageBox(&form, path);
+    }
 
     // The dialogs as their menu items open them, and the help window.
     ui::Form2 form2(transmitter, settings, &form);

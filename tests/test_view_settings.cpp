@@ -104,6 +104,37 @@ private slots:
         QCOMPARE(FileContent(path), QByteArray("[Zunovar]\r\nKeep=1\r\n[MIDI]\r\nDevs=0\r\n"));
     }
 
+    // The display format: XG unless the key says GS; written as XG or GS.
+    void displayFormat_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("gs");
+        QTest::newRow("no file") << QByteArray() << false;
+        QTest::newRow("GS") << QByteArray("[Zunovar]\nDisplayFormat=GS\n") << true;
+        QTest::newRow("gs, spaced") << QByteArray("[Zunovar]\nDisplayFormat = gs \n") << true;
+        QTest::newRow("XG") << QByteArray("[Zunovar]\nDisplayFormat=XG\n") << false;
+        QTest::newRow("another module") << QByteArray("[Zunovar]\nDisplayFormat=GM\n") << false;
+        QTest::newRow("empty") << QByteArray("[Zunovar]\nDisplayFormat=\n") << false;
+    }
+    void displayFormat() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, gs);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Data.ini"));
+        if (!content.isNull()) {
+            QVERIFY(WriteFile(path, content));
+        }
+        settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
+        QCOMPARE(settings.ChosenDisplayFormat() == settings::DisplayFormat::Gs, gs);
+        QVERIFY(settings.SetChosenDisplayFormat(settings::DisplayFormat::Gs));
+        // (A value is replaced in place, the blanks around it kept.)
+        QVERIFY(FileContent(path).contains("GS"));
+        QCOMPARE(settings.ChosenDisplayFormat(), settings::DisplayFormat::Gs);
+        QVERIFY(settings.SetChosenDisplayFormat(settings::DisplayFormat::Xg));
+        QVERIFY(FileContent(path).contains("XG") && !FileContent(path).contains("GS"));
+        QCOMPARE(settings.ChosenDisplayFormat(), settings::DisplayFormat::Xg);
+    }
+
     // Tests run as root: the folder is made unusable by its shape.
     void failedWriteChangesNothing() {
         QTemporaryDir dir;

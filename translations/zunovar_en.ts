@@ -94,8 +94,91 @@
         <translation>The file holds no display message (bitmap or letters).</translation>
     </message>
     <message>
+        <source>MIDI ファイルが大きすぎます (%1 MB まで)。</source>
+        <translation>The MIDI file is too large (at most %1 MB).</translation>
+    </message>
+    <message>
+        <source>MIDI ファイル (SMF) ではありません。ヘッダー (MThd) がないか、壊れています。</source>
+        <translation>It is not a MIDI file (SMF): its header (MThd) is missing or damaged.</translation>
+    </message>
+    <message>
+        <source>フォーマット %1 の MIDI ファイルは読めません (読めるのはフォーマット 0 と 1 です)。</source>
+        <translation>MIDI files of format %1 cannot be read (those of formats 0 and 1 can).</translation>
+    </message>
+    <message>
+        <source>時間を SMPTE のフレームで数える MIDI ファイルは読めません (読めるのは四分音符あたりのティックで数えるものです)。</source>
+        <translation>MIDI files that count time in SMPTE frames cannot be read (those that count ticks a quarter note can).</translation>
+    </message>
+    <message>
+        <source>ディスプレー表示のメッセージが多すぎます (%1 個まで)。</source>
+        <translation>There are too many display messages (at most %1).</translation>
+    </message>
+    <message>
+        <source>%1 バイト目からのチャンクが、ファイルの終わりを越える長さになっています。</source>
+        <translation>The chunk at byte %1 is longer than the rest of the file.</translation>
+    </message>
+    <message>
+        <source>%1 バイト目で、ヘッダーにある数のトラックがそろわないまま終わっています。</source>
+        <translation>The file ends at byte %1 before all the tracks its header counts.</translation>
+    </message>
+    <message>
+        <source>チャンクが多すぎます (%1 個まで)。%2 バイト目から先は読んでいません。</source>
+        <translation>There are too many chunks (at most %1); nothing from byte %2 on was read.</translation>
+    </message>
+    <message>
+        <source>%1 バイト目からのイベントに、4 バイトを超える可変長の数値があります。</source>
+        <translation>The event at byte %1 has a variable-length number of more than 4 bytes.</translation>
+    </message>
+    <message>
+        <source>%1 バイト目のデータバイト %2 の前に、ステータスがありません (ランニングステータスにできる前のステータスがありません)。</source>
+        <translation>The data byte %2 at byte %1 has no status before it to run on from.</translation>
+    </message>
+    <message>
+        <source>%1 バイト目からのイベントが、トラックの終わりを越えています。</source>
+        <translation>The event at byte %1 runs past the end of its track.</translation>
+    </message>
+    <message>
+        <source>%1 バイト目の %2 は、MIDI ファイルのトラックに置けないステータスです。</source>
+        <translation>At byte %1, %2 is a status that has no place in a track of a MIDI file.</translation>
+    </message>
+    <message>
+        <source>テンポか拍子の変更が多すぎます (それぞれ %1 個まで)。それより後の変更は使っていません。</source>
+        <translation>There are too many tempo or time signature changes (at most %1 of each); later ones are not used.</translation>
+    </message>
+    <message>
         <source>画像として読めません (%1)。</source>
         <translation>The file cannot be read as an image (%1).</translation>
+    </message>
+    <message>
+        <source>画像にコマが一つもありません。</source>
+        <translation>The image has no frames.</translation>
+    </message>
+    <message>
+        <source>アニメーションのコマが多すぎます (%1 コマまで)。</source>
+        <translation>The animation has too many frames (at most %1).</translation>
+    </message>
+</context>
+<context>
+    <name>files::SongDisplayNote</name>
+    <message>
+        <source>XG と GS</source>
+        <translation>XG and GS</translation>
+    </message>
+    <message>
+        <source>コマ %1 (%2)、長さ %3 秒 (曲の %4 秒目から、曲の長さ %5 秒)。</source>
+        <translation>Frames: %1 (%2), %3 s long (from %4 s into the song, which lasts %5 s).</translation>
+    </message>
+    <message>
+        <source>飛ばした表示メッセージ %1 (切れている %2、チェックサムの誤り %3、80 以上のバイト %4)。</source>
+        <translation>Display messages skipped: %1 (cut %2, wrong checksum %3, byte of 80 or more %4).</translation>
+    </message>
+    <message>
+        <source>ファイルの読めない所から先は使っていません: %1</source>
+        <translation>What follows a place that cannot be read is left out: %1</translation>
+    </message>
+    <message>
+        <source>読めない所はほかに %1 か所あります。</source>
+        <translation>Further places that cannot be read: %1.</translation>
     </message>
 </context>
 <context>
@@ -131,6 +214,14 @@
         <source>クリア</source>
         <translation>Clear</translation>
     </message>
+    <message>
+        <source>チェックすると、絵を変えるたびにすぐ音源へ送ります。</source>
+        <translation>When ticked, every change to the picture is sent to the module at once.</translation>
+    </message>
+    <message>
+        <source>左ボタンで点を描き、右ボタンで消します。押したまま動かすと続けて描けます。</source>
+        <translation>The left button paints a dot, the right button erases one; hold a button and move to paint or erase along the way.</translation>
+    </message>
 </context>
 <context>
     <name>ui::ControlChangePanel</name>
@@ -162,12 +253,24 @@
         <source>送信</source>
         <translation>Send</translation>
     </message>
+    <message>
+        <source>コントローラーによって値の種類が変わります：0〜127、-64〜+63（0が中央）、音名、オン／オフ、値なし（0を送ります）。</source>
+        <translation>The kind of value depends on the controller: 0 to 127, -64 to +63 (0 is the centre), a note name, on or off, or none (0 is sent).</translation>
+    </message>
 </context>
 <context>
     <name>ui::DisplayPreview</name>
     <message>
         <source>ディスプレープレビュー</source>
         <translation>Display Preview</translation>
+    </message>
+    <message>
+        <source>ディスプレープレビュー (GS)</source>
+        <translation>Display Preview (GS)</translation>
+    </message>
+    <message>
+        <source>ディスプレープレビュー (XG)</source>
+        <translation>Display Preview (XG)</translation>
     </message>
 </context>
 <context>
@@ -215,6 +318,10 @@
     <message>
         <source>クリア</source>
         <translation>Clear</translation>
+    </message>
+    <message>
+        <source>チェックすると、文字を変えるたびにすぐ音源へ送ります。</source>
+        <translation>When ticked, every change to the letters is sent to the module at once.</translation>
     </message>
 </context>
 <context>
@@ -293,6 +400,34 @@
         <source>ファイルを開く</source>
         <translation>Open File</translation>
     </message>
+    <message>
+        <source>絵と文字の変更を保存しますか?</source>
+        <translation>Save the changes to the picture and letters?</translation>
+    </message>
+    <message>
+        <source>「%1」の変更を保存しますか?</source>
+        <translation>Save the changes to “%1”?</translation>
+    </message>
+    <message>
+        <source>保存しないと、変更は失われます。</source>
+        <translation>If you don’t save, your changes will be lost.</translation>
+    </message>
+    <message>
+        <source>保存 (&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>保存しない (&amp;N)</source>
+        <translation>&amp;Don’t Save</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>「%1」が見つかりません。最近使ったファイルから外しました。</source>
+        <translation>Cannot find “%1”. It has been taken off the recent files.</translation>
+    </message>
 </context>
 <context>
     <name>ui::Form1</name>
@@ -327,6 +462,14 @@
     <message>
         <source>開く (&amp;O)...</source>
         <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>最近使ったファイル (&amp;R)</source>
+        <translation>&amp;Recent Files</translation>
+    </message>
+    <message>
+        <source>上書き保存 (&amp;S)</source>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>名前を付けて保存 (&amp;A)...</source>
@@ -487,6 +630,26 @@
     <message>
         <source>画像の貼り付け</source>
         <translation>Paste Image</translation>
+    </message>
+    <message>
+        <source>送ったメッセージを16進数で表示します。</source>
+        <translation>Every message sent, in hexadecimal.</translation>
+    </message>
+    <message>
+        <source>チェックすると、スクロールバーや値を動かすたびにすぐ送ります。</source>
+        <translation>When ticked, moving a scroll bar or choosing a value sends it at once.</translation>
+    </message>
+    <message>
+        <source>表示の形式 (&amp;F)</source>
+        <translation>Display &amp;format</translation>
+    </message>
+    <message>
+        <source>XG (&amp;X)</source>
+        <translation>&amp;XG</translation>
+    </message>
+    <message>
+        <source>GS (&amp;G)</source>
+        <translation>&amp;GS</translation>
     </message>
 </context>
 <context>
@@ -679,6 +842,10 @@
 <byte value="xd"/>チューニング</source>
         <translation>Master
 <byte value="xd"/>Tuning</translation>
+    </message>
+    <message>
+        <source>マスターチューニング：セント（-102.4〜+102.4）、または A4 の高さ（ヘルツ）。単位は「設定」の「マスターチューニング設定」で選びます。</source>
+        <translation>Master tuning, in cents (-102.4 to +102.4) or as the pitch of A4 in hertz. Choose the unit with Settings &gt; Master Tuning.</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,8 @@ const QString kText = QStringLiteral("text");
 const QString kImage = QStringLiteral("image");
 const QString kXgOn = QStringLiteral("xg-on");
 const QString kGmOn = QStringLiteral("gm-on");
+const QString kGsReset = QStringLiteral("gs-reset");
+const QString kFormat = QStringLiteral("format");
 const QString kDevice = QStringLiteral("device");
 const QString kLang = QStringLiteral("lang");
 const QString kInterval = QStringLiteral("interval");
@@ -34,6 +36,7 @@ const std::map<QString, Step::Kind>& StepOptions() {
         {kImage, Step::Kind::Image},
         {kXgOn, Step::Kind::XgSystemOn},
         {kGmOn, Step::Kind::GmSystemOn},
+        {kGsReset, Step::Kind::GsReset},
     };
     return options;
 }
@@ -74,6 +77,12 @@ void AddOptions(QCommandLineParser& parser) {
          QStringLiteral("file")});
     parser.addOption({kXgOn, QStringLiteral("Sends XG System On.")});
     parser.addOption({kGmOn, QStringLiteral("Sends GM System On.")});
+    parser.addOption({kGsReset, QStringLiteral("Sends GS Reset.")});
+    parser.addOption(
+        {kFormat,
+         QStringLiteral("The display messages --text and --image send: xg for an XG module, gs "
+                        "for a GS module. Without it, the format chosen in the window."),
+         QStringLiteral("xg|gs")});
     parser.addOption(
         {kDevice,
          QStringLiteral("The device for this run: a number as --list-devices shows (-1 the "
@@ -196,7 +205,7 @@ Arguments ParseArguments(const QStringList& arguments) {
     for (const QString& name : parser.optionNames()) {
         const auto kind = StepOptions().find(name);
         if (kind == StepOptions().end()) {
-            continue; // --device, --lang, --interval, --no-pacing
+            continue; // --device, --format, --lang, --interval, --no-pacing
         }
         Step step{kind->second, {}};
         if (kind->second == Step::Kind::SendFile || kind->second == Step::Kind::Text ||
@@ -235,6 +244,17 @@ Arguments ParseArguments(const QStringList& arguments) {
         }
         result.request.device = devices.first();
     }
+    const QStringList formats = parser.values(kFormat);
+    if (formats.size() > 1) {
+        return UsageError(QStringLiteral("--format is given more than once"));
+    }
+    if (!formats.isEmpty()) {
+        result.request.format = settings::DisplayFormatFromName(formats.first());
+        if (!result.request.format) {
+            return UsageError(
+                QStringLiteral("--format takes xg or gs, not '%1'").arg(formats.first()));
+        }
+    }
     const QStringList intervals = parser.values(kInterval);
     if (intervals.size() > 1) {
         return UsageError(QStringLiteral("--interval is given more than once"));
@@ -251,16 +271,18 @@ Arguments ParseArguments(const QStringList& arguments) {
     }
     result.pacing.noPacing = parser.isSet(kNoPacing);
     if (result.request.steps.empty()) {
-        if (!result.request.device && !result.pacing.intervalMs && !result.pacing.noPacing) {
+        if (!result.request.device && !result.request.format && !result.pacing.intervalMs &&
+            !result.pacing.noPacing) {
             // Nothing to send or list: the window starts (with whatever
             // options that shape it).
             return result;
         }
         const QString option = result.request.device      ? QStringLiteral("--device")
+                               : result.request.format    ? QStringLiteral("--format")
                                : result.pacing.intervalMs ? QStringLiteral("--interval")
                                                           : QStringLiteral("--no-pacing");
         return UsageError(QStringLiteral("%1 needs something to do: --list-devices, --send, "
-                                         "--text, --image, --xg-on or --gm-on")
+                                         "--text, --image, --xg-on, --gm-on or --gs-reset")
                               .arg(option));
     }
     result.mode = Arguments::Mode::Run;

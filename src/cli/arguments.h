@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/display_format.h"
 #include "settings/language.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ inline constexpr int kExitUsage = 2;   // the arguments themselves are wrong
 
 // One thing to do, in the order the options stand.
 struct Step {
-    enum class Kind { ListDevices, SendFile, Text, Image, XgSystemOn, GmSystemOn };
+    enum class Kind { ListDevices, SendFile, Text, Image, XgSystemOn, GmSystemOn, GsReset };
     Kind kind;
     // The file of SendFile and Image; the display letters of Text, with '\n'
     // for a line break.
@@ -37,6 +38,9 @@ struct Request {
     std::vector<Step> steps;
     // --device as given: a number as in Data.ini, or (part of) a name.
     std::optional<QString> device;
+    // --format: the messages --text and --image send, in place of the
+    // format chosen in the window.
+    std::optional<settings::DisplayFormat> format = std::nullopt;
 
     bool operator==(const Request&) const = default;
 };

@@ -2,8 +2,8 @@
 #include "cli/run.h"
 
 #include "cli/device_match.h"
+#include "display/display_message.h"
 #include "display/letters.h"
-#include "display/xg_display.h"
 #include "files/image_import.h"
 #include "files/syx_file.h"
 #include "midi/device_names.h"
@@ -30,7 +30,8 @@ QString FileProblem(const QString& path, const files::FileError& error) {
 
 // The messages of a step; false (after telling why) when its file cannot
 // be used.
-bool Prepare(const Step& step, const Console& console, Prepared& prepared) {
+bool Prepare(const Step& step, settings::DisplayFormat format, const Console& console,
+             Prepared& prepared) {
     switch (step.kind) {
     case Step::Kind::ListDevices:
         prepared.listDevices = true;
@@ -51,17 +52,20 @@ bool Prepare(const Step& step, const Console& console, Prepared& prepared) {
             console.problem(FileProblem(step.value, picture.error()));
             return false;
         }
-        prepared.messages = {display::XgBitmapMessage(picture.value())};
+        prepared.messages = {display::PictureMessage(format, picture.value())};
         return true;
     }
     case Step::Kind::Text:
-        prepared.messages = {display::XgLettersMessage(display::Letters(step.value))};
+        prepared.messages = {display::LettersMessage(format, display::Letters(step.value))};
         return true;
     case Step::Kind::XgSystemOn:
         prepared.messages = {xg::XgSystemOn()};
         return true;
     case Step::Kind::GmSystemOn:
         prepared.messages = {xg::GmSystemOn()};
+        return true;
+    case Step::Kind::GsReset:
+        prepared.messages = {xg::GsReset()};
         return true;
     }
     return false;
@@ -93,7 +97,7 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
     bool ready = true;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         // Every file is looked at, so that one run tells of all bad files.
-        ready = Prepare(request.steps[i], console, steps[i]) && ready;
+        ready = Prepare(request.steps[i], options.displayFormat, console, steps[i]) && ready;
     }
     if (!ready) {
         return kExitFailure;

@@ -30,6 +30,8 @@ struct RunOptions {
     // the time from the first message's start to the last one's end, each as
     // early as the pacing lets it. Unset, nothing is told.
     std::function<void(const QString&)> cableTime;
+    // The format of the display messages of --text and --image.
+    settings::DisplayFormat displayFormat = settings::DisplayFormat::Xg;
     // The clock the messages wait by; a steady clock when unset.
     xg::PacingClock* clock = nullptr;
 };

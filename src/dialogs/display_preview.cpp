@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/display_preview.h"
 
-#include "display/xg_display.h"
+#include "display/display_message.h"
 #include "widgets/display_view.h"
 
 #include <QCloseEvent>
@@ -45,16 +45,23 @@ void DisplayPreview::SetFadeDelay(std::chrono::milliseconds delay) {
 }
 
 void DisplayPreview::ShowSent(xg::ByteView sent) {
-    if (const std::optional<display::Picture> picture = display::DecodeXgBitmapMessage(sent)) {
-        view_->SetPicture(*picture);
+    const std::optional<display::DisplayMessageReading> reading = display::ReadDisplayMessage(sent);
+    if (!reading || reading->fault) {
+        return;
+    }
+    if (reading->picture) {
+        view_->SetPicture(*reading->picture);
         lastArea_ = Area::Bitmap;
         bitmapFade_.start();
-    } else if (const std::optional<display::DecodedLetters> letters =
-                   display::DecodeXgLettersMessage(sent)) {
-        view_->SetCells(letters->cells);
+    } else if (reading->letters) {
+        view_->SetCells(reading->letters->cells);
         lastArea_ = Area::Letters;
         lettersFade_.start();
     }
+    // The format of what it drew last, as the module would have to take it.
+    setWindowTitle(reading->format == display::DisplayFormat::Gs
+                       ? tr("ディスプレープレビュー (GS)")
+                       : tr("ディスプレープレビュー (XG)"));
 }
 
 void DisplayPreview::SetKeptUp(bool kept) {

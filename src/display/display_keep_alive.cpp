@@ -2,7 +2,9 @@
 #include "display/display_keep_alive.h"
 
 #include "diagnostic.h"
-#include "display/xg_display.h"
+#include "display/display_message.h"
+
+#include <algorithm>
 
 namespace display {
 
@@ -23,10 +25,13 @@ std::chrono::milliseconds DisplayKeepAlive::Interval() const {
 }
 
 void DisplayKeepAlive::Observe(xg::ByteView sent) {
-    if (!IsXgDisplayMessage(sent)) {
+    if (!IsDisplayMessage(sent)) {
         return;
     }
     last_.assign(sent.begin(), sent.end());
+    // Whatever display message went out, the module has been refreshed; a
+    // resend still waiting (or replaced by this one) no longer matters.
+    waitingResend_.clear();
     if (enabled_) {
         // The module has just been refreshed: the next resend is due an
         // interval from now.
@@ -41,6 +46,7 @@ void DisplayKeepAlive::SetEnabled(bool on) {
     enabled_ = on;
     if (!on) {
         timer_.stop();
+        waitingResend_.clear();
         return;
     }
     timer_.start();
@@ -62,9 +68,26 @@ void DisplayKeepAlive::Resend() {
     const xg::SendResult result = send_(message);
     resending_ = false;
     // Switched off by the user while the send ran: nothing more to do.
-    if (result != xg::SendResult::Failed || !enabled_) {
+    if (!enabled_) {
         return;
     }
+    if (result == xg::SendResult::Queued) {
+        waitingResend_ = message;
+    } else if (result == xg::SendResult::Failed) {
+        StopByFailure();
+    }
+}
+
+void DisplayKeepAlive::ObserveFailure(xg::ByteView failed) {
+    if (!enabled_ || waitingResend_.empty() ||
+        !std::equal(failed.begin(), failed.end(), waitingResend_.begin(), waitingResend_.end())) {
+        return;
+    }
+    StopByFailure();
+}
+
+void DisplayKeepAlive::StopByFailure() {
+    waitingResend_.clear();
     enabled_ = false;
     timer_.stop();
     if (diagnostic_) {

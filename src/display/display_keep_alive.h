@@ -46,6 +46,11 @@ public:
     // to keep up, and the next resend is an interval after it.
     void Observe(xg::ByteView sent);
 
+    // A message that did not go out after waiting for the cable. When it is
+    // a resend of this one still waiting, the keep-alive switches off as if
+    // the resend had failed at once.
+    void ObserveFailure(xg::ByteView failed);
+
     // Switching on sends the last display message at once, when there is
     // one, and then every interval. Switching off stops the resends.
     void SetEnabled(bool on);
@@ -60,12 +65,15 @@ signals:
 
 private:
     void Resend();
+    void StopByFailure();
 
     SendFunction send_;
     Permission mayResend_;
     TextSink diagnostic_;
     QTimer timer_;
     xg::Bytes last_;
+    // A resend that waits for the cable; empty when none does.
+    xg::Bytes waitingResend_;
     bool enabled_ = false;
     bool resending_ = false;
 };

@@ -97,7 +97,10 @@ std::optional<DecodedLetters> DecodeXgLettersMessage(xg::ByteView message) {
     if (!found || found->size() > static_cast<std::size_t>(kLetterPlaces)) {
         return std::nullopt;
     }
-    const xg::ByteView data = *found;
+    return DecodeXgLetters(*found);
+}
+
+DecodedLetters DecodeXgLetters(xg::ByteView data) {
     const auto isLineBreak = [&data](std::size_t i) {
         return data[i] == kCarriageReturn && i + 1 < data.size() && data[i + 1] == kLineFeed;
     };
@@ -113,7 +116,8 @@ std::optional<DecodedLetters> DecodeXgLettersMessage(xg::ByteView message) {
     }
 
     DecodedLetters decoded;
-    // At most 32 data bytes, a line break two of them: the text always fits.
+    // At most 32 data bytes, a line break two of them: the text always fits
+    // (longer data is cut to its first 32 places by Letters).
     decoded.letters = Letters(text);
     decoded.cells.fill(kBlank);
     std::size_t place = 0;

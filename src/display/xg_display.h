@@ -63,6 +63,9 @@ struct DecodedLetters {
 // data bytes each below 80, F7. Anything else is not a letter message and
 // gives nothing.
 std::optional<DecodedLetters> DecodeXgLettersMessage(xg::ByteView message);
+// The letters of a letter message's data bytes (at most 32), read as
+// DecodeXgLettersMessage reads them.
+DecodedLetters DecodeXgLetters(xg::ByteView data);
 
 // Whether the message is an XG bitmap or letter message.
 bool IsXgDisplayMessage(xg::ByteView message);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/file_error.h"
 
+#include "files/image_import.h"
+#include "files/midi_song.h"
 #include "i18n/translations.h"
 
 #include <QCoreApplication>
@@ -60,9 +62,81 @@ QString Sentence(const FileError& e, Words words) {
         return words(
             QT_TRANSLATE_NOOP("files::FileError",
                               "ディスプレー表示のメッセージ (ビットマップ・文字) がありません。"));
+    case Problem::MidiFileTooLarge:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "MIDI ファイルが大きすぎます (%1 MB まで)。"))
+            .arg(kMaxMidiFileSize / (1024 * 1024));
+    case Problem::NotAMidiFile:
+        return words(QT_TRANSLATE_NOOP(
+            "files::FileError",
+            "MIDI ファイル (SMF) ではありません。ヘッダー (MThd) がないか、壊れています。"));
+    case Problem::UnsupportedMidiFormat:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "フォーマット %1 の MIDI ファイルは読めません "
+                                       "(読めるのはフォーマット 0 と 1 です)。"))
+            .arg(e.byte);
+    case Problem::SmpteTimeDivision:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "時間を SMPTE のフレームで数える MIDI ファイルは読めません "
+                                       "(読めるのは四分音符あたりのティックで数えるものです)。"));
+    case Problem::TooManyDisplayMessages:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "ディスプレー表示のメッセージが多すぎます (%1 個まで)。"))
+            .arg(kMaxSongDisplayMessages);
+    case Problem::ChunkPastEnd:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "%1 バイト目からのチャンクが、ファイルの終わりを越える"
+                                       "長さになっています。"))
+            .arg(place);
+    case Problem::MissingTracks:
+        return words(
+                   QT_TRANSLATE_NOOP(
+                       "files::FileError",
+                       "%1 バイト目で、ヘッダーにある数のトラックがそろわないまま終わっています。"))
+            .arg(place);
+    case Problem::TooManyChunks:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "チャンクが多すぎます (%1 個まで)。%2 バイト目から先は"
+                                       "読んでいません。"))
+            .arg(kMaxSongChunks)
+            .arg(place);
+    case Problem::BadVariableLength:
+        return words(QT_TRANSLATE_NOOP(
+                         "files::FileError",
+                         "%1 バイト目からのイベントに、4 バイトを超える可変長の数値があります。"))
+            .arg(place);
+    case Problem::NoRunningStatus:
+        return words(
+                   QT_TRANSLATE_NOOP("files::FileError",
+                                     "%1 バイト目のデータバイト %2 の前に、ステータスがありません "
+                                     "(ランニングステータスにできる前のステータスがありません)。"))
+            .arg(place)
+            .arg(Hex(e.byte));
+    case Problem::EventPastTrackEnd:
+        return words(QT_TRANSLATE_NOOP(
+                         "files::FileError",
+                         "%1 バイト目からのイベントが、トラックの終わりを越えています。"))
+            .arg(place);
+    case Problem::UnexpectedStatus:
+        return words(QT_TRANSLATE_NOOP(
+                         "files::FileError",
+                         "%1 バイト目の %2 は、MIDI ファイルのトラックに置けないステータスです。"))
+            .arg(place)
+            .arg(Hex(e.byte));
+    case Problem::TooManyTempoChanges:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "テンポか拍子の変更が多すぎます (それぞれ %1 個まで)。"
+                                       "それより後の変更は使っていません。"))
+            .arg(kMaxTempoChanges);
     case Problem::NotAnImage:
         return words(QT_TRANSLATE_NOOP("files::FileError", "画像として読めません (%1)。"))
             .arg(e.detail);
+    case Problem::NoImageFrames:
+        return words(QT_TRANSLATE_NOOP("files::FileError", "画像にコマが一つもありません。"));
+    case Problem::TooManyImageFrames:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "アニメーションのコマが多すぎます (%1 コマまで)。"))
+            .arg(kMaxImageFrames);
     }
     return {};
 }

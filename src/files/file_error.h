@@ -26,8 +26,26 @@ enum class Problem {
     UnterminatedMessage, // a message that has no F7 before the next F0 or the end
     DataByteTooLarge,    // a byte of 80 or more (not F7) inside a message
     NoDisplayMessage,    // complete messages, but no display message among them
+    // MIDI files (songs): refused as a whole.
+    MidiFileTooLarge,       // larger than kMaxMidiFileSize
+    NotAMidiFile,           // no header "MThd", a cut header, or 0 ticks a quarter note
+    UnsupportedMidiFormat,  // format 2 or an unknown one (byte: the format)
+    SmpteTimeDivision,      // times in SMPTE frames rather than ticks a quarter note
+    TooManyDisplayMessages, // more than kMaxSongDisplayMessages display messages
+    // MIDI files: damage inside, after which the rest of a track or of the
+    // file is not read (offset: where).
+    ChunkPastEnd,        // a chunk longer than what is left of the file
+    MissingTracks,       // the file ends before the header's count of tracks
+    TooManyChunks,       // more than kMaxSongChunks chunks
+    BadVariableLength,   // a variable-length number of more than 4 bytes
+    NoRunningStatus,     // a data byte where a status is due, and none before it (byte)
+    EventPastTrackEnd,   // an event running past the end of its track
+    UnexpectedStatus,    // a status byte that has no place in a track (byte)
+    TooManyTempoChanges, // more than kMaxTempoChanges tempo or time signature changes
     // Images.
-    NotAnImage, // not an image the program can read (detail: the reader's reason)
+    NotAnImage,         // not an image the program can read (detail: the reader's reason)
+    NoImageFrames,      // an image that holds no frame
+    TooManyImageFrames, // an animation of more than kMaxImageFrames frames
 };
 
 struct FileError {

@@ -65,6 +65,19 @@ QImage ImageFromPicture(const display::Picture& picture, int dotSize) {
     return image;
 }
 
+namespace {
+
+// Why the reader gave no image.
+FileError ReaderFailure(const QImageReader& reader) {
+    const QImageReader::ImageReaderError error = reader.error();
+    if (error == QImageReader::FileNotFoundError || error == QImageReader::DeviceError) {
+        return Failure(Problem::Unreadable, reader.errorString());
+    }
+    return Failure(Problem::NotAnImage, reader.errorString());
+}
+
+} // namespace
+
 Result<display::Picture> ReadImagePicture(const QString& path) {
     if (auto refused = CheckFileToRead(path)) {
         return *refused;
@@ -73,13 +86,56 @@ Result<display::Picture> ReadImagePicture(const QString& path) {
     reader.setAutoTransform(true); // photos stand as they were taken
     const QImage image = reader.read();
     if (image.isNull()) {
-        const QImageReader::ImageReaderError error = reader.error();
-        if (error == QImageReader::FileNotFoundError || error == QImageReader::DeviceError) {
-            return Failure(Problem::Unreadable, reader.errorString());
-        }
-        return Failure(Problem::NotAnImage, reader.errorString());
+        return ReaderFailure(reader);
     }
     return PictureFromImage(image);
+}
+
+std::chrono::milliseconds ImageFrameDuration(int delayMs) {
+    const std::chrono::milliseconds delay(delayMs);
+    if (delay <= kShortImageDelay) {
+        return kShortImageDelayShown;
+    }
+    return std::clamp(delay, kShortestImageFrame, kLongestImageFrame);
+}
+
+Result<display::Animation> ReadImageAnimation(const QString& path) {
+    if (auto refused = CheckFileToRead(path)) {
+        return *refused;
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // The count, where the reader knows it before reading the frames,
+    // refuses a long animation at once.
+    const int count = reader.imageCount();
+    if (count > kMaxImageFrames) {
+        return Failure(Problem::TooManyImageFrames);
+    }
+    if (count == 0 && reader.supportsAnimation()) {
+        return Failure(Problem::NoImageFrames);
+    }
+    display::Animation animation;
+    while (true) {
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            break;
+        }
+        if (animation.frames.size() == static_cast<std::size_t>(kMaxImageFrames)) {
+            return Failure(Problem::TooManyImageFrames);
+        }
+        display::Frame frame;
+        frame.picture = PictureFromImage(image);
+        // The delay after the image just read: how long it stays.
+        frame.duration = ImageFrameDuration(reader.nextImageDelay());
+        animation.frames.push_back(std::move(frame));
+        if (!reader.supportsAnimation()) {
+            break; // a still image: one picture
+        }
+    }
+    if (animation.frames.empty()) {
+        return ReaderFailure(reader);
+    }
+    return animation;
 }
 
 } // namespace files

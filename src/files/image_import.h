@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/animation.h"
 #include "display/picture.h"
 #include "files/file_error.h"
 
 #include <QImage>
 #include <QString>
+
+#include <chrono>
 
 namespace files {
 
@@ -27,5 +30,28 @@ QImage ImageFromPicture(const display::Picture& picture, int dotSize);
 // BMP, GIF, JPEG, XPM, XBM, PBM, ...). IsDirectory or NotAFile (see
 // CheckFileToRead), Unreadable, or NotAnImage with the reader's reason.
 Result<display::Picture> ReadImagePicture(const QString& path);
+
+// The most frames an animated image may have; one with more is refused
+// (TooManyImageFrames) rather than cut.
+inline constexpr int kMaxImageFrames = 1000;
+// How long a frame that asks for no time, or next to none, is shown: as web
+// browsers do, a delay of 10 ms or less (0 and 1 hundredth of a second in a
+// GIF, often written by tools that mean "as fast as you like") counts as
+// 100 ms.
+inline constexpr std::chrono::milliseconds kShortImageDelay{10};
+inline constexpr std::chrono::milliseconds kShortImageDelayShown{100};
+// Other delays are kept within what a frame may last.
+inline constexpr std::chrono::milliseconds kShortestImageFrame{20};
+inline constexpr std::chrono::milliseconds kLongestImageFrame{60'000};
+
+// The frame duration for an image frame's delay, as the constants above say.
+std::chrono::milliseconds ImageFrameDuration(int delayMs);
+
+// The frames of an animated image (GIF, or any animation Qt's image readers
+// take), each the picture of one image (as PictureFromImage makes it) with
+// its delay as its duration (ImageFrameDuration), no letters. A still
+// image gives one frame. Errors as ReadImagePicture, and NoImageFrames for
+// an image without one, TooManyImageFrames for more than kMaxImageFrames.
+Result<display::Animation> ReadImageAnimation(const QString& path);
 
 } // namespace files

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/midi_file.h"
 
+#include "display/display_message.h"
+
 #include "display/xg_display.h"
 #include "files/file_access.h"
 
@@ -40,7 +42,8 @@ FileError BuildFailed() {
 } // namespace
 
 std::optional<FileError> ExportMidiFile(const QString& path, const display::Picture& picture,
-                                        const display::Letters& letters) {
+                                        const display::Letters& letters,
+                                        settings::DisplayFormat format) {
     Smf smf(smf_new(), &smf_delete);
     if (!smf || smf_set_ppqn(smf.get(), kTicksPerQuarter) != 0) {
         return BuildFailed();
@@ -52,8 +55,8 @@ std::optional<FileError> ExportMidiFile(const QString& path, const display::Pict
     smf_add_track(smf.get(), track);
     if (smf_set_format(smf.get(), 0) != 0 ||
         !AddEvent(track, xg::Bytes(std::begin(kTempo120), std::end(kTempo120)), 0) ||
-        !AddEvent(track, display::XgBitmapMessage(picture), 0) ||
-        !AddEvent(track, display::XgLettersMessage(letters), kLettersTick)) {
+        !AddEvent(track, display::PictureMessage(format, picture), 0) ||
+        !AddEvent(track, display::LettersMessage(format, letters), kLettersTick)) {
         return BuildFailed();
     }
 

@@ -4,6 +4,7 @@
 #include "display/letters.h"
 #include "display/picture.h"
 #include "files/file_error.h"
+#include "settings/display_format.h"
 
 #include <QString>
 
@@ -17,7 +18,9 @@ namespace files {
 // (tick 240), each as an F0 system exclusive event, then the end of the
 // track. The messages are those of DisplayFileBytes. Written atomically
 // (see WriteFileAtomically); nothing when written.
-std::optional<FileError> ExportMidiFile(const QString& path, const display::Picture& picture,
-                                        const display::Letters& letters);
+std::optional<FileError>
+ExportMidiFile(const QString& path, const display::Picture& picture,
+               const display::Letters& letters,
+               settings::DisplayFormat format = settings::DisplayFormat::Xg);
 
 } // namespace files

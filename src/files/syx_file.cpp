@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/syx_file.h"
 
+#include "display/display_message.h"
+
 #include "files/file_access.h"
 #include "midi/sysex.h"
 
@@ -70,6 +72,14 @@ Result<DisplayContent> DisplayContentOf(const std::vector<xg::Bytes>& messages) 
         } else if (std::optional<display::DecodedLetters> letters =
                        display::DecodeXgLettersMessage(message)) {
             content.letters = std::move(letters);
+        } else if (const auto gs = display::ReadDisplayMessage(message);
+                   gs && gs->format == display::DisplayFormat::Gs && !gs->fault) {
+            // A GS module's picture or letters, as a GS display format saves them.
+            if (gs->picture) {
+                content.picture = gs->picture;
+            } else {
+                content.letters = gs->letters;
+            }
         } else {
             ++content.otherMessages;
         }
@@ -88,9 +98,10 @@ Result<DisplayContent> ReadDisplayFile(const QString& path) {
     return DisplayContentOf(messages.value());
 }
 
-xg::Bytes DisplayFileBytes(const display::Picture& picture, const display::Letters& letters) {
-    xg::Bytes bytes = display::XgBitmapMessage(picture);
-    const xg::Bytes letterMessage = display::XgLettersMessage(letters);
+xg::Bytes DisplayFileBytes(const display::Picture& picture, const display::Letters& letters,
+                           settings::DisplayFormat format) {
+    xg::Bytes bytes = display::PictureMessage(format, picture);
+    const xg::Bytes letterMessage = display::LettersMessage(format, letters);
     bytes.insert(bytes.end(), letterMessage.begin(), letterMessage.end());
     return bytes;
 }
@@ -105,8 +116,9 @@ std::optional<FileError> WriteBytes(const QString& path, const xg::Bytes& bytes)
 } // namespace
 
 std::optional<FileError> WriteDisplayFile(const QString& path, const display::Picture& picture,
-                                          const display::Letters& letters) {
-    return WriteBytes(path, DisplayFileBytes(picture, letters));
+                                          const display::Letters& letters,
+                                          settings::DisplayFormat format) {
+    return WriteBytes(path, DisplayFileBytes(picture, letters, format));
 }
 
 xg::Bytes SyxFileBytes(const std::vector<xg::Bytes>& messages) {

@@ -6,6 +6,7 @@
 #include "display/xg_display.h"
 #include "files/file_error.h"
 #include "midi/bytes.h"
+#include "settings/display_format.h"
 
 #include <QString>
 
@@ -51,12 +52,15 @@ Result<DisplayContent> ReadDisplayFile(const QString& path);
 // The 56-byte bitmap message of the picture, then the 40-byte letter
 // message of the letters (32 zero places for an empty text): what the send buttons
 // send.
-xg::Bytes DisplayFileBytes(const display::Picture& picture, const display::Letters& letters);
+xg::Bytes DisplayFileBytes(const display::Picture& picture, const display::Letters& letters,
+                           settings::DisplayFormat format = settings::DisplayFormat::Xg);
 
 // Writes DisplayFileBytes atomically (see WriteFileAtomically). Nothing when
 // written.
-std::optional<FileError> WriteDisplayFile(const QString& path, const display::Picture& picture,
-                                          const display::Letters& letters);
+std::optional<FileError>
+WriteDisplayFile(const QString& path, const display::Picture& picture,
+                 const display::Letters& letters,
+                 settings::DisplayFormat format = settings::DisplayFormat::Xg);
 
 // The system exclusive messages among `messages`, back to back, as a .syx
 // file holds them; the others are left out.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/bitmap_editor.h"
 
+#include "display/display_message.h"
 #include "display/xg_display.h"
 #include "widgets/dot_grid.h"
 #include "widgets/twips.h"
@@ -84,10 +85,13 @@ BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
     Check1 = new QCheckBox(tr("そくざに送信"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Place(Check1, kCheck1);
+    Check1->setToolTip(tr("チェックすると、絵を変えるたびにすぐ音源へ送ります。"));
 
     Picture1 = new DotGrid(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Place(Picture1, kPicture1);
+    Picture1->setToolTip(
+        tr("左ボタンで点を描き、右ボタンで消します。押したまま動かすと続けて描けます。"));
     Picture1->SetColour(kFirstWhiteCell, DotGrid::CellColour::White);
     connect(Picture1, &DotGrid::Pressed, this, &BitmapEditor::Picture1_MouseDown);
     connect(Picture1, &DotGrid::Dragged, this, &BitmapEditor::Picture1_MouseMove);
@@ -106,7 +110,7 @@ BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
 
 void BitmapEditor::SendLive() {
     // A picture still waiting for the cable is replaced by this newer one.
-    sender_.SendLiveMessage(display::XgBitmapMessage(dots_));
+    sender_.SendLiveMessage(display::PictureMessage(format_, dots_));
 }
 
 void BitmapEditor::SendIfAtOnce() {
@@ -193,7 +197,7 @@ void BitmapEditor::SetPicture(const display::Picture& picture, const QString& st
     Record(before, step);
     // A picture from a file is sent as it is, never replaced.
     if (Check1->isChecked()) {
-        sender_.SendMessage(display::XgBitmapMessage(dots_));
+        sender_.SendMessage(display::PictureMessage(format_, dots_));
     }
 }
 

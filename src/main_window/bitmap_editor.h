@@ -3,6 +3,7 @@
 
 #include "display/picture.h"
 #include "main_window/message_sender.h"
+#include "settings/display_format.h"
 #include "widgets/dot_grid.h"
 
 #include <QGroupBox>
@@ -30,6 +31,8 @@ public:
     // Where every change of the picture is kept as a step that can be
     // undone; none (the start) keeps nothing.
     void SetUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+    // The format the picture goes out in; XG until set.
+    void SetDisplayFormat(settings::DisplayFormat format) { format_ = format; }
 
     // The picture the cells show.
     const display::Picture& Picture() const { return dots_; }
@@ -92,6 +95,7 @@ private:
     // The design's LastCell.
     std::int16_t lastCell_ = 0;
     QUndoStack* undoStack_ = nullptr;
+    settings::DisplayFormat format_ = settings::DisplayFormat::Xg;
     // The cells before the stroke going on; none between strokes.
     std::optional<Cells> strokeStart_;
 };

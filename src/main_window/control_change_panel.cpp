@@ -96,6 +96,8 @@ ControlChangePanel::ControlChangePanel(QWidget* page, SendAtOnce sendAtOnce, Mes
     Cc->setInsertPolicy(QComboBox::NoInsert);
     Cc->setMaxVisibleItems(8); // the list drops down eight entries deep
     Place(Cc, kCc);
+    Cc->setToolTip(tr("コントローラーによって値の種類が変わります：0〜127、-64〜+63（0が中央）、"
+                      "音名、オン／オフ、値なし（0を送ります）。"));
     Cc->setEditText(xg::Controller(0).text);
     connect(Cc, &QComboBox::activated, this, &ControlChangePanel::Cc_Click);
 

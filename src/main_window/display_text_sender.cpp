@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window/display_text_sender.h"
 
+#include "display/display_message.h"
 #include "display/xg_display.h"
 #include "widgets/fonts.h"
 #include "widgets/letter_box.h"
@@ -131,6 +132,7 @@ DisplayTextSender::DisplayTextSender(MessageSender& sender, QWidget* parent)
     Check2 = new QCheckBox(tr("そくざに送信"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Place(Check2, kCheck2);
+    Check2->setToolTip(tr("チェックすると、文字を変えるたびにすぐ音源へ送ります。"));
 
     Text2 = new LetterBox(this);
     Text2->setObjectName(QStringLiteral("Text2"));
@@ -210,11 +212,11 @@ void DisplayTextSender::SetLetters(const display::Letters& letters, const QStrin
 }
 
 void DisplayTextSender::SendLetters() {
-    sender_.SendMessage(display::XgLettersMessage(Letters()));
+    sender_.SendMessage(display::LettersMessage(format_, Letters()));
 }
 
 void DisplayTextSender::SendLettersLive() {
-    sender_.SendLiveMessage(display::XgLettersMessage(Letters()));
+    sender_.SendLiveMessage(display::LettersMessage(format_, Letters()));
 }
 
 void DisplayTextSender::Command4_Click() {
@@ -294,7 +296,7 @@ void DisplayTextSender::Restore(const QString& text, int cursor) {
 
 void DisplayTextSender::Command5_Click() {
     if (Check2->isChecked()) {
-        sender_.SendMessage(display::XgEmptyLettersMessage());
+        sender_.SendMessage(display::EmptyLettersMessage(format_));
     }
     programStep_ = tr("クリア");
     {

@@ -3,6 +3,7 @@
 
 #include "display/letters.h"
 #include "main_window/message_sender.h"
+#include "settings/display_format.h"
 
 #include <QGroupBox>
 #include <QString>
@@ -37,6 +38,8 @@ public:
     // undone, in place of the letter box's own undo; none (the start)
     // leaves the box its own.
     void SetUndoStack(QUndoStack* stack);
+    // The format the letters go out in; XG until set.
+    void SetDisplayFormat(settings::DisplayFormat format) { format_ = format; }
     // Ends the step of typing going on: what is typed next is a step of its
     // own (as after a pause).
     void EndTyping();
@@ -83,6 +86,7 @@ private:
     // The name of the step the program's own change of the text makes.
     QString programStep_;
     QUndoStack* undoStack_ = nullptr;
+    settings::DisplayFormat format_ = settings::DisplayFormat::Xg;
     // While an undo or a redo puts its text in the box.
     bool restoring_ = false;
     // While a step of ours goes on the stack.

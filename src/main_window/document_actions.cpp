@@ -3,11 +3,16 @@
 
 #include "program_info.h"
 
+#include "files/document_file.h"
 #include "files/file_error.h"
 #include "files/image_import.h"
 #include "files/midi_file.h"
 #include "files/syx_file.h"
+#include "main_window/document_state.h"
 #include "main_window/main_window.h"
+#include "settings/app_settings.h"
+#include "settings/ini.h"
+#include "settings/recent_files.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -79,8 +85,38 @@ QString ChooseWithFileDialog(QWidget* parent, const FileRequest& request) {
     return chosen.isEmpty() ? QString() : chosen.front();
 }
 
+UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath) {
+    QMessageBox box(QMessageBox::Warning, BoxTitle(),
+                    filePath.isEmpty() ? DocumentActions::tr("絵と文字の変更を保存しますか?")
+                                       : DocumentActions::tr("「%1」の変更を保存しますか?")
+                                             .arg(QFileInfo(filePath).fileName()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setInformativeText(DocumentActions::tr("保存しないと、変更は失われます。"));
+    // The program's own words: Qt's come in its language only where its
+    // translations are installed.
+    box.button(QMessageBox::Save)->setText(DocumentActions::tr("保存 (&S)"));
+    box.button(QMessageBox::Discard)->setText(DocumentActions::tr("保存しない (&N)"));
+    box.button(QMessageBox::Cancel)->setText(DocumentActions::tr("キャンセル"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return UnsavedAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedAnswer::Discard;
+    default:
+        return UnsavedAnswer::Cancel;
+    }
+}
+
 DocumentActions::DocumentActions(Form1& window)
-    : QObject(&window), window_(window), chooser_(ChooseWithFileDialog), folder_(QDir::homePath()) {
+    : QObject(&window), window_(window), state_(new DocumentState(window.UndoStack(), this)),
+      chooser_(ChooseWithFileDialog), asker_(AskWithMessageBox),
+      recent_(window.Settings().RecentFiles()) {
+    // Start-up only reads: a folder that is gone is not forgotten in the
+    // file, only passed over.
+    const QString stored = window.Settings().FileFolder();
+    folder_ = !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : QDir::homePath();
 }
 
 QString DocumentActions::Choose(FileRequest request, QWidget* parent) {
@@ -88,6 +124,10 @@ QString DocumentActions::Choose(FileRequest request, QWidget* parent) {
     const QString path = chooser_(parent ? parent : &window_, request);
     if (!path.isEmpty()) {
         folder_ = QFileInfo(path).absolutePath();
+        // A folder Data.ini cannot hold as it is holds for this run only.
+        if (ini::HoldsExactly(folder_)) {
+            (void)window_.Settings().SetFileFolder(folder_); // a failure shows in the status bar
+        }
     }
     return path;
 }
@@ -100,6 +140,9 @@ void DocumentActions::Refuse(const QString& what, const QString& path,
 }
 
 void DocumentActions::Open() {
+    if (!MayDiscardChanges()) {
+        return;
+    }
     const QString path =
         Choose({FileRequest::Mode::Open, tr("開く"), {}, {SyxFiles(), AllFiles()}, {}});
     if (!path.isEmpty()) {
@@ -107,18 +150,71 @@ void DocumentActions::Open() {
     }
 }
 
-void DocumentActions::SaveAs() {
+bool DocumentActions::Save() {
+    return state_->FilePath().isEmpty() ? SaveAs() : SaveTo(state_->FilePath());
+}
+
+bool DocumentActions::SaveAs() {
     const QString path = Choose({FileRequest::Mode::Save,
                                  tr("名前を付けて保存"),
                                  {},
                                  {SyxFiles(), AllFiles()},
                                  QStringLiteral("syx")});
-    if (path.isEmpty()) {
+    return !path.isEmpty() && SaveTo(path);
+}
+
+bool DocumentActions::SaveTo(const QString& path) {
+    // What is saved is a step of its own: what comes after is a change.
+    window_.EndEdits();
+    if (const auto error = files::WriteDocumentFile(path, window_.Picture(), window_.Letters(),
+                                                    window_.CurrentDisplayFormat())) {
+        Refuse(tr("「%1」に保存できません。"), path, *error);
+        return false;
+    }
+    state_->SetFile(path);
+    Remember(path);
+    return true;
+}
+
+bool DocumentActions::MayDiscardChanges() {
+    if (!state_->IsChanged()) {
+        return true;
+    }
+    switch (asker_(&window_, state_->FilePath())) {
+    case UnsavedAnswer::Save:
+        return Save();
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void DocumentActions::OpenRecentFile(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        SetRecentFiles(settings::WithoutRecentFile(recent_, path));
+        QMessageBox::information(&window_, BoxTitle(),
+                                 tr("「%1」が見つかりません。最近使ったファイルから外しました。")
+                                     .arg(QDir::toNativeSeparators(path)));
         return;
     }
-    if (const auto error = files::WriteDisplayFile(path, window_.Picture(), window_.Letters())) {
-        Refuse(tr("「%1」に保存できません。"), path, *error);
+    if (MayDiscardChanges()) {
+        OpenSyxFile(path);
     }
+}
+
+void DocumentActions::Remember(const QString& path) {
+    SetRecentFiles(settings::WithRecentFile(recent_, QFileInfo(path).absoluteFilePath()));
+}
+
+void DocumentActions::SetRecentFiles(const QStringList& files) {
+    if (files == recent_) {
+        return;
+    }
+    recent_ = files;
+    (void)window_.Settings().SetRecentFiles(recent_); // a failure shows in the status bar
+    emit RecentFilesChanged();
 }
 
 void DocumentActions::SaveMessages(QWidget* parent, const std::vector<xg::Bytes>& messages) {
@@ -164,7 +260,8 @@ void DocumentActions::ExportMidi() {
     if (path.isEmpty()) {
         return;
     }
-    if (const auto error = files::ExportMidiFile(path, window_.Picture(), window_.Letters())) {
+    if (const auto error = files::ExportMidiFile(path, window_.Picture(), window_.Letters(),
+                                                 window_.CurrentDisplayFormat())) {
         Refuse(tr("「%1」に書き出せません。"), path, *error);
     }
 }
@@ -200,6 +297,8 @@ void DocumentActions::OpenSyxFile(const QString& path) {
     if (bothChange) {
         window_.UndoStack().endMacro();
     }
+    state_->SetFile(path);
+    Remember(path);
     if (content.otherMessages > 0) {
         QMessageBox::information(
             &window_, BoxTitle(),
@@ -220,7 +319,9 @@ void DocumentActions::ImportImageFile(const QString& path) {
 
 void DocumentActions::OpenDroppedFile(const QString& path) {
     if (files::TakenAsSyxFile(path)) {
-        OpenSyxFile(path);
+        if (MayDiscardChanges()) {
+            OpenSyxFile(path);
+        }
     } else {
         ImportImageFile(path);
     }

@@ -21,6 +21,7 @@ struct FileError;
 
 namespace ui {
 
+class DocumentState;
 class Form1;
 
 // What a file dialog is asked for.
@@ -44,11 +45,26 @@ using FileChooser = std::function<QString(QWidget* parent, const FileRequest& re
 // file asks first.
 QString ChooseWithFileDialog(QWidget* parent, const FileRequest& request);
 
-// The work of the File menu on the display tab: opening and saving the
-// picture and letters as a .syx file, exporting them as a MIDI file,
-// turning an image into the picture, and files dropped on the window.
-// Every refused file is told in a message box naming it, and changes
-// nothing.
+// What the user says to changes that opening another file or quitting
+// would throw away.
+enum class UnsavedAnswer { Save, Discard, Cancel };
+
+// Asks about the changes of the document kept as `filePath` (empty for one
+// without a file).
+using UnsavedAsker = std::function<UnsavedAnswer(QWidget* parent, const QString& filePath)>;
+
+// The asker of the program: a modal message box with the buttons Save
+// (the default), Discard and Cancel (also Esc).
+UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath);
+
+// The work of the File menu on the display tab: the picture and letters
+// kept as one document, opened from and saved to .syx files, the recent
+// files, exporting them as a MIDI file, turning an image into the picture,
+// and files dropped on the window. Every refused file is told in a message box
+// naming it, and changes nothing. Opening another document and quitting
+// ask first when the document has changes that are not saved; nothing
+// else asks (an image read in, or a picture pasted, is a step the Edit
+// menu undoes).
 class DocumentActions : public QObject {
     Q_OBJECT
 
@@ -59,15 +75,39 @@ public:
 
     // Replaces the file dialog (tests answer without one).
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+    // Replaces the question about unsaved changes (tests answer without a
+    // message box).
+    void SetUnsavedAsker(UnsavedAsker asker) { asker_ = std::move(asker); }
     // The folder the next file dialog starts in: that of the file last
-    // chosen in one, for as long as the program runs.
+    // chosen in one, kept in Data.ini across runs (the home folder when
+    // none is kept or it is gone).
     const QString& Folder() const { return folder_; }
 
-    // The four menu items.
+    // The document's file and whether it changed since opened or saved.
+    DocumentState& State() const { return *state_; }
+
+    // The menu items. Save writes the document to its file, or as SaveAs
+    // when it has none; SaveAs asks for a file and makes it the
+    // document's. Each says whether the document was saved.
     void Open();
-    void SaveAs();
+    bool Save();
+    bool SaveAs();
     void ExportMidi();
     void ImportImage();
+
+    // Whether what the document holds may go (before opening another one,
+    // or quitting): yes when nothing changed since it was opened or saved;
+    // otherwise the user is asked, and yes when the document was then saved
+    // or the changes discarded. No, and nothing changed, on cancel or on a
+    // save that was cancelled or failed.
+    bool MayDiscardChanges();
+
+    // The files last opened or saved, newest first (settings::
+    // WithRecentFile), kept in Data.ini across runs.
+    const QStringList& RecentFiles() const { return recent_; }
+    // Opens a file of the recent files, asking first about unsaved changes.
+    // A file that is gone leaves the list, with a message box naming it.
+    void OpenRecentFile(const QString& path);
 
     // Saves the system exclusive messages among `messages` as a .syx file,
     // with `parent` owning the dialogs; tells how many other messages (a
@@ -76,13 +116,14 @@ public:
 
     // Takes the picture, the letters or both from a .syx file, sending each
     // once when its frame sends at once; tells how many other messages were
-    // skipped.
+    // skipped. The file becomes the document's, with nothing changed, and
+    // goes first in the recent files. Asks nothing.
     void OpenSyxFile(const QString& path);
     // Makes the picture from an image file, sending it once when the bitmap
     // frame sends at once.
     void ImportImageFile(const QString& path);
-    // A file dropped on the window: opened when files::TakenAsSyxFile,
-    // imported as an image otherwise.
+    // A file dropped on the window: opened when files::TakenAsSyxFile
+    // (after asking about unsaved changes), imported as an image otherwise.
     void OpenDroppedFile(const QString& path);
 
     // Watches the whole window: one local file may be dropped anywhere on
@@ -91,19 +132,31 @@ public:
     // is (some text boxes take Ctrl+E for moving the cursor).
     void WatchWindow(QList<QAction*> menuItems);
 
+signals:
+    // RecentFiles() is different.
+    void RecentFilesChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The chosen path, empty when cancelled; remembers its folder.
     QString Choose(FileRequest request, QWidget* parent = nullptr);
+    // Writes the document as `path`, which becomes its file.
+    bool SaveTo(const QString& path);
+    // The file goes first in the recent files.
+    void Remember(const QString& path);
+    void SetRecentFiles(const QStringList& files);
     void Refuse(const QString& what, const QString& path, const files::FileError& error,
                 QWidget* parent = nullptr);
     bool IsMenuKey(const QKeyEvent& key) const;
 
     Form1& window_;
+    DocumentState* state_ = nullptr;
     FileChooser chooser_;
+    UnsavedAsker asker_;
     QString folder_;
+    QStringList recent_;
     QList<QAction*> menuItems_;
 };
 

@@ -15,6 +15,7 @@
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
+#include "main_window/document_state.h"
 #include "main_window/send_log_window.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/volume_tuning_panel.h"
@@ -27,10 +28,13 @@
 #include "widgets/tab_container.h"
 #include "widgets/twips.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
@@ -86,7 +90,8 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     BuildMenus();
     BuildStatusBar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
+    documents_->WatchWindow(FileItems());
+    connect(&documents_->State(), &DocumentState::StateChanged, this, &Form1::ShowDocumentTitle);
 
     // The display preview and the keep-alive follow every message that went
     // out, by whatever road; a resend goes out like any other send, but
@@ -124,11 +129,11 @@ Form1::~Form1() {
     transmitter_.SetEventSink({});
     settings_.SetWriteFailureSink({});
     // The stack goes first, while this window is still whole: the frames may
-    // end an edit as they close, and the Edit items follow the stack's
-    // signals, neither of which may reach a window half taken down.
+    // end an edit as they close, and the Edit items and the title follow
+    // the stack's signals, none of which may reach a window half taken down.
     Frame1->SetUndoStack(nullptr);
     Frame2->SetUndoStack(nullptr);
-    undoStack_->disconnect(this);
+    undoStack_->disconnect();
     delete undoStack_;
     undoStack_ = nullptr;
 }
@@ -162,6 +167,7 @@ void Form1::BuildControls() {
     Text1 = new QPlainTextEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
     Place(Text1, kText1);
+    Text1->setToolTip(tr("送ったメッセージを16進数で表示します。"));
     Text1->setFont(JapaneseGothicFont(9));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -192,7 +198,7 @@ void Form1::BuildTab(int index) {
     // Dropped files and the menu keys reach the File menu from the new
     // controls too (once the window watches at all).
     if (documents_ && Hiraku) {
-        documents_->WatchWindow({Hiraku, Hozon, Kakidasu, Gazou});
+        documents_->WatchWindow(FileItems());
     }
 }
 
@@ -204,6 +210,7 @@ void Form1::BuildOtherTab() {
     Check->setObjectName(QStringLiteral("Check"));
     Check->setFont(JapaneseProportionalGothicFont(9));
     Place(Check, kCheck);
+    Check->setToolTip(tr("チェックすると、スクロールバーや値を動かすたびにすぐ送ります。"));
     const SendAtOnce sendAtOnce = [this] { return Check->isChecked(); };
     Master = new VolumeTuningPanel(
         tab, sendAtOnce, [this] { return hzMode_; }, *this, this);
@@ -242,9 +249,17 @@ void Form1::BuildMenus() {
     Hiraku->setObjectName(QStringLiteral("Hiraku"));
     Hiraku->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(Hiraku, &QAction::triggered, documents_, &DocumentActions::Open);
+    Saikin = Fairu->addMenu(tr("最近使ったファイル (&R)"));
+    Saikin->setObjectName(QStringLiteral("Saikin"));
+    connect(documents_, &DocumentActions::RecentFilesChanged, this, &Form1::FillRecentMenu);
+    FillRecentMenu();
+    Uwagaki = Fairu->addAction(tr("上書き保存 (&S)"));
+    Uwagaki->setObjectName(QStringLiteral("Uwagaki"));
+    Uwagaki->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(Uwagaki, &QAction::triggered, documents_, &DocumentActions::Save);
     Hozon = Fairu->addAction(tr("名前を付けて保存 (&A)..."));
     Hozon->setObjectName(QStringLiteral("Hozon"));
-    Hozon->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    Hozon->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(Hozon, &QAction::triggered, documents_, &DocumentActions::SaveAs);
     Kakidasu = Fairu->addAction(tr("MIDIファイルに書き出す (&E)..."));
     Kakidasu->setObjectName(QStringLiteral("Kakidasu"));
@@ -290,11 +305,27 @@ void Form1::BuildMenus() {
     Rogu = Hyozi->addAction(tr("送信ログ (&L)"));
     Rogu->setObjectName(QStringLiteral("Rogu"));
     connect(Rogu, &QAction::triggered, this, &Form1::Rogu_Click);
+    Hyozi->addSeparator();
+    Keisiki = Hyozi->addMenu(tr("表示の形式 (&F)"));
+    Keisiki->setObjectName(QStringLiteral("Keisiki"));
+    auto* formats = new QActionGroup(Keisiki);
+    const auto addFormat = [this, formats](const QString& text, const char* name,
+                                           settings::DisplayFormat format) {
+        QAction* action = Keisiki->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        formats->addAction(action);
+        connect(action, &QAction::triggered, this, [this, format] { Keisiki_Click(format); });
+        return action;
+    };
+    KeisikiXg = addFormat(tr("XG (&X)"), "KeisikiXg", settings::DisplayFormat::Xg);
+    KeisikiGs = addFormat(tr("GS (&G)"), "KeisikiGs", settings::DisplayFormat::Gs);
 
     He = menuBar()->addMenu(tr("ヘルプ"));
     He->setObjectName(QStringLiteral("He"));
     Help = He->addAction(tr("ヘルプ"));
     Help->setObjectName(QStringLiteral("Help"));
+    Help->setShortcut(QKeySequence(Qt::Key_F1));
     connect(Help, &QAction::triggered, this, &Form1::Help_Click);
     HH = He->addSeparator();
     HH->setObjectName(QStringLiteral("HH"));
@@ -375,6 +406,45 @@ void Form1::BuildEditMenu() {
     connect(Harituke, &QAction::triggered, this, &Form1::Harituke_Click);
 }
 
+QList<QAction*> Form1::FileItems() const {
+    return {Hiraku, Uwagaki, Hozon, Kakidasu, Gazou};
+}
+
+// Each item shows its file's whole path, cut in the middle when long (the
+// status bar then shows it whole); the submenu is greyed while empty.
+void Form1::FillRecentMenu() {
+    // The old items go once the event loop is back: one of them may be
+    // the one whose choice changed the list.
+    for (QAction* old : Saikin->actions()) {
+        Saikin->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList& files = documents_->RecentFiles();
+    const QFontMetrics metrics(Saikin->font());
+    const int width = metrics.averageCharWidth() * 60;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = QDir::toNativeSeparators(files[i]);
+        QString shown = metrics.elidedText(path, Qt::ElideMiddle, width);
+        shown.replace(u'&', QStringLiteral("&&"));
+        QAction* item = Saikin->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        item->setObjectName(QStringLiteral("Saikin%1").arg(i + 1));
+        item->setData(files[i]);
+        item->setStatusTip(path);
+        const QString file = files[i];
+        connect(item, &QAction::triggered, documents_,
+                [this, file] { documents_->OpenRecentFile(file); });
+    }
+    Saikin->menuAction()->setEnabled(!files.isEmpty());
+}
+
+void Form1::ShowDocumentTitle() {
+    const DocumentState& document = documents_->State();
+    // The title first: QWidget marks it as modified only where it holds "[*]".
+    setWindowTitle(DocumentTitle(document.FilePath()));
+    setWindowFilePath(document.FilePath());
+    setWindowModified(!document.FilePath().isEmpty() && document.IsChanged());
+}
+
 // Under the client area: the device in force on the right, the result of
 // the last send filling the rest. Hidden, the window is as without it.
 void Form1::BuildStatusBar() {
@@ -416,6 +486,7 @@ void Form1::Load() {
     preview_->SetKeptUp(Tamotu->isChecked());
     keepAlive_->SetEnabled(Tamotu->isChecked());
     Sutetasu->setChecked(settings_.StatusBarShown());
+    ApplyDisplayFormat(settings_.ChosenDisplayFormat());
     statusBar()->setVisible(Sutetasu->isChecked());
 }
 
@@ -592,6 +663,21 @@ void Form1::Sutetasu_Click(bool checked) {
     (void)settings_.SetStatusBarShown(checked); // a failure shows in the status bar
 }
 
+void Form1::Keisiki_Click(settings::DisplayFormat format) {
+    if (format == displayFormat_) {
+        return;
+    }
+    ApplyDisplayFormat(format);
+    (void)settings_.SetChosenDisplayFormat(format); // a failure shows in the status bar
+}
+
+void Form1::ApplyDisplayFormat(settings::DisplayFormat format) {
+    displayFormat_ = format;
+    Frame1->SetDisplayFormat(format);
+    Frame2->SetDisplayFormat(format);
+    (format == settings::DisplayFormat::Gs ? KeisikiGs : KeisikiXg)->setChecked(true);
+}
+
 void Form1::Rogu_Click() {
     if (!logWindow_) {
         logWindow_ = new SendLogWindow(
@@ -612,6 +698,9 @@ void Form1::Observe(const xg::SendEvent& event) {
         return;
     }
     const bool failed = event.state == xg::SendEvent::State::Failed;
+    if (failed) {
+        keepAlive_->ObserveFailure(event.bytes);
+    }
     ShowResult(xg::ResultText(event), failed || event.reachedNobody);
     // A send that learnt otherwise than the status bar says asks again.
     if (event.state != xg::SendEvent::State::Waiting && event.device == transmitter_.Device() &&
@@ -669,6 +758,12 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // Unsaved changes are asked about first; a cancel, or a save that did
+    // not happen, keeps the window and the work.
+    if (!documents_->MayDiscardChanges()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // The program ends with its main window, whatever else is open.
     QCoreApplication::quit();

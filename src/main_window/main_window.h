@@ -6,6 +6,7 @@
 #include "main_window/message_sender.h"
 #include "midi/bytes.h"
 #include "midi/send_event.h"
+#include "settings/display_format.h"
 
 #include <QMainWindow>
 
@@ -86,6 +87,12 @@ public:
     // The steps of the display tab's picture and letters that the Edit menu
     // undoes and redoes.
     QUndoStack& UndoStack() const { return *undoStack_; }
+    // The format of the display messages the frames send and the files
+    // keep, as the View menu chooses it.
+    settings::DisplayFormat CurrentDisplayFormat() const { return displayFormat_; }
+    // Ends a stroke or a run of typing still going on, so that an undo, a
+    // tool or a save comes after it.
+    void EndEdits();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,7 +116,9 @@ private:
     QPlainTextEdit* Text1 = nullptr;         // echo of the last message sent
     QMenu* Fairu = nullptr;                  // "ファイル (&F)"
     QAction* Hiraku = nullptr;               // "開く (&O)...", Ctrl+O: opens a .syx file
-    QAction* Hozon = nullptr;    // "名前を付けて保存 (&A)...", Ctrl+S: saves a .syx file
+    QMenu* Saikin = nullptr; // "最近使ったファイル (&R)": the files last opened or saved
+    QAction* Uwagaki = nullptr; // "上書き保存 (&S)", Ctrl+S: saves the document to its file
+    QAction* Hozon = nullptr; // "名前を付けて保存 (&A)...", Ctrl+Shift+S: saves a .syx file
     QAction* Kakidasu = nullptr; // "MIDIファイルに書き出す (&E)...", Ctrl+E: a .mid file
     QAction* Gazou = nullptr;    // "画像を読み込む (&I)...", Ctrl+I: reads an image
     QAction* FF = nullptr;       // separator
@@ -142,8 +151,11 @@ private:
     QMenu* Hyozi = nullptr; // "表示 (&V)"
     QAction* Purebyu = nullptr; // "ディスプレープレビュー (&P)", checkable: the display preview
     QAction* Tamotu = nullptr; // "表示を保つ (&K)", checkable: resends the last display message
-    QAction* Sutetasu = nullptr; // "ステータスバー (&B)", checkable: the status bar
-    QAction* Rogu = nullptr;     // "送信ログ (&L)": the send log window
+    QAction* Sutetasu = nullptr;  // "ステータスバー (&B)", checkable: the status bar
+    QAction* Rogu = nullptr;      // "送信ログ (&L)": the send log window
+    QMenu* Keisiki = nullptr;     // "表示の形式 (&F)": the display messages' format
+    QAction* KeisikiXg = nullptr; // "XG (&X)", a radio item
+    QAction* KeisikiGs = nullptr; // "GS (&G)", a radio item
 
     // The status bar's two fields: where messages go, and what became of
     // the last send (or of the last setting that could not be stored).
@@ -162,6 +174,12 @@ private:
     void BuildMenus();
     void BuildEditMenu();
     void BuildStatusBar();
+    // The File menu's items that work wherever the focus is.
+    QList<QAction*> FileItems() const;
+    // The recent files as the File menu's submenu, "&1" the newest.
+    void FillRecentMenu();
+    // "face.syx - Zunovar", with "*" while the document has changes.
+    void ShowDocumentTitle();
     void Load();
     xg::SendResult SendMessage(xg::Bytes bytes) override;
     // The same, for a live send: a display message of the same kind still
@@ -172,9 +190,6 @@ private:
 
     void Modosu_Click();
     void Yarinaosu_Click();
-    // Ends a stroke or a run of typing still going on, so that an undo or
-    // a tool comes after it.
-    void EndEdits();
     // Changes the picture as a tool of the Edit menu: one step.
     void Transform(const QString& step, void (display::Picture::*change)());
     void Kopi_Click();
@@ -195,6 +210,10 @@ private:
     void StorePreviewShown();
     void StoreKeepDisplay();
     void Sutetasu_Click(bool checked);
+    // The display format chosen from the menu; stored when it changed.
+    void Keisiki_Click(settings::DisplayFormat format);
+    // Puts the format into the frames and the menu.
+    void ApplyDisplayFormat(settings::DisplayFormat format);
     void Rogu_Click();
     // Every step of every message, for the status bar and the send log.
     void Observe(const xg::SendEvent& event);
@@ -215,6 +234,7 @@ private:
     QTimer* statusTimer_ = nullptr;
     xg::DeviceStatus deviceStatus_;
     std::int16_t hzMode_ = 0; // HzMode
+    settings::DisplayFormat displayFormat_ = settings::DisplayFormat::Xg;
     bool shownOnce_ = false;
 };
 

@@ -146,6 +146,9 @@ VolumeTuningPanel::VolumeTuningPanel(QWidget* page, SendAtOnce sendAtOnce, Tunin
 
     Mvol2 = MakeDisplay(page, "Mvol2", kMvol2, QStringLiteral("127"));
     MTun2 = MakeDisplay(page, "MTun2", kMTun2, QStringLiteral("+000.0"));
+    MTun2->setToolTip(
+        tr("マスターチューニング：セント（-102.4〜+102.4）、または A4 の高さ（ヘルツ）。"
+           "単位は「設定」の「マスターチューニング設定」で選びます。"));
     Label3 = new QLabel(tr(kHertz.unit), page);
     Label3->setObjectName(QStringLiteral("Label3"));
     Place(Label3, kLabel3);

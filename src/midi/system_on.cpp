@@ -21,4 +21,10 @@ Bytes GmSystemOn() {
             kGeneralMidi, kGeneralMidiSystemOn,  kEndOfSysEx};
 }
 
+Bytes GsReset() {
+    // Maker 41, device 10, model 42, command 12 (Data Set), address
+    // 40 00 7F, data 00, checksum 41.
+    return {kSysEx, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, kEndOfSysEx};
+}
+
 } // namespace xg

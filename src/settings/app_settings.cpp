@@ -3,6 +3,7 @@
 
 #include "settings/language.h"
 #include "settings/number_text.h"
+#include "settings/recent_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -115,6 +116,7 @@ bool AppSettings::SetCablePacing(bool on) {
 namespace {
 
 const QString kStatusBarKey = QStringLiteral("StatusBar");
+const QString kDisplayFormatKey = QStringLiteral("DisplayFormat");
 
 } // namespace
 
@@ -124,6 +126,66 @@ bool AppSettings::StatusBarShown() const {
 
 bool AppSettings::SetStatusBarShown(bool shown) {
     return Stored(file_.WriteSetting(kZunovarSection, kStatusBarKey, Flag(shown)));
+}
+
+DisplayFormat AppSettings::ChosenDisplayFormat() const {
+    return DisplayFormatFromName(file_.ReadSetting(kZunovarSection, kDisplayFormatKey))
+        .value_or(DisplayFormat::Xg);
+}
+
+bool AppSettings::SetChosenDisplayFormat(settings::DisplayFormat format) {
+    return Stored(
+        file_.WriteSetting(kZunovarSection, kDisplayFormatKey, DisplayFormatName(format)));
+}
+
+namespace {
+
+const QString kFolderKey = QStringLiteral("Folder");
+
+QString RecentKey(qsizetype index) {
+    return QStringLiteral("Recent%1").arg(index + 1);
+}
+
+} // namespace
+
+QStringList AppSettings::RecentFiles() const {
+    QStringList stored;
+    for (qsizetype i = 0; i < kMaxRecentFiles; ++i) {
+        stored.append(file_.ReadSetting(kZunovarSection, RecentKey(i)));
+    }
+    return RecentFilesFrom(stored);
+}
+
+bool AppSettings::SetRecentFiles(const QStringList& files) {
+    QStringList kept = RecentFilesFrom(files);
+    kept.removeIf([](const QString& path) { return !ini::HoldsExactly(path); });
+    QList<std::pair<QString, QString>> changes;
+    bool differs = false;
+    for (qsizetype i = 0; i < kMaxRecentFiles; ++i) {
+        const QString key = RecentKey(i);
+        const QString value = kept.value(i);
+        const QString stored = file_.ReadSetting(kZunovarSection, key);
+        // Keys that hold nothing and are to hold nothing stay out of the file.
+        if (i < kept.size() || !stored.isEmpty()) {
+            changes.append({key, value});
+        }
+        differs = differs || stored != value;
+    }
+    if (!differs) {
+        return true;
+    }
+    return Stored(file_.WriteSettings(kZunovarSection, changes));
+}
+
+QString AppSettings::FileFolder() const {
+    return file_.ReadSetting(kZunovarSection, kFolderKey);
+}
+
+bool AppSettings::SetFileFolder(const QString& folder) {
+    if (ini::HoldsExactly(folder) && FileFolder() == folder) {
+        return true;
+    }
+    return Stored(file_.WriteSetting(kZunovarSection, kFolderKey, folder));
 }
 
 bool AppSettings::Stored(int written) const {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/display_format.h"
 #include "settings/ini.h"
 #include "settings/location.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -81,6 +83,29 @@ public:
     // number) shows it.
     bool StatusBarShown() const;
     [[nodiscard]] bool SetStatusBarShown(bool shown);
+
+    // The format of the display messages, section "Zunovar",
+    // "DisplayFormat": "XG" or "GS" (case does not matter); missing or any
+    // other text reads as XG.
+    settings::DisplayFormat ChosenDisplayFormat() const;
+    [[nodiscard]] bool SetChosenDisplayFormat(settings::DisplayFormat format);
+
+    // The File menu's recent files, section "Zunovar", keys "Recent1" (the
+    // newest) to "Recent8", read as settings::RecentFilesFrom takes them.
+    QStringList RecentFiles() const;
+    // Stores RecentFilesFrom(files) in one write, leaving out a path the
+    // file cannot hold exactly (see ini::HoldsExactly()); a key past the
+    // list's end that holds a file is emptied. Nothing is written when the
+    // file holds the list already.
+    [[nodiscard]] bool SetRecentFiles(const QStringList& files);
+
+    // The folder the file dialogs start in, section "Zunovar", key
+    // "Folder"; empty when none is stored.
+    QString FileFolder() const;
+    // Nothing is written when the file holds the folder already. A folder
+    // the file cannot hold exactly is refused as SetOutputDeviceName()
+    // refuses a name.
+    [[nodiscard]] bool SetFileFolder(const QString& folder);
 
     // One line for standard error after a write failed.
     QString WriteFailureText() const;

@@ -240,8 +240,15 @@ QString Settings::ReadSetting(const QString& section, const QString& key) const 
 }
 
 int Settings::WriteSetting(const QString& section, const QString& key, const QString& value) {
-    if (!HoldsExactly(value))
-        return 0;
+    return WriteSettings(section, {{key, value}});
+}
+
+int Settings::WriteSettings(const QString& section,
+                            const QList<std::pair<QString, QString>>& values) {
+    for (const auto& [key, value] : values) {
+        if (!HoldsExactly(value))
+            return 0;
+    }
     QByteArray content;
     // The first write to a file of the user's own starts from the values
     // read so far (an installed default), so none of them is lost.
@@ -256,8 +263,9 @@ int Settings::WriteSetting(const QString& section, const QString& key, const QSt
         current.close();
     }
 
-    const QByteArray updated =
-        WriteProfileString(content, section.toUtf8(), key.toUtf8(), value.toUtf8());
+    QByteArray updated = content;
+    for (const auto& [key, value] : values)
+        updated = WriteProfileString(updated, section.toUtf8(), key.toUtf8(), value.toUtf8());
 
     if (makeFolder_ && !QDir().mkpath(QFileInfo(FilePath()).absolutePath()))
         return 0;

@@ -3,7 +3,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // The settings file Data.ini beside the program: sections ("[MIDI]") holding
 // key=value lines, read and written the way Windows profile strings are.
@@ -60,6 +63,11 @@ public:
     // could not be read or written; the file on disk is then unchanged.
     [[nodiscard]] int WriteSetting(const QString& section, const QString& key,
                                    const QString& value);
+    // Several keys of one section in one write, in order, as WriteSetting
+    // sets each: all of them or, when one value cannot be held exactly or
+    // the file could not be read or written, none (0).
+    [[nodiscard]] int WriteSettings(const QString& section,
+                                    const QList<std::pair<QString, QString>>& values);
 
 private:
     QString appFolder_;

@@ -12,6 +12,11 @@
 #include <atomic>
 #include <cstring>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace testing {
 
 namespace {
@@ -32,57 +37,103 @@ QByteArray UniqueClientName(const char* stem) {
            QByteArray::number(counter++);
 }
 
-JackServer::JackServer() : name_(UniqueName("zunovar-test")) {}
-
 JackServer::~JackServer() {
     Stop();
 }
 
+namespace {
+
+constexpr int kServerNames = 8;
+
+// Whether a server of the name answers now.
+bool Answers(const QByteArray& name) {
+    jack_status_t status{};
+    const QByteArray probe = UniqueName("probe");
+    jack_client_t* client = jack_client_open(
+        probe.constData(), static_cast<jack_options_t>(JackNoStartServer | JackServerName), &status,
+        name.constData());
+    if (!client) {
+        return false;
+    }
+    jack_client_close(client);
+    return true;
+}
+
+} // namespace
+
 QString JackServer::Start(AsDefault asDefault) {
     jack_set_error_function(Quiet);
     jack_set_info_function(Quiet);
-    if (asDefault == AsDefault::Yes) {
-        qputenv("JACK_DEFAULT_SERVER", name_);
+    QString failures;
+    for (int slot = 0; slot < kServerNames; ++slot) {
+        const QByteArray name = "zunovar-test-" + QByteArray::number(slot);
+        if (Answers(name)) {
+            continue; // another test's
+        }
+        const Outcome outcome = StartAs(name, failures);
+        if (outcome == Outcome::Ready) {
+            name_ = name;
+            if (asDefault == AsDefault::Yes) {
+                qputenv("JACK_DEFAULT_SERVER", name_);
+            }
+            return {};
+        }
+        if (outcome == Outcome::Failed) {
+            return failures;
+        }
+        // Taken by another test in the meantime: the next name.
     }
+    return QStringLiteral("no free JACK server name: ") + failures;
+}
+
+JackServer::Outcome JackServer::StartAs(const QByteArray& name, QString& failure) {
     // No realtime scheduling: tests run without privileges for it.
     process_.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+    // A test that aborts never runs its destructors: the server is ended
+    // with it, or it would stay behind.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
     // Frames a cycle: 256 unless ZUNOVAR_JACK_PERIOD says otherwise (the
     // sanitizer build, whose slowed clients would otherwise miss cycles).
     const QString period = qEnvironmentVariableIsSet("ZUNOVAR_JACK_PERIOD")
                                ? qEnvironmentVariable("ZUNOVAR_JACK_PERIOD")
                                : QStringLiteral("256");
     process_.start(QStringLiteral("jackd"),
-                   {QStringLiteral("-n"), QString::fromUtf8(name_), QStringLiteral("--no-realtime"),
+                   {QStringLiteral("-n"), QString::fromUtf8(name), QStringLiteral("--no-realtime"),
                     QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
                     QStringLiteral("48000"), QStringLiteral("-p"), period});
     if (!process_.waitForStarted(10000)) {
-        return QStringLiteral("jackd did not start: ") + process_.errorString();
+        failure = QStringLiteral("jackd did not start: ") + process_.errorString();
+        return Outcome::Failed;
     }
-    // Ready once a client can join; poll, jackd announces nothing reliable.
+    // Ready once a client can join and jackd still runs (a jackd that found
+    // the name taken ends at once, while a client may join the other one);
+    // poll, jackd announces nothing reliable. Waiting on the process, not
+    // sleeping, is what lets QProcess see that jackd has ended.
     const QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
-        jack_status_t status{};
-        const QByteArray probe = UniqueName("probe");
-        if (jack_client_t* client = jack_client_open(
-                probe.constData(), static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                &status, name_.constData())) {
-            jack_client_close(client);
-            return {};
-        }
-        // Waiting on the process (not sleeping) is what lets QProcess see
-        // that jackd has ended.
         if (process_.waitForFinished(100) || process_.state() == QProcess::NotRunning) {
             const QString output = QString::fromLocal8Bit(process_.readAll());
+            const bool full = output.contains(QLatin1String("Too many servers"));
+            if (!full && output.contains(QLatin1String("server already active"))) {
+                return Outcome::NameTaken;
+            }
             QString hint;
-            if (output.contains(QLatin1String("Too many servers"))) {
+            if (full) {
                 hint = QStringLiteral(" (servers that were killed keep their places in JACK's "
                                       "registry: scripts/clean-stale-jack clears them)");
             }
-            return QStringLiteral("jackd ended: ") + output + hint;
+            failure = QStringLiteral("jackd ended: ") + output + hint;
+            return Outcome::Failed;
+        }
+        if (Answers(name) && !process_.waitForFinished(300)) {
+            return Outcome::Ready;
         }
     }
-    return QStringLiteral("jackd did not become ready: ") +
-           QString::fromLocal8Bit(process_.readAll());
+    failure =
+        QStringLiteral("jackd did not become ready: ") + QString::fromLocal8Bit(process_.readAll());
+    return Outcome::Failed;
 }
 
 void JackServer::Stop() {

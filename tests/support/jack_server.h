@@ -23,12 +23,18 @@ namespace testing {
 QByteArray UniqueClientName(const char* stem);
 
 // A JACK server of the test's own (dummy driver, no realtime, no sound
-// hardware), under a name no other test uses. Clients of this process find
-// it through JACK_DEFAULT_SERVER, which Start() sets. Stopped on
+// hardware), under a name no running test uses. Clients of this process
+// find it through JACK_DEFAULT_SERVER, which Start() sets. Stopped on
 // destruction, also when the test fails.
+//
+// The names come from a small fixed set ("zunovar-test-0" to "-7"), the
+// first one free: jackd keeps a registry of at most eight servers, and a
+// server that was killed keeps its place there until a server of the same
+// name starts. Names of their own for each run would fill the registry
+// after eight killed servers, and every test server after that would fail.
 class JackServer {
 public:
-    JackServer();
+    JackServer() = default;
     ~JackServer();
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
@@ -39,9 +45,13 @@ public:
     // process's clients find from then on (JACK_DEFAULT_SERVER).
     QString Start(AsDefault asDefault = AsDefault::Yes);
     void Stop();
+    // The server's name, once started.
     const QByteArray& Name() const { return name_; }
 
 private:
+    enum class Outcome { Ready, NameTaken, Failed };
+    Outcome StartAs(const QByteArray& name, QString& failure);
+
     QByteArray name_;
     QProcess process_;
 };

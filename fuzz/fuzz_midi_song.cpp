@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The song reader on any bytes: it must return, within its memory, an error
+// or a song whose layout lies within the bytes and whose frames follow one
+// another in time.
+
+#include "files/midi_song.h"
+#include "fuzz_check.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const files::Result<files::MidiSong> read = files::ReadMidiSong(xg::ByteView(data, size));
+    if (!read.ok()) {
+        FUZZ_CHECK(!files::ErrorText(read.error(), settings::Language::Japanese).isEmpty());
+        return 0;
+    }
+    const files::MidiSong& song = read.value();
+    const files::SongLayout& layout = song.layout;
+    const auto fileSize = static_cast<qint64>(size);
+    FUZZ_CHECK(layout.format == 0 || layout.format == 1);
+    FUZZ_CHECK(layout.division > 0);
+    FUZZ_CHECK(layout.endOfChunks <= fileSize);
+    qint64 previousEnd = 14;
+    for (const files::SmfChunk& chunk : layout.chunks) {
+        FUZZ_CHECK(chunk.offset >= previousEnd && chunk.offset + 8 <= fileSize);
+        FUZZ_CHECK(chunk.complete == (chunk.End() <= fileSize));
+        previousEnd = chunk.complete ? chunk.End() : fileSize;
+    }
+    FUZZ_CHECK(layout.length.count() >= 0);
+    FUZZ_CHECK(layout.damageCount == 0 || layout.damage.has_value());
+
+    const files::SongDisplay& display = song.display;
+    FUZZ_CHECK(display.start.count() >= 0);
+    FUZZ_CHECK(static_cast<int>(display.animation.frames.size()) <=
+               display.xgMessages + display.gsMessages);
+    FUZZ_CHECK(display.animation.frames.size() <=
+               static_cast<std::size_t>(files::kMaxSongDisplayMessages));
+    for (const display::Frame& frame : display.animation.frames) {
+        FUZZ_CHECK(frame.duration.count() > 0);
+    }
+    FUZZ_CHECK(!files::SongDisplayNote(song, settings::Language::Japanese).isEmpty());
+    return 0;
+}
