@@ -5,6 +5,7 @@
 
 #include "display/animation.h"
 #include "display/animation_plan.h"
+#include "display/display_message.h"
 #include "display/xg_display.h"
 
 #include <QTest>
@@ -194,6 +195,39 @@ private slots:
         };
         QCOMPARE(later.start, 4 * display::AnimationLength(animation));
         QCOMPARE(pictures(later, later.start), pictures(first, 0ms));
+    }
+
+    // In GS the plan is the same, message for message, in the GS messages;
+    // letters are cleared with one space. A later pass keeps the format.
+    void gsFormatHasTheSameTimesInGsMessages() {
+        const Animation animation{{F(0, 700, "A"), F(1, 2600), F(2, 20, "B")}};
+        display::AnimationPlan xg = display::PlanFirstPass(animation);
+        display::AnimationPlan gs = display::PlanFirstPass(animation, display::DisplayFormat::Gs);
+        for (int pass = 0; pass < 2; ++pass) {
+            QCOMPARE(gs.format, display::DisplayFormat::Gs);
+            QCOMPARE(gs.messages.size(), xg.messages.size());
+            for (std::size_t i = 0; i < gs.messages.size(); ++i) {
+                const display::PlannedMessage& g = gs.messages[i];
+                const display::PlannedMessage& x = xg.messages[i];
+                QCOMPARE(g.at, x.at);
+                QCOMPARE(g.kind, x.kind);
+                QCOMPARE(g.refresh, x.refresh);
+                const auto reading = display::ReadDisplayMessage(g.bytes);
+                QVERIFY(reading && !reading->fault);
+                QCOMPARE(reading->format, display::DisplayFormat::Gs);
+                if (g.kind == display::PlannedMessage::Kind::Picture) {
+                    QCOMPARE(reading->picture, display::DecodeXgBitmapMessage(x.bytes));
+                } else {
+                    const auto letters = display::DecodeXgLettersMessage(x.bytes);
+                    QVERIFY(letters && reading->letters);
+                    QCOMPARE(reading->letters->letters.Text(),
+                             letters->letters.IsEmpty() ? QStringLiteral(" ")
+                                                        : letters->letters.Text());
+                }
+            }
+            xg = display::PlanNextPass(animation, xg);
+            gs = display::PlanNextPass(animation, gs);
+        }
     }
 };
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/animation_plan.h"
 
-#include "display/xg_display.h"
 #include "midi/pacing.h"
 
 namespace display {
@@ -16,9 +15,10 @@ using std::chrono::milliseconds;
 constexpr milliseconds kLettersStale{1500};
 constexpr milliseconds kLettersLimit{2500};
 
-AnimationPlan Plan(const Animation& animation, int pass, milliseconds start,
+AnimationPlan Plan(const Animation& animation, DisplayFormat format, int pass, milliseconds start,
                    std::optional<Letters> up, milliseconds sent) {
     AnimationPlan plan;
+    plan.format = format;
     plan.pass = pass;
     plan.start = start;
     plan.length = AnimationLength(animation);
@@ -28,8 +28,8 @@ AnimationPlan Plan(const Animation& animation, int pass, milliseconds start,
         const int index = static_cast<int>(i);
         const milliseconds end = frameStart + frame.duration;
         const std::optional<Letters> letters = ShownLetters(frame);
-        const xg::Bytes picture = XgBitmapMessage(frame.picture);
-        const xg::Bytes lettersMessage = letters ? XgLettersMessage(*letters) : xg::Bytes{};
+        const xg::Bytes picture = PictureMessage(format, frame.picture);
+        const xg::Bytes lettersMessage = letters ? LettersMessage(format, *letters) : xg::Bytes{};
         // A picture with the frame's letters: what a resend puts on the cable.
         const xg::PacingTime both = xg::CableTime(picture.size() + lettersMessage.size());
         // A resend goes out only when it is off the cable by the frame's end.
@@ -41,7 +41,7 @@ AnimationPlan Plan(const Animation& animation, int pass, milliseconds start,
             plan.messages.push_back({at, index, PlannedMessage::Kind::Picture, refresh, picture});
             if (!refresh && letters != up) {
                 plan.messages.push_back({at, index, PlannedMessage::Kind::Letters, false,
-                                         letters ? lettersMessage : XgEmptyLettersMessage()});
+                                         letters ? lettersMessage : EmptyLettersMessage(format)});
                 up = letters;
                 sent = at;
                 continue;
@@ -81,13 +81,13 @@ std::optional<Letters> ShownLetters(const Frame& frame) {
     return frame.letters;
 }
 
-AnimationPlan PlanFirstPass(const Animation& animation) {
-    return Plan(animation, 0, milliseconds{0}, std::nullopt, milliseconds{0});
+AnimationPlan PlanFirstPass(const Animation& animation, DisplayFormat format) {
+    return Plan(animation, format, 0, milliseconds{0}, std::nullopt, milliseconds{0});
 }
 
 AnimationPlan PlanNextPass(const Animation& animation, const AnimationPlan& previous) {
-    return Plan(animation, previous.pass + 1, previous.start + previous.length, previous.lettersUp,
-                previous.lettersSent);
+    return Plan(animation, previous.format, previous.pass + 1, previous.start + previous.length,
+                previous.lettersUp, previous.lettersSent);
 }
 
 } // namespace display

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "display/animation.h"
+#include "display/display_message.h"
 #include "display/letters.h"
 #include "midi/bytes.h"
 
@@ -59,6 +60,8 @@ struct PlannedMessage {
 
 // One pass through the frames.
 struct AnimationPlan {
+    // The format of the messages.
+    DisplayFormat format = DisplayFormat::Xg;
     // The pass, from 0.
     int pass = 0;
     // When the pass starts and how long it lasts.
@@ -80,9 +83,10 @@ std::chrono::milliseconds AnimationLength(const Animation& animation);
 // The letters a frame shows: none when it has none or an empty text.
 std::optional<Letters> ShownLetters(const Frame& frame);
 
-// The first pass.
-AnimationPlan PlanFirstPass(const Animation& animation);
-// The pass after `previous`, which was planned for the same animation.
+// The first pass, with messages in the format given.
+AnimationPlan PlanFirstPass(const Animation& animation, DisplayFormat format = DisplayFormat::Xg);
+// The pass after `previous`, which was planned for the same animation; in
+// its format.
 AnimationPlan PlanNextPass(const Animation& animation, const AnimationPlan& previous);
 
 } // namespace display

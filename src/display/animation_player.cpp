@@ -15,7 +15,7 @@ AnimationPlayer::~AnimationPlayer() {
     clock_->CancelWake();
 }
 
-bool AnimationPlayer::Play(const Animation& animation, int passes) {
+bool AnimationPlayer::Play(const Animation& animation, int passes, DisplayFormat format) {
     if (AnimationProblem(animation)) {
         return false;
     }
@@ -28,7 +28,7 @@ bool AnimationPlayer::Play(const Animation& animation, int passes) {
         length_ += frame.duration;
     }
     passes_ = std::max(passes, 1);
-    handing_ = PlanFirstPass(animation_);
+    handing_ = PlanFirstPass(animation_, format);
     next_ = 0;
     handedPass_ = 0;
     toldPass_ = 0;

@@ -44,7 +44,8 @@ public:
     // once), or without end while Loop is on; whatever was playing stops
     // first. Refused (false, and nothing changes) when AnimationProblem
     // finds a problem: the caller shows its note.
-    bool Play(const Animation& animation, int passes = 1);
+    // The messages are in the format given.
+    bool Play(const Animation& animation, int passes = 1, DisplayFormat format = DisplayFormat::Xg);
     // Stops at once, also in the middle of a frame: nothing more is handed
     // over. What was handed over already (the messages due within the lead)
     // still goes out. Finished is not emitted.
