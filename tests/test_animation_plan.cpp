@@ -220,9 +220,9 @@ private slots:
                 } else {
                     const auto letters = display::DecodeXgLettersMessage(x.bytes);
                     QVERIFY(letters && reading->letters);
-                    QCOMPARE(reading->letters->letters.Text(),
-                             letters->letters.IsEmpty() ? QStringLiteral(" ")
-                                                        : letters->letters.Text());
+                    QCOMPARE(reading->letters->letters.Text(), letters->letters.IsEmpty()
+                                                                   ? QStringLiteral(" ")
+                                                                   : letters->letters.Text());
                 }
             }
             xg = display::PlanNextPass(animation, xg);
