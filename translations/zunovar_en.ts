@@ -157,6 +157,10 @@
         <source>アニメーションのコマが多すぎます (%1 コマまで)。</source>
         <translation>The animation has too many frames (at most %1).</translation>
     </message>
+    <message>
+        <source>アニメーションになる絵が二つ以上ありません。</source>
+        <translation>It does not hold two or more pictures to make an animation.</translation>
+    </message>
 </context>
 <context>
     <name>files::SongDisplayNote</name>

@@ -137,6 +137,9 @@ QString Sentence(const FileError& e, Words words) {
         return words(QT_TRANSLATE_NOOP("files::FileError",
                                        "アニメーションのコマが多すぎます (%1 コマまで)。"))
             .arg(kMaxImageFrames);
+    case Problem::NotAnAnimation:
+        return words(
+            QT_TRANSLATE_NOOP("files::FileError", "アニメーションになる絵が二つ以上ありません。"));
     }
     return {};
 }

@@ -46,6 +46,8 @@ enum class Problem {
     NotAnImage,         // not an image the program can read (detail: the reader's reason)
     NoImageFrames,      // an image that holds no frame
     TooManyImageFrames, // an animation of more than kMaxImageFrames frames
+    // Animations.
+    NotAnAnimation, // a .syx file or an image with fewer than two pictures
 };
 
 struct FileError {

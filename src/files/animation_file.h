@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "display/animation.h"
+#include "files/file_error.h"
+#include "midi/bytes.h"
+#include "settings/display_format.h"
+
+#include <QString>
+
+#include <optional>
+
+// The display tab's document as an animation: its frames kept in files and
+// read back. A one-frame animation is kept exactly as the one picture of
+// the display tab always was.
+namespace files {
+
+// The .syx bytes of the animation: for each frame in order its picture
+// message, then its letter message (for a frame without letters, the one
+// that clears them). For one frame, DisplayFileBytes of its picture and
+// letters. Durations are not kept.
+xg::Bytes AnimationSyxBytes(const display::Animation& animation, settings::DisplayFormat format);
+
+// The bytes of a Standard MIDI File that plays the animation as the player
+// does: format 0, one track, 480 ticks a quarter note, tempo 120, every
+// message of one pass of the plan (animation_plan.h) at its time, the
+// 2.5 s resends of long frames included, and the end of the track at the
+// end of the last frame. For one frame, the file ExportMidiFile writes.
+xg::Bytes AnimationMidiBytes(const display::Animation& animation, settings::DisplayFormat format);
+
+// Writes the animation as `path`, atomically (see WriteFileAtomically):
+// AnimationMidiBytes for a name ending in .mid or .midi (in any case),
+// AnimationSyxBytes for any other. Nothing when written.
+std::optional<FileError> WriteAnimationFile(const QString& path,
+                                            const display::Animation& animation,
+                                            settings::DisplayFormat format);
+
+// Writes AnimationMidiBytes as `path` whatever its name ("MIDIファイルに書き
+// 出す"). Nothing when written.
+std::optional<FileError> ExportAnimationMidi(const QString& path,
+                                             const display::Animation& animation,
+                                             settings::DisplayFormat format);
+
+// An animation read from a file, with the note the Animation window shows
+// about it (empty when there is nothing to tell).
+struct OpenedAnimation {
+    display::Animation animation;
+    QString note;
+};
+
+// The animation of a file that holds more than one picture: a song
+// (TakenAsMidiFile; ReadMidiAnimationFile), an animated image
+// (ReadImageAnimation), or a .syx file with two or more picture messages
+// (a frame for each picture, with the letters up at that point, each
+// kDefaultFrameDuration long). Errors are those of the readers;
+// NotAnAnimation for a .syx file or an image with fewer than two pictures,
+// which the caller opens as one picture, as always.
+Result<OpenedAnimation> ReadAnimationFile(const QString& path);
+
+} // namespace files
