@@ -215,12 +215,11 @@ private slots:
                                   << "not '-2'";
         QTest::newRow("not a number")
             << QStringList{"--play", "a.mid", "--repeat", "twice"} << 0 << "not 'twice'";
-        QTest::newRow("a fraction") << QStringList{"--play", "a.mid", "--repeat", "1.5"} << 0
-                                    << "not '1.5'";
+        QTest::newRow("a fraction")
+            << QStringList{"--play", "a.mid", "--repeat", "1.5"} << 0 << "not '1.5'";
         QTest::newRow("no value") << QStringList{"--play", "a.mid", "--repeat"} << 0 << "repeat";
-        QTest::newRow("twice")
-            << QStringList{"--repeat", "2", "--play", "a.mid", "--repeat", "2"} << 0
-            << "--repeat is given more than once";
+        QTest::newRow("twice") << QStringList{"--repeat", "2", "--play", "a.mid", "--repeat", "2"}
+                               << 0 << "--repeat is given more than once";
         QTest::newRow("without --play")
             << QStringList{"--image", "a.gif", "--repeat", "2"} << 0 << "--repeat needs --play";
         QTest::newRow("alone") << QStringList{"--repeat", "2"} << 0 << "--repeat needs --play";

@@ -424,8 +424,8 @@ private slots:
     void playRun() {
         QTemporaryDir dir;
         const QString gif = dir.filePath("dots.gif");
-        QVERIFY(WriteFile(gif, testing::Gif(16, 16, {DotFrame(0, 10), DotFrame(1, 25),
-                                                      DotFrame(2, 300)})));
+        QVERIFY(WriteFile(
+            gif, testing::Gif(16, 16, {DotFrame(0, 10), DotFrame(1, 25), DotFrame(2, 300)})));
         RecordingPort port;
         testing::FakePacingClock clock;
         port.clock = &clock;
@@ -465,8 +465,8 @@ private slots:
         }
         QVERIFY(fromFirst[0] < 0);
         const std::vector<qint64> pictures(fromFirst.begin() + 1, fromFirst.end() - 1);
-        QCOMPARE(pictures, std::vector<qint64>({0, 100'000, 350'000, 2'850'000, 3'350'000,
-                                                 3'450'000, 3'700'000}));
+        QCOMPARE(pictures, std::vector<qint64>(
+                               {0, 100'000, 350'000, 2'850'000, 3'350'000, 3'450'000, 3'700'000}));
         // GM System On waits only for the cable to carry the last picture.
         QCOMPARE(fromFirst.back(), 3'700'000 + 56 * 320);
         QCOMPARE(port.Trace().last(), QStringLiteral("drain"));
@@ -496,10 +496,10 @@ private slots:
         // 22.08 ms the first frame's picture and letters take on the cable.
         QTest::newRow("a frame too short for its messages")
             << "letters.mid"
-            << smf::Raw(smf::Song(0, 1000,
-                                  {smf::Track({smf::SysEx(0, smf::XgLetters(0, "HELLO")),
-                                               smf::SysEx(0, picture),
-                                               smf::SysEx(42, display::XgBitmapMessage(Dot(1)))})}))
+            << smf::Raw(smf::Song(
+                   0, 1000,
+                   {smf::Track({smf::SysEx(0, smf::XgLetters(0, "HELLO")), smf::SysEx(0, picture),
+                                smf::SysEx(42, display::XgBitmapMessage(Dot(1)))})}))
             << "コマ 1 は短すぎます (21 ms)";
         QTest::newRow("not an image") << "text.gif" << QByteArray("GIF? no") << "";
         QTest::newRow("missing") << "missing.png" << QByteArray() << "";
@@ -521,8 +521,7 @@ private slots:
         QVERIFY(port.calls.empty());
         QVERIFY(printed.out.isEmpty());
         QCOMPARE(printed.problems.size(), 1);
-        QVERIFY2(printed.problems[0].startsWith(path + ": ") &&
-                     printed.problems[0].contains(says),
+        QVERIFY2(printed.problems[0].startsWith(path + ": ") && printed.problems[0].contains(says),
                  qPrintable(printed.problems[0]));
     }
 
@@ -530,8 +529,9 @@ private slots:
     void failedFrameStopsTheRun() {
         QTemporaryDir dir;
         const QString gif = dir.filePath("dots.gif");
-        QVERIFY(WriteFile(gif, testing::Gif(16, 16, {DotFrame(0, 10), DotFrame(1, 10),
-                                                      DotFrame(2, 10), DotFrame(3, 10)})));
+        QVERIFY(WriteFile(gif, testing::Gif(16, 16,
+                                            {DotFrame(0, 10), DotFrame(1, 10), DotFrame(2, 10),
+                                             DotFrame(3, 10)})));
         RecordingPort port;
         testing::FakePacingClock clock;
         int sends = 0;

@@ -300,8 +300,9 @@ Arguments ParseArguments(const QStringList& arguments) {
                                   .arg(kMaxRepeat)
                                   .arg(repeats.first()));
         }
-        const bool plays = std::any_of(result.request.steps.begin(), result.request.steps.end(),
-                                       [](const Step& step) { return step.kind == Step::Kind::Play; });
+        const bool plays =
+            std::any_of(result.request.steps.begin(), result.request.steps.end(),
+                        [](const Step& step) { return step.kind == Step::Kind::Play; });
         if (!plays) {
             return UsageError(QStringLiteral("--repeat needs --play: it says how many times "
                                              "an animation plays"));

@@ -196,9 +196,8 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
             if (step.animation) {
                 // The player hands its messages over by itself: they are
                 // counted as they go out.
-                transmitter.SetSentSink([&sent](xg::ByteView bytes) {
-                    sent.emplace_back(bytes.begin(), bytes.end());
-                });
+                transmitter.SetSentSink(
+                    [&sent](xg::ByteView bytes) { sent.emplace_back(bytes.begin(), bytes.end()); });
                 const bool played = PlayAnimation(transmitter, *step.animation, request.repeat,
                                                   options.displayFormat, playing);
                 transmitter.SetSentSink({});
