@@ -421,6 +421,8 @@ private slots:
     // from one start, pass after pass with --repeat, the 2.5 s refresh of a
     // long last frame only where another pass follows; the option after it
     // goes out as soon as the last frame's picture has, not after its 3 s.
+    // The first frame starts when the pause after System On has passed, so
+    // that it is not cut short.
     void playRun() {
         QTemporaryDir dir;
         const QString gif = dir.filePath("dots.gif");
@@ -432,13 +434,13 @@ private slots:
         Printed printed;
         cli::RunOptions options;
         options.clock = &clock;
-        cli::Request request{{Text("HI"), Play(gif), kGmOn}, {}};
+        cli::Request request{{Text("HI"), kXgOn, Play(gif), kGmOn}, {}};
         request.repeat = 2;
         QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console(), options),
                  cli::kExitSuccess);
 
         const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"HI"));
-        std::vector<xg::Bytes> sent{letters};
+        std::vector<xg::Bytes> sent{letters, xg::XgSystemOn()};
         for (const int n : {0, 1, 2, 2, 0, 1, 2}) {
             sent.push_back(display::XgBitmapMessage(Dot(n)));
         }
@@ -461,10 +463,11 @@ private slots:
         QCOMPARE(times.size(), sent.size());
         std::vector<qint64> fromFirst;
         for (const xg::PacingTime time : times) {
-            fromFirst.push_back((time - times[1]).count());
+            fromFirst.push_back((time - times[2]).count());
         }
-        QVERIFY(fromFirst[0] < 0);
-        const std::vector<qint64> pictures(fromFirst.begin() + 1, fromFirst.end() - 1);
+        // System On (2.88 ms on the cable) and the 50 ms pause after it.
+        QCOMPARE(fromFirst[1], -52'880);
+        const std::vector<qint64> pictures(fromFirst.begin() + 2, fromFirst.end() - 1);
         QCOMPARE(pictures, std::vector<qint64>(
                                {0, 100'000, 350'000, 2'850'000, 3'350'000, 3'450'000, 3'700'000}));
         // GM System On waits only for the cable to carry the last picture.

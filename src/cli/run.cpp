@@ -14,6 +14,7 @@
 #include "midi/transmitter.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -110,8 +111,26 @@ struct Playing {
 // the last frame is not waited out (nor kept up), as nothing follows it
 // that its length would hold back. A message that fails stops the play
 // (see Run's event sink); false then.
+//
+// The first frame starts when the device may take its first message (after
+// the pause that follows a System On, say), not before: the pacing would
+// hold that message back and cut the frame short.
 bool PlayAnimation(xg::Transmitter& transmitter, const display::Animation& animation, int passes,
-                   settings::DisplayFormat format, Playing& playing) {
+                   settings::DisplayFormat format, const xg::DevicePacing& device,
+                   Playing& playing) {
+    xg::PacingClock& clock = transmitter.Clock();
+    const xg::PacingTime lookahead =
+        transmitter.ScheduleLead() + display::AnimationPlayer::kHandOverMargin;
+    const xg::Bytes& first = display::PlanFirstPass(animation, format).messages.front().bytes;
+    const xg::PacingTime ready =
+        device.EarliestStart(first, clock.Now() + lookahead, transmitter.Pacing());
+    if (ready > clock.Now() + lookahead) {
+        const std::unique_ptr<xg::PacingClock> waiter = clock.Companion();
+        bool woke = false;
+        waiter->WakeAt(ready - lookahead, [&woke] { woke = true; });
+        waiter->RunUntil([&woke] { return woke; });
+    }
+
     display::AnimationPlayer player(transmitter);
     const int lastFrame = static_cast<int>(animation.frames.size()) - 1;
     QObject::connect(&player, &display::AnimationPlayer::FrameStarted, &player,
@@ -172,7 +191,13 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
     // patchbay connects it at once: said once, with the way out.
     bool warnedNobody = false;
     Playing playing;
+    // When the device may take the next message, for the start of an
+    // animation; the run sends to one device.
+    xg::DevicePacing devicePacing;
     transmitter.SetEventSink([&](const xg::SendEvent& event) {
+        if (event.state == xg::SendEvent::State::Sent) {
+            devicePacing.Record(event.bytes, transmitter.Clock().Now(), pacing);
+        }
         if (event.state == xg::SendEvent::State::Failed && playing.player) {
             // The transmitter has told why; what follows is not sent.
             playing.failed = true;
@@ -199,7 +224,7 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
                 transmitter.SetSentSink(
                     [&sent](xg::ByteView bytes) { sent.emplace_back(bytes.begin(), bytes.end()); });
                 const bool played = PlayAnimation(transmitter, *step.animation, request.repeat,
-                                                  options.displayFormat, playing);
+                                                  options.displayFormat, devicePacing, playing);
                 transmitter.SetSentSink({});
                 if (!played) {
                     return false;
