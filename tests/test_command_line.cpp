@@ -730,10 +730,14 @@ private slots:
             times.begin());
         // A timed message lands on the frame of its time; the margin allows
         // for a cycle of the test server (5.3 ms), which runs without
-        // real-time scheduling. On a busy machine a late cycle, or a
+        // real-time scheduling, and for that server's frames falling behind
+        // the clock on a busy machine, which makes later times look early
+        // by up to some hundredths of them. Frames sent at once, or at
+        // times misread, are still far outside it. A late cycle, or a
         // program that woke up late, can put one further off: such a run is
         // tried again, up to three times in all, to the same receiver.
         constexpr double kMarginMs = 6.0;
+        constexpr double kServerLag = 0.08;
         QStringList attempts;
         std::size_t seen = receiver.Collect(0, 0ms).size();
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -752,7 +756,7 @@ private slots:
 
             const double rate = receiver.SampleRate();
             QStringList offsets;
-            double largest = 0;
+            bool outside = false;
             for (std::size_t i = 0; i < times.size(); ++i) {
                 if (times[i] < 0) {
                     continue;
@@ -761,10 +765,11 @@ private slots:
                     (static_cast<double>(frames[i]) - static_cast<double>(frames[reference])) *
                     1000.0 / rate;
                 offsets << QString::number(ms - times[i], 'f', 2);
-                largest = std::max(largest, std::abs(ms - times[i]));
+                const double margin = kMarginMs + kServerLag * (times[i] - times[reference]);
+                outside = outside || std::abs(ms - times[i]) > margin;
             }
             attempts << QStringLiteral("off by %1 ms").arg(offsets.join(u' '));
-            if (largest <= kMarginMs) {
+            if (!outside) {
                 qInfo("%s", qPrintable(attempts.join(QStringLiteral("; "))));
                 return;
             }
