@@ -27,6 +27,9 @@ QStringList Steps(const cli::Request& request) {
         case cli::Step::Kind::Image:
             steps << QStringLiteral("image:") + step.value;
             break;
+        case cli::Step::Kind::Play:
+            steps << QStringLiteral("play:") + step.value;
+            break;
         case cli::Step::Kind::XgSystemOn:
             steps << QStringLiteral("xg-on");
             break;
@@ -102,6 +105,9 @@ private slots:
         QTest::newRow("a value that looks like an option")
             << QStringList{"--text", "--xg-on"} << QStringList{"text:--xg-on"} << "";
         QTest::newRow("an empty text") << QStringList{"--text", ""} << QStringList{"text:"} << "";
+        QTest::newRow("--play among the others")
+            << QStringList{"--xg-on", "--play", "a.mid", "--text", "A", "--play=b.gif"}
+            << QStringList{"xg-on", "play:a.mid", "text:A", "play:b.gif"} << "";
         QTest::newRow("GS Reset among the others")
             << QStringList{"--gs-reset", "--format", "gs", "--text", "A", "--gs-reset"}
             << QStringList{"gs-reset", "text:A", "gs-reset"} << "";
@@ -187,6 +193,53 @@ private slots:
             {storedCable, std::chrono::milliseconds(storedInterval)}, parsed.pacing);
         QCOMPARE(pacing.cablePacing, cable);
         QVERIFY(pacing.sysExInterval == std::chrono::milliseconds(interval));
+    }
+
+    // --repeat, wherever it stands, gives the passes of every --play; it is
+    // refused outside 1 to 1000 and without a --play to repeat.
+    void repeat_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("repeat"); // 0: a usage error
+        QTest::addColumn<QString>("says");
+        QTest::newRow("without it: once") << QStringList{"--play", "a.mid"} << 1 << "";
+        QTest::newRow("before --play")
+            << QStringList{"--repeat", "3", "--play", "a.gif"} << 3 << "";
+        QTest::newRow("the most, with blanks")
+            << QStringList{"--play", "a.mid", "--repeat= 1000"} << 1000 << "";
+        QTest::newRow("once, said") << QStringList{"--play", "a.mid", "--repeat", "1"} << 1 << "";
+        QTest::newRow("zero") << QStringList{"--play", "a.mid", "--repeat", "0"} << 0
+                              << "from 1 to 1000, not '0'";
+        QTest::newRow("too many") << QStringList{"--play", "a.mid", "--repeat", "1001"} << 0
+                                  << "not '1001'";
+        QTest::newRow("negative") << QStringList{"--play", "a.mid", "--repeat", "-2"} << 0
+                                  << "not '-2'";
+        QTest::newRow("not a number")
+            << QStringList{"--play", "a.mid", "--repeat", "twice"} << 0 << "not 'twice'";
+        QTest::newRow("a fraction")
+            << QStringList{"--play", "a.mid", "--repeat", "1.5"} << 0 << "not '1.5'";
+        QTest::newRow("no value") << QStringList{"--play", "a.mid", "--repeat"} << 0 << "repeat";
+        QTest::newRow("twice") << QStringList{"--repeat", "2", "--play", "a.mid", "--repeat", "2"}
+                               << 0 << "--repeat is given more than once";
+        QTest::newRow("without --play")
+            << QStringList{"--image", "a.gif", "--repeat", "2"} << 0 << "--repeat needs --play";
+        QTest::newRow("alone") << QStringList{"--repeat", "2"} << 0 << "--repeat needs --play";
+        QTest::newRow("--play without a file") << QStringList{"--play"} << 0 << "play";
+    }
+    void repeat() {
+        QFETCH(QStringList, options);
+        QFETCH(int, repeat);
+        QFETCH(QString, says);
+        const cli::Arguments parsed = Parse(options);
+        if (repeat == 0) {
+            QCOMPARE(int(parsed.mode), int(cli::Arguments::Mode::UsageError));
+            QVERIFY2(parsed.error.contains(says), qPrintable(parsed.error));
+            return;
+        }
+        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+        QCOMPARE(int(parsed.mode), int(cli::Arguments::Mode::Run));
+        QCOMPARE(parsed.request.repeat, repeat);
+        QCOMPARE(Steps(parsed.request).size(), 1);
+        QVERIFY(Steps(parsed.request).first().startsWith(QStringLiteral("play:a.")));
     }
 
     void usageErrors() {

@@ -12,8 +12,10 @@
 #include "midi/system_on.h"
 #include "support/byte_text.h"
 #include "support/fake_pacing_clock.h"
+#include "support/gif_writer.h"
 #include "support/non_regular_files.h"
 #include "support/recording_port.h"
+#include "support/smf_writer.h"
 
 #include <QFile>
 #include <QImage>
@@ -46,6 +48,9 @@ cli::Step Send(const QString& path) {
 cli::Step Image(const QString& path) {
     return {cli::Step::Kind::Image, path};
 }
+cli::Step Play(const QString& path) {
+    return {cli::Step::Kind::Play, path};
+}
 cli::Step Text(const QString& letters) {
     return {cli::Step::Kind::Text, letters};
 }
@@ -56,6 +61,19 @@ const cli::Step kList{cli::Step::Kind::ListDevices, {}};
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A 16 x 16 GIF frame with one dark dot at (n, n).
+testing::GifFrame DotFrame(int n, int delayHundredths) {
+    std::vector<bool> pixels(256, false);
+    pixels[static_cast<std::size_t>(n * 16 + n)] = true;
+    return {pixels, delayHundredths};
+}
+
+display::Picture Dot(int n) {
+    display::Picture dots;
+    dots.SetDot(n, n, true);
+    return dots;
 }
 
 } // namespace
@@ -397,6 +415,140 @@ private slots:
         QCOMPARE(printed.out, QStringList{xg::EchoText(xg::XgSystemOn())});
         QCOMPARE(printed.problems.size(), 1);
         QVERIFY(told.isEmpty());
+    }
+
+    // --play between two other options: every frame's picture at its time
+    // from one start, pass after pass with --repeat, the 2.5 s refresh of a
+    // long last frame only where another pass follows; the option after it
+    // goes out as soon as the last frame's picture has, not after its 3 s.
+    // The first frame starts when the pause after System On has passed, so
+    // that it is not cut short.
+    void playRun() {
+        QTemporaryDir dir;
+        const QString gif = dir.filePath("dots.gif");
+        QVERIFY(WriteFile(
+            gif, testing::Gif(16, 16, {DotFrame(0, 10), DotFrame(1, 25), DotFrame(2, 300)})));
+        RecordingPort port;
+        testing::FakePacingClock clock;
+        port.clock = &clock;
+        Printed printed;
+        cli::RunOptions options;
+        options.clock = &clock;
+        cli::Request request{{Text("HI"), kXgOn, Play(gif), kGmOn}, {}};
+        request.repeat = 2;
+        QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console(), options),
+                 cli::kExitSuccess);
+
+        const xg::Bytes letters = display::XgLettersMessage(display::Letters(u"HI"));
+        std::vector<xg::Bytes> sent{letters, xg::XgSystemOn()};
+        for (const int n : {0, 1, 2, 2, 0, 1, 2}) {
+            sent.push_back(display::XgBitmapMessage(Dot(n)));
+        }
+        sent.push_back(xg::GmSystemOn());
+        QCOMPARE(port.Sent(), sent);
+        QStringList echoes;
+        for (const xg::Bytes& message : sent) {
+            echoes << xg::EchoText(message);
+        }
+        QCOMPARE(printed.out, echoes);
+        QVERIFY(printed.problems.isEmpty());
+
+        // Microseconds from the first picture, when each message is to leave.
+        std::vector<xg::PacingTime> times;
+        for (const RecordingPort::Call& call : port.calls) {
+            if (call.kind == RecordingPort::Call::Kind::Send) {
+                times.push_back(call.at.value_or(*call.when));
+            }
+        }
+        QCOMPARE(times.size(), sent.size());
+        std::vector<qint64> fromFirst;
+        for (const xg::PacingTime time : times) {
+            fromFirst.push_back((time - times[2]).count());
+        }
+        // System On (2.88 ms on the cable) and the 50 ms pause after it.
+        QCOMPARE(fromFirst[1], -52'880);
+        const std::vector<qint64> pictures(fromFirst.begin() + 2, fromFirst.end() - 1);
+        QCOMPARE(pictures, std::vector<qint64>(
+                               {0, 100'000, 350'000, 2'850'000, 3'350'000, 3'450'000, 3'700'000}));
+        // GM System On waits only for the cable to carry the last picture.
+        QCOMPARE(fromFirst.back(), 3'700'000 + 56 * 320);
+        QCOMPARE(port.Trace().last(), QStringLiteral("drain"));
+    }
+
+    // A --play file that cannot be played, wherever it stands, sends
+    // nothing, and is named with the reason.
+    void unplayableFileSendsNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("says"); // as written, Japanese
+        namespace smf = testing::smf;
+        const xg::Bytes picture = display::XgBitmapMessage(Dot(0));
+        QTest::newRow("a song without display messages")
+            << "notes.mid"
+            << smf::Raw(smf::Song(0, 480, {smf::Track({smf::NoteOn(0, 60), smf::NoteOn(480, 62)})}))
+            << "";
+        // 480 ticks a quarter note at 120 a minute: 10 ticks are 10.4 ms,
+        // less than any frame may last.
+        QTest::newRow("a frame below 20 ms")
+            << "fast.mid"
+            << smf::Raw(smf::Song(0, 480,
+                                  {smf::Track({smf::SysEx(0, picture),
+                                               smf::SysEx(10, display::XgBitmapMessage(Dot(1)))})}))
+            << "コマ 1 の長さ (10 ms) が範囲を外れています";
+        // 1,000 ticks a quarter note: 42 ticks are 21 ms, less than the
+        // 22.08 ms the first frame's picture and letters take on the cable.
+        QTest::newRow("a frame too short for its messages")
+            << "letters.mid"
+            << smf::Raw(smf::Song(
+                   0, 1000,
+                   {smf::Track({smf::SysEx(0, smf::XgLetters(0, "HELLO")), smf::SysEx(0, picture),
+                                smf::SysEx(42, display::XgBitmapMessage(Dot(1)))})}))
+            << "コマ 1 は短すぎます (21 ms)";
+        QTest::newRow("not an image") << "text.gif" << QByteArray("GIF? no") << "";
+        QTest::newRow("missing") << "missing.png" << QByteArray() << "";
+    }
+    void unplayableFileSendsNothing() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (name != u"missing.png") {
+            QVERIFY(WriteFile(path, content));
+        }
+        RecordingPort port;
+        Printed printed;
+        const cli::Request request{{kXgOn, Play(path), Text("X")}, {}};
+        QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console()),
+                 cli::kExitFailure);
+        QVERIFY(port.calls.empty());
+        QVERIFY(printed.out.isEmpty());
+        QCOMPARE(printed.problems.size(), 1);
+        QVERIFY2(printed.problems[0].startsWith(path + ": ") && printed.problems[0].contains(says),
+                 qPrintable(printed.problems[0]));
+    }
+
+    // A frame's message that does not go out stops the play and the run.
+    void failedFrameStopsTheRun() {
+        QTemporaryDir dir;
+        const QString gif = dir.filePath("dots.gif");
+        QVERIFY(WriteFile(gif, testing::Gif(16, 16,
+                                            {DotFrame(0, 10), DotFrame(1, 10), DotFrame(2, 10),
+                                             DotFrame(3, 10)})));
+        RecordingPort port;
+        testing::FakePacingClock clock;
+        int sends = 0;
+        port.onSend = [&] { port.sendFails = sends++ == 1; };
+        Printed printed;
+        cli::RunOptions options;
+        options.clock = &clock;
+        QCOMPARE(cli::Run({{Play(gif), kGmOn}, {}}, port, xg::DeviceChoice(0), printed.Console(),
+                          options),
+                 cli::kExitFailure);
+        QCOMPARE(port.Sent(), std::vector<xg::Bytes>({display::XgBitmapMessage(Dot(0)),
+                                                      display::XgBitmapMessage(Dot(1))}));
+        QCOMPARE(printed.out, QStringList{xg::EchoText(display::XgBitmapMessage(Dot(0)))});
+        QCOMPARE(printed.problems.size(), 1);
     }
 
     // Listing sends nothing and needs no drain.

@@ -9,8 +9,10 @@
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "support/byte_text.h"
+#include "support/gif_writer.h"
 #include "support/jack_server.h"
 #include "support/non_regular_files.h"
+#include "support/smf_writer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -30,6 +33,7 @@ using testing::JackServer;
 using testing::UniqueClientName;
 
 Q_DECLARE_METATYPE(std::vector<xg::Bytes>)
+Q_DECLARE_METATYPE(std::vector<int>)
 
 using testing::Raw;
 
@@ -107,12 +111,55 @@ xg::Bytes FramedPictureMessage() {
     return display::XgBitmapMessage(FramedDots());
 }
 
+// The pictures of the animations --play plays: a short bar in row n.
+display::Picture Bar(int n) {
+    display::Picture dots;
+    for (int column = 0; column <= n; ++column) {
+        dots.SetDot(column, n, true);
+    }
+    return dots;
+}
+
+// A song of format 1 whose first track shows five pictures, the first with
+// the letters "HELLO", 120, 200, 80 and 300 ms apart (1,000 ticks a
+// quarter note at 120 a minute: half a millisecond a tick); its second
+// track plays notes, which --play does not send.
+QByteArray FivePictureSong() {
+    namespace smf = testing::smf;
+    return smf::Raw(
+        smf::Song(1, 1000,
+                  {smf::Track({smf::SysEx(0, display::XgLettersMessage(display::Letters(u"HELLO"))),
+                               smf::SysEx(0, display::XgBitmapMessage(Bar(0))),
+                               smf::SysEx(240, display::XgBitmapMessage(Bar(1))),
+                               smf::SysEx(400, display::XgBitmapMessage(Bar(2))),
+                               smf::SysEx(160, display::XgBitmapMessage(Bar(3))),
+                               smf::SysEx(600, display::XgBitmapMessage(Bar(4)))}),
+                   smf::Track({smf::NoteOn(0, 60), smf::NoteOn(500, 62)})}));
+}
+
+// An animated GIF of four pictures shown 100, 250, 150 and 300 ms.
+QByteArray FourPictureGif() {
+    std::vector<testing::GifFrame> frames;
+    const int delays[] = {10, 25, 15, 30};
+    for (int n = 0; n < 4; ++n) {
+        std::vector<bool> pixels(256, false);
+        for (int column = 0; column <= n; ++column) {
+            pixels[std::size_t(n * 16 + column)] = true;
+        }
+        frames.push_back({pixels, delays[n]});
+    }
+    return testing::Gif(16, 16, frames);
+}
+
 } // namespace
 
 class CommandLineTest : public QObject {
     Q_OBJECT
 
     JackServer server_;
+    // The server's cycles are of 256 frames (for the animations, which come
+    // last) rather than 128.
+    bool longCycles_ = false;
     QTemporaryDir folder_; // the program's copy, its Data.ini, the test's files
     QString program_;
     std::unique_ptr<JackReceiver> first_;
@@ -222,9 +269,9 @@ private slots:
         const Finished help = Run({"--help"});
         QCOMPARE(help.status, 0);
         const QString text = help.out.join(u'\n');
-        for (const char* option :
-             {"--list-devices", "--send", "--text", "--image", "--xg-on", "--gm-on", "--gs-reset",
-              "--format", "--device", "--version", "--interval", "--no-pacing"}) {
+        for (const char* option : {"--list-devices", "--send", "--text", "--image", "--play",
+                                   "--repeat", "--xg-on", "--gm-on", "--gs-reset", "--format",
+                                   "--device", "--version", "--interval", "--no-pacing"}) {
             QVERIFY2(text.contains(QLatin1String(option)), option);
         }
     }
@@ -591,6 +638,144 @@ private slots:
                      .arg(pianoName));
         QVERIFY(first_->CollectAndLinger(0, 200ms).empty());
         QVERIFY(second_->CollectAndLinger(0, 200ms).empty());
+    }
+
+    // --play sends every display message of a song, or every frame of an
+    // animated image, at its time, through the device chosen, in the order
+    // of the options and as often as --repeat says. The times are those
+    // the receiver saw, from the first message whose time is checked.
+    void playArrivesAtItsTimes_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<std::vector<xg::Bytes>>("messages");
+        QTest::addColumn<std::vector<int>>("times"); // ms; -1: not checked
+        const auto xgPictures = [](std::initializer_list<int> bars) {
+            std::vector<xg::Bytes> messages;
+            for (const int n : bars) {
+                messages.push_back(display::XgBitmapMessage(Bar(n)));
+            }
+            return messages;
+        };
+        const xg::Bytes hello = display::XgLettersMessage(display::Letters(u"HELLO"));
+        // The picture of a frame goes out first, its letters right behind
+        // it. They go again with the last picture, which lasts 3 s (the
+        // last frame of a song): they would be gone before its end.
+        QTest::newRow("a song's display messages")
+            << QStringList{"--play", "five.mid"}
+            << std::vector<xg::Bytes>{display::XgBitmapMessage(Bar(0)),
+                                      hello,
+                                      display::XgBitmapMessage(Bar(1)),
+                                      display::XgBitmapMessage(Bar(2)),
+                                      display::XgBitmapMessage(Bar(3)),
+                                      display::XgBitmapMessage(Bar(4)),
+                                      hello}
+            << std::vector<int>{0, -1, 120, 320, 400, 700, -1};
+        QTest::newRow("an animated GIF among other options")
+            << QStringList{"--xg-on", "--play", "four.gif", "--text", "BYE"} <<
+            [&] {
+                std::vector<xg::Bytes> messages{xg::XgSystemOn()};
+                for (const xg::Bytes& picture : xgPictures({0, 1, 2, 3})) {
+                    messages.push_back(picture);
+                }
+                messages.push_back(display::XgLettersMessage(display::Letters(u"BYE")));
+                return messages;
+            }()
+            << std::vector<int>{-1, 0, 100, 350, 500, -1};
+        QTest::newRow("--repeat 2") << QStringList{"--play", "four.gif", "--repeat", "2"}
+                                    << xgPictures({0, 1, 2, 3, 0, 1, 2, 3})
+                                    << std::vector<int>{0, 100, 350, 500, 800, 900, 1150, 1300};
+        // The song's XG messages, played to a GS module: its letters wait
+        // for the 40 ms that GS Data Sets keep apart.
+        QTest::newRow("--format gs")
+            << QStringList{"--format", "gs", "--play", "five.mid"}
+            << std::vector<xg::Bytes>{display::GsDotMessage(Bar(0)),
+                                      display::GsLettersMessage(display::Letters(u"HELLO")),
+                                      display::GsDotMessage(Bar(1)),
+                                      display::GsDotMessage(Bar(2)),
+                                      display::GsDotMessage(Bar(3)),
+                                      display::GsDotMessage(Bar(4)),
+                                      display::GsLettersMessage(display::Letters(u"HELLO"))}
+            << std::vector<int>{0, -1, 120, 320, 400, 700, -1};
+    }
+    void playArrivesAtItsTimes() {
+        QFETCH(QStringList, options);
+        QFETCH(std::vector<xg::Bytes>, messages);
+        QFETCH(std::vector<int>, times);
+        // The server of cycles of 128 frames, busy with twice the cycles,
+        // falls behind the clock on a loaded machine, which makes what it
+        // carries look early by as much as a tenth: from here on the server
+        // runs cycles of 256 frames, as the other tests of animations do.
+        // (One process reaches one JACK server at a time: the old one goes
+        // first, with its clients.)
+        if (!longCycles_) {
+            first_.reset();
+            second_.reset();
+            piano_.reset();
+            server_.Stop();
+            qputenv("ZUNOVAR_JACK_PERIOD", "256");
+            const QString error = server_.Start();
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            longCycles_ = true;
+            NewReceivers();
+        }
+        JackReceiver& receiver = *second_;
+        QVERIFY(WriteFile(folder_.filePath("five.mid"), FivePictureSong()));
+        QVERIFY(WriteFile(folder_.filePath("four.gif"), FourPictureGif()));
+        for (QString& option : options) {
+            if (option.contains(u'.')) {
+                option = folder_.filePath(option);
+            }
+        }
+        const auto reference = static_cast<std::size_t>(
+            std::find_if(times.begin(), times.end(), [](int time) { return time >= 0; }) -
+            times.begin());
+        // A timed message lands on the frame of its time; the margin allows
+        // for a cycle of the test server (5.3 ms), which runs without
+        // real-time scheduling, and for that server's frames falling behind
+        // the clock on a busy machine, which makes later times look early
+        // by up to some hundredths of them. Frames sent at once, or at
+        // times misread, are still far outside it. A late cycle, or a
+        // program that woke up late, can put one further off: such a run is
+        // tried again, up to three times in all, to the same receiver.
+        constexpr double kMarginMs = 6.0;
+        constexpr double kServerLag = 0.08;
+        QStringList attempts;
+        std::size_t seen = receiver.Collect(0, 0ms).size();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const Finished run = Run(QStringList{"--device", receiver.PortName()} + options);
+            QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+            QCOMPARE(run.status, 0);
+            QCOMPARE(run.out, Echoes(messages));
+            const std::vector<xg::Bytes> all =
+                receiver.CollectAndLinger(seen + messages.size(), 10s);
+            const auto from = static_cast<std::ptrdiff_t>(std::min(seen, all.size()));
+            const std::vector<xg::Bytes> arrived(all.begin() + from, all.end());
+            const std::vector<std::uint32_t> frames(receiver.FrameTimes().begin() + from,
+                                                    receiver.FrameTimes().end());
+            seen = all.size();
+            QCOMPARE(arrived, messages);
+
+            const double rate = receiver.SampleRate();
+            QStringList offsets;
+            bool outside = false;
+            for (std::size_t i = 0; i < times.size(); ++i) {
+                if (times[i] < 0) {
+                    continue;
+                }
+                const double ms =
+                    (static_cast<double>(frames[i]) - static_cast<double>(frames[reference])) *
+                    1000.0 / rate;
+                offsets << QString::number(ms - times[i], 'f', 2);
+                const double margin = kMarginMs + kServerLag * (times[i] - times[reference]);
+                outside = outside || std::abs(ms - times[i]) > margin;
+            }
+            attempts << QStringLiteral("off by %1 ms").arg(offsets.join(u' '));
+            if (!outside) {
+                qInfo("%s", qPrintable(attempts.join(QStringLiteral("; "))));
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("not at their times: ") +
+                         attempts.join(QStringLiteral("; "))));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <map>
 
 namespace cli {
@@ -18,6 +19,8 @@ const QString kListDevices = QStringLiteral("list-devices");
 const QString kSend = QStringLiteral("send");
 const QString kText = QStringLiteral("text");
 const QString kImage = QStringLiteral("image");
+const QString kPlay = QStringLiteral("play");
+const QString kRepeat = QStringLiteral("repeat");
 const QString kXgOn = QStringLiteral("xg-on");
 const QString kGmOn = QStringLiteral("gm-on");
 const QString kGsReset = QStringLiteral("gs-reset");
@@ -34,6 +37,7 @@ const std::map<QString, Step::Kind>& StepOptions() {
         {kSend, Step::Kind::SendFile},
         {kText, Step::Kind::Text},
         {kImage, Step::Kind::Image},
+        {kPlay, Step::Kind::Play},
         {kXgOn, Step::Kind::XgSystemOn},
         {kGmOn, Step::Kind::GmSystemOn},
         {kGsReset, Step::Kind::GsReset},
@@ -75,13 +79,27 @@ void AddOptions(QCommandLineParser& parser) {
          QStringLiteral("Sends an image (PNG, BMP, GIF, JPEG, ...) as the display's 16 x 16 "
                         "picture, converted as the window's image import does."),
          QStringLiteral("file")});
+    parser.addOption(
+        {kPlay,
+         QStringLiteral("Plays a display animation: the display messages of a MIDI file (.mid) "
+                        "at their times in the song, or the frames of an animated image (GIF, "
+                        "PNG) at their delays, as the Animation window plays them. The next "
+                        "option acts once the last frame has gone out. A file without display "
+                        "messages, or with a frame too short for its messages on a MIDI cable, "
+                        "sends nothing."),
+         QStringLiteral("file")});
+    parser.addOption(
+        {kRepeat,
+         QStringLiteral("Plays each --play animation N times in a row (1 to 1000; 1 without it)."),
+         QStringLiteral("N")});
     parser.addOption({kXgOn, QStringLiteral("Sends XG System On.")});
     parser.addOption({kGmOn, QStringLiteral("Sends GM System On.")});
     parser.addOption({kGsReset, QStringLiteral("Sends GS Reset.")});
     parser.addOption(
         {kFormat,
-         QStringLiteral("The display messages --text and --image send: xg for an XG module, gs "
-                        "for a GS module. Without it, the format chosen in the window."),
+         QStringLiteral("The display messages --text, --image and --play send: xg for an XG "
+                        "module, gs for a GS module. Without it, the format chosen in the "
+                        "window."),
          QStringLiteral("xg|gs")});
     parser.addOption(
         {kDevice,
@@ -209,7 +227,7 @@ Arguments ParseArguments(const QStringList& arguments) {
         }
         Step step{kind->second, {}};
         if (kind->second == Step::Kind::SendFile || kind->second == Step::Kind::Text ||
-            kind->second == Step::Kind::Image) {
+            kind->second == Step::Kind::Image || kind->second == Step::Kind::Play) {
             step.value = parser.values(name).at(valuesUsed[name]++);
         }
         if (step.kind == Step::Kind::Text) {
@@ -269,6 +287,28 @@ Arguments ParseArguments(const QStringList& arguments) {
         }
         result.pacing.intervalMs = milliseconds;
     }
+    const QStringList repeats = parser.values(kRepeat);
+    if (repeats.size() > 1) {
+        return UsageError(QStringLiteral("--repeat is given more than once"));
+    }
+    if (!repeats.isEmpty()) {
+        bool number = false;
+        const int passes = repeats.first().trimmed().toInt(&number);
+        if (!number || passes < 1 || passes > kMaxRepeat) {
+            return UsageError(QStringLiteral("--repeat takes a number of times from 1 to %1, "
+                                             "not '%2'")
+                                  .arg(kMaxRepeat)
+                                  .arg(repeats.first()));
+        }
+        const bool plays =
+            std::any_of(result.request.steps.begin(), result.request.steps.end(),
+                        [](const Step& step) { return step.kind == Step::Kind::Play; });
+        if (!plays) {
+            return UsageError(QStringLiteral("--repeat needs --play: it says how many times "
+                                             "an animation plays"));
+        }
+        result.request.repeat = passes;
+    }
     result.pacing.noPacing = parser.isSet(kNoPacing);
     if (result.request.steps.empty()) {
         if (!result.request.device && !result.request.format && !result.pacing.intervalMs &&
@@ -282,7 +322,8 @@ Arguments ParseArguments(const QStringList& arguments) {
                                : result.pacing.intervalMs ? QStringLiteral("--interval")
                                                           : QStringLiteral("--no-pacing");
         return UsageError(QStringLiteral("%1 needs something to do: --list-devices, --send, "
-                                         "--text, --image, --xg-on, --gm-on or --gs-reset")
+                                         "--text, --image, --play, --xg-on, --gm-on or "
+                                         "--gs-reset")
                               .arg(option));
     }
     result.mode = Arguments::Mode::Run;

@@ -16,6 +16,8 @@ namespace cli {
 
 // The longest --interval, in milliseconds.
 inline constexpr int kMaxIntervalMs = 60'000;
+// The most passes --repeat asks for.
+inline constexpr int kMaxRepeat = 1000;
 
 // Exit statuses.
 inline constexpr int kExitSuccess = 0;
@@ -24,10 +26,10 @@ inline constexpr int kExitUsage = 2;   // the arguments themselves are wrong
 
 // One thing to do, in the order the options stand.
 struct Step {
-    enum class Kind { ListDevices, SendFile, Text, Image, XgSystemOn, GmSystemOn, GsReset };
+    enum class Kind { ListDevices, SendFile, Text, Image, Play, XgSystemOn, GmSystemOn, GsReset };
     Kind kind;
-    // The file of SendFile and Image; the display letters of Text, with '\n'
-    // for a line break.
+    // The file of SendFile, Image and Play; the display letters of Text,
+    // with '\n' for a line break.
     QString value;
 
     bool operator==(const Step&) const = default;
@@ -38,9 +40,11 @@ struct Request {
     std::vector<Step> steps;
     // --device as given: a number as in Data.ini, or (part of) a name.
     std::optional<QString> device;
-    // --format: the messages --text and --image send, in place of the
-    // format chosen in the window.
+    // --format: the messages --text, --image and --play send, in place of
+    // the format chosen in the window.
     std::optional<settings::DisplayFormat> format = std::nullopt;
+    // --repeat: how many times each --play plays its animation.
+    int repeat = 1;
 
     bool operator==(const Request&) const = default;
 };

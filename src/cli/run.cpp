@@ -2,6 +2,9 @@
 #include "cli/run.h"
 
 #include "cli/device_match.h"
+#include "cli/play_file.h"
+#include "display/animation_edit.h"
+#include "display/animation_player.h"
 #include "display/display_message.h"
 #include "display/letters.h"
 #include "files/image_import.h"
@@ -11,16 +14,20 @@
 #include "midi/transmitter.h"
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace cli {
 
 namespace {
 
-// A step made ready: its messages, or the device list.
+// A step made ready: its messages, the device list, or the animation to
+// play.
 struct Prepared {
     bool listDevices = false;
     std::vector<xg::Bytes> messages;
+    std::optional<display::Animation> animation;
 };
 
 // In the language installed for the run, as the window tells it.
@@ -55,6 +62,21 @@ bool Prepare(const Step& step, settings::DisplayFormat format, const Console& co
         prepared.messages = {display::PictureMessage(format, picture.value())};
         return true;
     }
+    case Step::Kind::Play: {
+        const auto animation = ReadPlayFile(step.value);
+        if (!animation.ok()) {
+            console.problem(FileProblem(step.value, animation.error()));
+            return false;
+        }
+        // A frame the module could not show refuses the whole file, as the
+        // Animation window refuses to play it.
+        if (const auto problem = display::AnimationProblem(animation.value())) {
+            console.problem(QStringLiteral("%1: %2").arg(step.value, *problem));
+            return false;
+        }
+        prepared.animation = animation.value();
+        return true;
+    }
     case Step::Kind::Text:
         prepared.messages = {display::LettersMessage(format, display::Letters(step.value))};
         return true;
@@ -76,6 +98,53 @@ void ListDevices(xg::OutputPort& port, const Console& console) {
     for (qsizetype entry = 0; entry < devices.size(); ++entry) {
         console.out(QStringLiteral("%1\t%2").arg(entry - 1).arg(devices.at(entry)));
     }
+}
+
+// An animation being played, and whether a message of it failed.
+struct Playing {
+    display::AnimationPlayer* player = nullptr;
+    bool failed = false;
+};
+
+// Plays the animation `passes` times, each message echoed when it is
+// handed over, and returns once the last frame's messages have gone out:
+// the last frame is not waited out (nor kept up), as nothing follows it
+// that its length would hold back. A message that fails stops the play
+// (see Run's event sink); false then.
+//
+// The first frame starts when the device may take its first message (after
+// the pause that follows a System On, say), not before: the pacing would
+// hold that message back and cut the frame short.
+bool PlayAnimation(xg::Transmitter& transmitter, const display::Animation& animation, int passes,
+                   settings::DisplayFormat format, const xg::DevicePacing& device,
+                   Playing& playing) {
+    xg::PacingClock& clock = transmitter.Clock();
+    const xg::PacingTime lookahead =
+        transmitter.ScheduleLead() + display::AnimationPlayer::kHandOverMargin;
+    const xg::Bytes& first = display::PlanFirstPass(animation, format).messages.front().bytes;
+    const xg::PacingTime ready =
+        device.EarliestStart(first, clock.Now() + lookahead, transmitter.Pacing());
+    if (ready > clock.Now() + lookahead) {
+        const std::unique_ptr<xg::PacingClock> waiter = clock.Companion();
+        bool woke = false;
+        waiter->WakeAt(ready - lookahead, [&woke] { woke = true; });
+        waiter->RunUntil([&woke] { return woke; });
+    }
+
+    display::AnimationPlayer player(transmitter);
+    const int lastFrame = static_cast<int>(animation.frames.size()) - 1;
+    QObject::connect(&player, &display::AnimationPlayer::FrameStarted, &player,
+                     [&player, lastFrame, passes](int frame, int pass) {
+                         if (pass == passes - 1 && frame == lastFrame) {
+                             player.Stop();
+                         }
+                     });
+    playing = {&player, false};
+    // Play refuses only what AnimationProblem finds, which Prepare has ruled out.
+    const bool finished = player.Play(animation, passes, format) && !playing.failed &&
+                          player.WaitUntilFinished() && !playing.failed;
+    playing.player = nullptr;
+    return finished;
 }
 
 } // namespace
@@ -121,7 +190,19 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
     // The run's mapper port is new, so nothing is connected to it unless a
     // patchbay connects it at once: said once, with the way out.
     bool warnedNobody = false;
+    Playing playing;
+    // When the device may take the next message, for the start of an
+    // animation; the run sends to one device.
+    xg::DevicePacing devicePacing;
     transmitter.SetEventSink([&](const xg::SendEvent& event) {
+        if (event.state == xg::SendEvent::State::Sent) {
+            devicePacing.Record(event.bytes, transmitter.Clock().Now(), pacing);
+        }
+        if (event.state == xg::SendEvent::State::Failed && playing.player) {
+            // The transmitter has told why; what follows is not sent.
+            playing.failed = true;
+            playing.player->Stop();
+        }
         if (event.reachedNobody && !warnedNobody) {
             warnedNobody = true;
             console.problem(QStringLiteral("nothing is connected to the MIDI Mapper port \"%1\", "
@@ -136,6 +217,18 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
         for (const Prepared& step : steps) {
             if (step.listDevices) {
                 ListDevices(port, console);
+            }
+            if (step.animation) {
+                // The player hands its messages over by itself: they are
+                // counted as they go out.
+                transmitter.SetSentSink(
+                    [&sent](xg::ByteView bytes) { sent.emplace_back(bytes.begin(), bytes.end()); });
+                const bool played = PlayAnimation(transmitter, *step.animation, request.repeat,
+                                                  options.displayFormat, devicePacing, playing);
+                transmitter.SetSentSink({});
+                if (!played) {
+                    return false;
+                }
             }
             for (const xg::Bytes& message : step.messages) {
                 sent.push_back(message);

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/play_file.h"
+
+#include "files/image_import.h"
+#include "files/midi_song.h"
+
+namespace cli {
+
+files::Result<display::Animation> ReadPlayFile(const QString& path) {
+    if (files::TakenAsMidiFile(path)) {
+        const files::Result<files::MidiSong> song = files::ReadMidiAnimationFile(path);
+        if (!song.ok()) {
+            return song.error();
+        }
+        return song.value().display.animation;
+    }
+    return files::ReadImageAnimation(path);
+}
+
+} // namespace cli
