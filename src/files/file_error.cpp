@@ -155,17 +155,16 @@ QString Sentence(const FileError& e, Words words) {
             .arg(kMostSongBars)
             .arg(kMostSongBeats);
     case Problem::BeatPastBar:
-        return words(QT_TRANSLATE_NOOP("files::FileError",
-                                       "「%1」: その小節の拍は %2 までです。"))
+        return words(QT_TRANSLATE_NOOP("files::FileError", "「%1」: その小節の拍は %2 までです。"))
             .arg(e.detail)
             .arg(e.byte);
     case Problem::SongTimePastEnd:
         return words(QT_TRANSLATE_NOOP("files::FileError", "「%1」は曲の終わりより後です。"))
             .arg(e.detail);
     case Problem::OutputIsSong:
-        return words(QT_TRANSLATE_NOOP("files::FileError",
-                                       "書き出し先が曲のファイルそのものです。曲は書き換えないので、"
-                                       "別のファイルを指定してください。"));
+        return words(QT_TRANSLATE_NOOP(
+            "files::FileError", "書き出し先が曲のファイルそのものです。曲は書き換えないので、"
+                                "別のファイルを指定してください。"));
     case Problem::DamagedSong:
         if (e.offset < 0) {
             return words(QT_TRANSLATE_NOOP(

@@ -114,7 +114,8 @@ BarStart BarBeatTick(const SongLayout& layout, int bar, int beat) {
             inThisOne = bar < firstBar + bars;
         }
         if (inThisOne) {
-            const double beats = static_cast<double>(bar - firstBar) * signature.numerator + beat - 1;
+            const double beats =
+                static_cast<double>(bar - firstBar) * signature.numerator + beat - 1;
             return BarStart{signature.tick + std::llround(beats * beatTicks), signature.numerator};
         }
         firstBar += static_cast<int>(bars);
@@ -301,8 +302,7 @@ Result<xg::Bytes> AddAnimationToSong(xg::ByteView song, const display::Animation
     return AddToReadSong(song, read.value(), animation, startTick, format);
 }
 
-std::optional<FileError> AddAnimationToSongFile(const QString& songPath,
-                                                const QString& outputPath,
+std::optional<FileError> AddAnimationToSongFile(const QString& songPath, const QString& outputPath,
                                                 const display::Animation& animation,
                                                 const SongTime& at,
                                                 settings::DisplayFormat format) {
@@ -336,9 +336,8 @@ std::optional<FileError> AddAnimationToSongFile(const QString& songPath,
         return result.error();
     }
     const xg::Bytes& out = result.value();
-    return WriteFileAtomically(outputPath,
-                               QByteArray(reinterpret_cast<const char*>(out.data()),
-                                          static_cast<qsizetype>(out.size())));
+    return WriteFileAtomically(outputPath, QByteArray(reinterpret_cast<const char*>(out.data()),
+                                                      static_cast<qsizetype>(out.size())));
 }
 
 QString SongWithDisplayName(const QString& songPath) {

@@ -100,11 +100,9 @@ Result<xg::Bytes> AddAnimationToSong(xg::ByteView song, const display::Animation
 // read as ReadMidiSongFile reads it and never written: OutputIsSong when
 // the output is the song's file, also through another spelling of its path
 // or a symbolic link. Nothing when written.
-std::optional<FileError> AddAnimationToSongFile(const QString& songPath,
-                                                const QString& outputPath,
+std::optional<FileError> AddAnimationToSongFile(const QString& songPath, const QString& outputPath,
                                                 const display::Animation& animation,
-                                                const SongTime& at,
-                                                settings::DisplayFormat format);
+                                                const SongTime& at, settings::DisplayFormat format);
 
 // The name proposed for the result: beside the song, its name without its
 // suffix and with "-display.mid" ("dir/song.mid" -> "dir/song-display.mid").
