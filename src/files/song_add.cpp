@@ -37,8 +37,8 @@ int WholeNumber(const QString& digits) {
 
 Result<SongTime> ParseSongTime(const QString& text) {
     const QString written = text.trimmed();
-    static const QRegularExpression seconds(QStringLiteral(R"(^(-?)(\d*)(?:\.(\d*))?$)"));
-    static const QRegularExpression barBeat(QStringLiteral(R"(^(-?)(\d+):(-?)(\d+)$)"));
+    static const QRegularExpression seconds(QStringLiteral(R"(^(-?)([0-9]*)(?:\.([0-9]*))?$)"));
+    static const QRegularExpression barBeat(QStringLiteral(R"(^(-?)([0-9]+):(-?)([0-9]+)$)"));
 
     SongTime time;
     time.text = written;
