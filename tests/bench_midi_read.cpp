@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             smf_delete(smf);
         }));
     }
-    std::printf("ours-file %.3f\nours-memory %.3f\nfile-read %.3f\nlibsmf %.3f\n",
-                Median(ourFile), Median(ourMemory), Median(fileRead), Median(libsmf));
+    std::printf("ours-file %.3f\nours-memory %.3f\nfile-read %.3f\nlibsmf %.3f\n", Median(ourFile),
+                Median(ourMemory), Median(fileRead), Median(libsmf));
     return 0;
 }
