@@ -38,7 +38,8 @@ test_packages=(
     # scripts/bench: its launcher watches the X server through Xlib and the
     # DAMAGE extension
     libx11-dev libxdamage-dev
-    # tests: an independent reader of the exported MIDI files
+    # tests: an independent reader of the exported MIDI files and of songs
+    # with an animation added; scripts/bench-midi-read times it
     python3-mido
     # scripts/fuzz: clang with libFuzzer and the sanitizers' runtimes, and
     # llvm-symbolizer for readable reports

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -173,6 +174,23 @@ private slots:
         QVERIFY(!missing.ok());
         QCOMPARE(missing.error().problem, files::Problem::Unreadable);
         QVERIFY(!missing.error().detail.isEmpty());
+    }
+
+    // A file whose size the system does not give, as those under /proc:
+    // read whole all the same, and still refused when larger than allowed.
+    void sizeNotGiven() {
+        const QString path = QStringLiteral("/proc/self/maps");
+        if (!QFileInfo(path).isFile() || QFileInfo(path).size() != 0) {
+            QSKIP("no /proc/self/maps of size 0 here");
+        }
+        const files::Result<QByteArray> whole = files::ReadWholeFile(path, 64 * 1024 * 1024);
+        QVERIFY(whole.ok());
+        // Every line of the map, up to the last.
+        QVERIFY(whole.value().size() > 100);
+        QVERIFY(whole.value().endsWith('\n'));
+        const files::Result<QByteArray> tooLarge = files::ReadWholeFile(path, 100);
+        QVERIFY(!tooLarge.ok());
+        QCOMPARE(tooLarge.error().problem, files::Problem::TooLarge);
     }
 
     // A file that opens but fails when read, and (for a user other than

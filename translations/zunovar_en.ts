@@ -161,6 +161,42 @@
         <source>アニメーションになる絵が二つ以上ありません。</source>
         <translation>It does not hold two or more pictures to make an animation.</translation>
     </message>
+    <message>
+        <source>「%1」は曲の中の時刻として読めません。秒 (例: 12.5) か、小節:拍 (例: 5:1) で書いてください。</source>
+        <translation>“%1” is not a time in the song. Write seconds (as in 12.5) or bar:beat (as in 5:1).</translation>
+    </message>
+    <message>
+        <source>「%1」は範囲の外です。秒は 0 から %2 まで、小節は 1 から %3 まで、拍は 1 から %4 までです。</source>
+        <translation>“%1” is out of range. Seconds go from 0 to %2, bars from 1 to %3 and beats from 1 to %4.</translation>
+    </message>
+    <message>
+        <source>「%1」: その小節の拍は %2 までです。</source>
+        <translation>“%1”: that bar has only %2 beats.</translation>
+    </message>
+    <message>
+        <source>「%1」は曲の終わりより後です。</source>
+        <translation>“%1” is after the end of the song.</translation>
+    </message>
+    <message>
+        <source>書き出し先が曲のファイルそのものです。曲は書き換えないので、別のファイルを指定してください。</source>
+        <translation>The output is the song file itself. The song is never written over: choose another file.</translation>
+    </message>
+    <message>
+        <source>曲のファイルを終わりまで正しく読めないので、アニメーションを追加できません (壊れた曲は、元のとおりに演奏されるように写せません)。</source>
+        <translation>The song file cannot be read correctly to its end, so no animation can be added to it (a damaged song cannot be copied so that it plays as before).</translation>
+    </message>
+    <message>
+        <source>曲のファイルの %1 バイト目から先が壊れているので、アニメーションを追加できません (壊れた曲は、元のとおりに演奏されるように写せません)。</source>
+        <translation>The song file is damaged from byte %1 on, so no animation can be added to it (a damaged song cannot be copied so that it plays as before).</translation>
+    </message>
+    <message>
+        <source>曲のトラックがすでに 65535 あり、もう一つ足せません。</source>
+        <translation>The song already has 65535 tracks; no track can be added.</translation>
+    </message>
+    <message>
+        <source>追加するコマがありません。</source>
+        <translation>There are no frames to add.</translation>
+    </message>
 </context>
 <context>
     <name>files::ReadAnimationFile</name>

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace files {
 
 std::optional<FileError> CheckFileToRead(const QString& path) {
@@ -32,10 +34,19 @@ Result<QByteArray> ReadWholeFile(const QString& path, qint64 maxSize) {
         return Failure(Problem::Unreadable, file.errorString());
     }
     // One byte more than allowed tells a file that is too large, whatever
-    // size the system gave for it.
-    QByteArray bytes(maxSize + 1, Qt::Uninitialized);
+    // size the system gave for it. Room is made for the size the system
+    // gives and one byte more, and grows only when the file holds more:
+    // memory never touched before costs more to fill than the reading
+    // itself, so room for the largest file allowed would slow every read.
+    QByteArray bytes(std::min(maxSize, std::max<qint64>(info.size(), 0)) + 1, Qt::Uninitialized);
     qint64 total = 0;
-    while (total < bytes.size()) {
+    for (;;) {
+        if (total == bytes.size()) {
+            if (total > maxSize) {
+                break;
+            }
+            bytes.resize(std::min(maxSize + 1, std::max<qint64>(total * 2, 64 * 1024)));
+        }
         const qint64 got = file.read(bytes.data() + total, bytes.size() - total);
         if (got < 0) {
             return Failure(Problem::Unreadable, file.errorString());

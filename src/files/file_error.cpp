@@ -3,6 +3,7 @@
 
 #include "files/image_import.h"
 #include "files/midi_song.h"
+#include "files/song_add.h"
 #include "i18n/translations.h"
 
 #include <QCoreApplication>
@@ -140,6 +141,47 @@ QString Sentence(const FileError& e, Words words) {
     case Problem::NotAnAnimation:
         return words(
             QT_TRANSLATE_NOOP("files::FileError", "アニメーションになる絵が二つ以上ありません。"));
+    case Problem::BadSongTime:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "「%1」は曲の中の時刻として読めません。秒 (例: 12.5) か、"
+                                       "小節:拍 (例: 5:1) で書いてください。"))
+            .arg(e.detail);
+    case Problem::SongTimeOutOfRange:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "「%1」は範囲の外です。秒は 0 から %2 まで、小節は 1 から "
+                                       "%3 まで、拍は 1 から %4 までです。"))
+            .arg(e.detail)
+            .arg(kLatestSongTime.count())
+            .arg(kMostSongBars)
+            .arg(kMostSongBeats);
+    case Problem::BeatPastBar:
+        return words(QT_TRANSLATE_NOOP("files::FileError", "「%1」: その小節の拍は %2 までです。"))
+            .arg(e.detail)
+            .arg(e.byte);
+    case Problem::SongTimePastEnd:
+        return words(QT_TRANSLATE_NOOP("files::FileError", "「%1」は曲の終わりより後です。"))
+            .arg(e.detail);
+    case Problem::OutputIsSong:
+        return words(QT_TRANSLATE_NOOP(
+            "files::FileError", "書き出し先が曲のファイルそのものです。曲は書き換えないので、"
+                                "別のファイルを指定してください。"));
+    case Problem::DamagedSong:
+        if (e.offset < 0) {
+            return words(QT_TRANSLATE_NOOP(
+                "files::FileError",
+                "曲のファイルを終わりまで正しく読めないので、アニメーションを追加できません "
+                "(壊れた曲は、元のとおりに演奏されるように写せません)。"));
+        }
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "曲のファイルの %1 バイト目から先が壊れているので、"
+                                       "アニメーションを追加できません (壊れた曲は、元のとおりに"
+                                       "演奏されるように写せません)。"))
+            .arg(place);
+    case Problem::TooManySongTracks:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "曲のトラックがすでに 65535 あり、もう一つ足せません。"));
+    case Problem::NoFramesToAdd:
+        return words(QT_TRANSLATE_NOOP("files::FileError", "追加するコマがありません。"));
     }
     return {};
 }

@@ -48,6 +48,16 @@ enum class Problem {
     TooManyImageFrames, // an animation of more than kMaxImageFrames frames
     // Animations.
     NotAnAnimation, // a .syx file or an image with fewer than two pictures
+    // Adding an animation to a song (detail: the time as written, for the
+    // song times).
+    BadSongTime,        // neither seconds nor bar:beat
+    SongTimeOutOfRange, // negative, a bar or beat of 0, or beyond the largest
+    BeatPastBar,        // a beat beyond its bar's beats (byte: the bar's beats)
+    SongTimePastEnd,    // after the song's end
+    OutputIsSong,       // the output is the song's own file
+    DamagedSong,        // the song has damage inside (offset: where, or -1)
+    TooManySongTracks,  // the song has as many tracks as a file can declare
+    NoFramesToAdd,      // an animation without frames
 };
 
 struct FileError {
@@ -55,7 +65,8 @@ struct FileError {
     // The place in the file, counted in bytes from 0, where the problem is;
     // -1 when it is about the file as a whole.
     qint64 offset = -1;
-    // The byte found there, for NoMessageStart and DataByteTooLarge.
+    // The byte found there, for NoMessageStart and DataByteTooLarge; the
+    // beats of the bar for BeatPastBar.
     int byte = -1;
     // The system's or the reader's own words, where there are any.
     QString detail;
