@@ -3,6 +3,7 @@
 // or a song whose layout lies within the bytes and whose frames follow one
 // another in time, each showing something other than the one before.
 
+#include "display/animation_edit.h"
 #include "files/midi_song.h"
 #include "fuzz_check.h"
 
@@ -41,13 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<display::Frame>& frames = display.animation.frames;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         FUZZ_CHECK(frames[i].duration > std::chrono::milliseconds(0));
-        // Two frames in a row never show the same.
+        // Two frames in a row show the same only as the pieces of one
+        // longer than a frame may last.
         FUZZ_CHECK(i == 0 || frames[i].picture != frames[i - 1].picture ||
-                   frames[i].letters != frames[i - 1].letters);
+                   frames[i].letters != frames[i - 1].letters ||
+                   frames[i - 1].duration >= display::kLongestFrame / 2);
     }
-    // The last frame lasts until the song ends, within what a frame may.
-    FUZZ_CHECK(frames.empty() || frames.back().duration <= std::max(display::kLongestFrame,
-                                                                    files::kLastSongFrameDuration));
+    // Every song's animation can be played.
+    FUZZ_CHECK(frames.empty() ||
+               !display::AnimationProblem(song.display.animation,
+                                          song.display.gsMessages > song.display.xgMessages
+                                              ? display::DisplayFormat::Gs
+                                              : display::DisplayFormat::Xg));
     FUZZ_CHECK(!files::SongDisplayNote(song, settings::Language::Japanese).isEmpty());
     return 0;
 }

@@ -76,20 +76,32 @@ private slots:
         QTest::addColumn<QString>("frames");
         QTest::addColumn<int>("frame");
         QTest::addColumn<int>("least");
+        QTest::addColumn<bool>("gs");
 
-        QTest::newRow("a picture alone: the shortest frame") << "0/500 1/500" << 1 << 20;
-        QTest::newRow("with new letters: 30.72 ms") << "0/500 1/500/HI" << 1 << 31;
-        QTest::newRow("with the same letters as before") << "0/500/HI 1/500/HI" << 1 << 20;
-        QTest::newRow("letters cleared: 20.48 ms") << "0/500/HI 1/500" << 1 << 21;
-        QTest::newRow("the first frame, with letters") << "0/500/HI 1/500/HI" << 0 << 31;
-        QTest::newRow("the first frame after the last in a loop") << "0/500 1/500/HI" << 0 << 21;
-        QTest::newRow("an empty text is no letters") << "0/500/HI 1/500/" << 1 << 21;
+        QTest::newRow("a picture alone: the shortest frame") << "0/500 1/500" << 1 << 20 << false;
+        QTest::newRow("with new letters: 30.72 ms") << "0/500 1/500/HI" << 1 << 31 << false;
+        QTest::newRow("with the same letters as before") << "0/500/HI 1/500/HI" << 1 << 20 << false;
+        QTest::newRow("letters cleared: 20.48 ms") << "0/500/HI 1/500" << 1 << 21 << false;
+        QTest::newRow("the first frame, with letters") << "0/500/HI 1/500/HI" << 0 << 31 << false;
+        QTest::newRow("the first frame after the last in a loop")
+            << "0/500 1/500/HI" << 0 << 21 << false;
+        QTest::newRow("an empty text is no letters") << "0/500/HI 1/500/" << 1 << 21 << false;
+        // GS: 74 bytes of dots (23.68 ms) and 40 ms after each Data Set;
+        // letters "HI" are 12 bytes (3.84 ms), cleared letters 11 (3.52 ms).
+        QTest::newRow("GS: a picture alone") << "0/500 1/500" << 1 << 64 << true;
+        QTest::newRow("GS: with new letters") << "0/500 1/500/HI" << 1 << 108 << true;
+        QTest::newRow("GS: the same letters") << "0/500/HI 1/500/HI" << 1 << 64 << true;
+        QTest::newRow("GS: letters cleared") << "0/500/HI 1/500" << 1 << 108 << true;
     }
     void leastDuration() {
         QFETCH(QString, frames);
         QFETCH(int, frame);
         QFETCH(int, least);
-        QCOMPARE(display::LeastDuration(Frames(frames), frame), std::chrono::milliseconds(least));
+        QFETCH(bool, gs);
+        QCOMPARE(
+            display::LeastDuration(Frames(frames), frame,
+                                   gs ? display::DisplayFormat::Gs : display::DisplayFormat::Xg),
+            std::chrono::milliseconds(least));
     }
 
     void animationProblem_data() {
@@ -115,6 +127,18 @@ private slots:
         QFETCH(QString, frames);
         QFETCH(QString, note);
         QCOMPARE(display::AnimationProblem(Frames(frames)).value_or(QString()), note);
+    }
+
+    // Played in GS, a frame must also leave the module its 40 ms after each
+    // Data Set; the note says so.
+    void gsAnimationProblem() {
+        const display::Animation animation = Frames(QStringLiteral("0/500 1/60"));
+        QCOMPARE(display::AnimationProblem(animation), std::nullopt);
+        QCOMPARE(
+            display::AnimationProblem(animation, display::DisplayFormat::Gs).value_or(QString()),
+            QStringLiteral("コマ 2 は短すぎます (60 ms)。GS の音源には、このコマのメッセージを "
+                           "MIDI ケーブルで送り、次のメッセージまで 40 ms ずつ空けるのに 64 ms "
+                           "かかります。64 ms 以上にしてください。"));
     }
 
     // Each step on the frames: what it makes of them and what it selects,

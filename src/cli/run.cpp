@@ -70,7 +70,7 @@ bool Prepare(const Step& step, settings::DisplayFormat format, const Console& co
         }
         // A frame the module could not show refuses the whole file, as the
         // Animation window refuses to play it.
-        if (const auto problem = display::AnimationProblem(animation.value())) {
+        if (const auto problem = display::AnimationProblem(animation.value(), format)) {
             console.problem(QStringLiteral("%1: %2").arg(step.value, *problem));
             return false;
         }

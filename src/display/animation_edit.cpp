@@ -17,19 +17,29 @@ using std::chrono::milliseconds;
 
 // The bytes of the letter message that goes out with a frame showing
 // `shown` after one showing `before`: none when they are the same.
-std::size_t LettersBytes(const std::optional<Letters>& shown,
-                         const std::optional<Letters>& before) {
+std::size_t LettersBytes(const std::optional<Letters>& shown, const std::optional<Letters>& before,
+                         DisplayFormat format) {
     if (shown == before) {
         return 0;
     }
-    return shown ? XgLettersMessage(*shown).size() : XgEmptyLettersMessage().size();
+    return shown ? LettersMessage(format, *shown).size() : EmptyLettersMessage(format).size();
 }
 
 bool Valid(const Animation& animation, int frame) {
     return frame >= 0 && static_cast<std::size_t>(frame) < animation.frames.size();
 }
 
-QString TooShortNote(int frame, milliseconds duration, milliseconds least) {
+QString TooShortNote(int frame, milliseconds duration, milliseconds least, DisplayFormat format) {
+    if (format == DisplayFormat::Gs) {
+        return QCoreApplication::translate(
+                   "display::Animation",
+                   "コマ %1 は短すぎます (%2 ms)。GS の音源には、このコマのメッセージを "
+                   "MIDI ケーブルで送り、次のメッセージまで 40 ms ずつ空けるのに %3 ms "
+                   "かかります。%3 ms 以上にしてください。")
+            .arg(frame + 1)
+            .arg(duration.count())
+            .arg(least.count());
+    }
     return QCoreApplication::translate(
                "display::Animation",
                "コマ %1 は短すぎます (%2 ms)。このコマのメッセージは MIDI ケーブルで %3 ms "
@@ -39,9 +49,9 @@ QString TooShortNote(int frame, milliseconds duration, milliseconds least) {
         .arg(least.count());
 }
 
-bool TooShort(const Animation& animation, int frame) {
+bool TooShort(const Animation& animation, int frame, DisplayFormat format = DisplayFormat::Xg) {
     return animation.frames[static_cast<std::size_t>(frame)].duration <
-           LeastDuration(animation, frame);
+           LeastDuration(animation, frame, format);
 }
 
 int CountTooShort(const Animation& animation) {
@@ -79,7 +89,7 @@ FrameEdit Checked(const Animation& before, const FrameSelection& selection, Fram
             if (TooShort(after.animation, i)) {
                 return Refused(before, selection,
                                TooShortNote(i, after.animation.frames[std::size_t(i)].duration,
-                                            LeastDuration(after.animation, i)));
+                                            LeastDuration(after.animation, i), DisplayFormat::Xg));
             }
         }
     }
@@ -134,18 +144,27 @@ FrameEdit MoveByOne(const Animation& animation, const FrameSelection& given, int
 
 } // namespace
 
-milliseconds LeastDuration(const Animation& animation, int frame) {
+milliseconds LeastDuration(const Animation& animation, int frame, DisplayFormat format) {
     if (!Valid(animation, frame)) {
         return kShortestFrame;
     }
     const auto& frames = animation.frames;
     const std::optional<Letters> shown = ShownLetters(frames[static_cast<std::size_t>(frame)]);
     const std::size_t letters =
-        frame > 0 ? LettersBytes(shown, ShownLetters(frames[static_cast<std::size_t>(frame - 1)]))
-                  : std::max(LettersBytes(shown, std::nullopt),
-                             LettersBytes(shown, ShownLetters(frames.back())));
-    const xg::PacingTime cable = xg::CableTime(kXgBitmapMessageLength + letters);
-    return std::max(kShortestFrame, std::chrono::ceil<milliseconds>(cable));
+        frame > 0
+            ? LettersBytes(shown, ShownLetters(frames[static_cast<std::size_t>(frame - 1)]), format)
+            : std::max(LettersBytes(shown, std::nullopt, format),
+                       LettersBytes(shown, ShownLetters(frames.back()), format));
+    const std::size_t picture =
+        PictureMessage(format, frames[static_cast<std::size_t>(frame)].picture).size();
+    xg::PacingTime time = xg::CableTime(picture + letters);
+    if (format == DisplayFormat::Gs) {
+        // Every GS message is a Data Set, and the module wants 40 ms of quiet
+        // after each before the next: after the picture (and the letters),
+        // before the next frame's picture.
+        time += xg::kGsDataSetGap * (letters > 0 ? 2 : 1);
+    }
+    return std::max(kShortestFrame, std::chrono::ceil<milliseconds>(time));
 }
 
 std::optional<QString> DurationRangeProblem(milliseconds duration) {
@@ -158,7 +177,7 @@ std::optional<QString> DurationRangeProblem(milliseconds duration) {
         .arg(kLongestFrame.count());
 }
 
-std::optional<QString> AnimationProblem(const Animation& animation) {
+std::optional<QString> AnimationProblem(const Animation& animation, DisplayFormat format) {
     if (animation.frames.empty()) {
         return QCoreApplication::translate("display::Animation", "コマがありません。");
     }
@@ -174,8 +193,8 @@ std::optional<QString> AnimationProblem(const Animation& animation) {
                 .arg(kShortestFrame.count())
                 .arg(kLongestFrame.count());
         }
-        if (TooShort(animation, i)) {
-            return TooShortNote(i, duration, LeastDuration(animation, i));
+        if (TooShort(animation, i, format)) {
+            return TooShortNote(i, duration, LeastDuration(animation, i, format), format);
         }
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "display/animation.h"
+#include "display/display_message.h"
 #include "display/letters.h"
 
 #include <QString>
@@ -25,8 +26,15 @@ namespace display {
 // frame that has room for them wherever one comes in time. The least
 // duration is that time rounded up to a whole millisecond, and never less
 // than kShortestFrame.
+//
+// In GS format every message is a Data Set, after which the module wants
+// 40 ms before the next one: a frame lasts at least its messages' cable
+// time plus 40 ms for each of them (the picture, and the letters when they
+// go out with it). The frame steps below check the XG times, which every
+// module needs; playing in GS checks the GS ones.
 
-std::chrono::milliseconds LeastDuration(const Animation& animation, int frame);
+std::chrono::milliseconds LeastDuration(const Animation& animation, int frame,
+                                        DisplayFormat format = DisplayFormat::Xg);
 
 // The note for a duration outside kShortestFrame to kLongestFrame; nothing
 // for one inside.
@@ -35,7 +43,8 @@ std::optional<QString> DurationRangeProblem(std::chrono::milliseconds duration);
 // Why the animation cannot be played as it is, naming the first frame (from
 // 1, as the user counts) that is too short or outside the range, with the
 // least duration it needs; nothing when it can be played.
-std::optional<QString> AnimationProblem(const Animation& animation);
+std::optional<QString> AnimationProblem(const Animation& animation,
+                                        DisplayFormat format = DisplayFormat::Xg);
 
 // The frames picked in the strip: indexes from 0.
 using FrameSelection = std::vector<int>;

@@ -16,7 +16,7 @@ AnimationPlayer::~AnimationPlayer() {
 }
 
 bool AnimationPlayer::Play(const Animation& animation, int passes, DisplayFormat format) {
-    if (AnimationProblem(animation)) {
+    if (AnimationProblem(animation, format)) {
         return false;
     }
     Stop();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/midi_song.h"
 
+#include "display/animation_edit.h"
 #include "files/file_access.h"
 #include "i18n/translations.h"
 #include "midi/sysex.h"
@@ -177,6 +178,10 @@ private:
     void SysExPacket(std::uint8_t status, xg::ByteView packet, std::int64_t tick, bool whole);
     void CloseSysEx(bool complete, std::int64_t tick);
     void BuildAnimation();
+    // The frames as the player can show them, in the format most of the
+    // song's display messages are in.
+    static std::vector<display::Frame> Playable(std::vector<display::Frame> frames,
+                                                display::DisplayFormat format);
 
     xg::ByteView file_;
     MidiSong song_;
@@ -416,17 +421,85 @@ void SongReader::BuildAnimation() {
         starts.push_back(time);
         frames.push_back(display::Frame{picture, letters, {}});
     }
+    if (frames.empty()) {
+        return;
+    }
+    display.start = starts.front();
     for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
         frames[i].duration = starts[i + 1] - starts[i];
     }
-    if (!frames.empty()) {
-        // The last frame stays up until the song ends, when it ends later.
-        const std::chrono::milliseconds untilEnd = song_.layout.length - starts.back();
-        frames.back().duration = untilEnd > std::chrono::milliseconds(0)
-                                     ? std::min(untilEnd, display::kLongestFrame)
-                                     : kLastSongFrameDuration;
-        display.start = starts.front();
+    // The last frame stays up until the song ends, when that leaves it
+    // time to be shown.
+    const std::chrono::milliseconds untilEnd = std::clamp(
+        song_.layout.length - starts.back(), std::chrono::milliseconds(0), display::kLongestFrame);
+    frames.back().duration = untilEnd;
+    frames = Playable(std::move(frames), display.gsMessages > display.xgMessages
+                                             ? display::DisplayFormat::Gs
+                                             : display::DisplayFormat::Xg);
+}
+
+std::vector<display::Frame> SongReader::Playable(std::vector<display::Frame> frames,
+                                                 display::DisplayFormat format) {
+    using std::chrono::milliseconds;
+    // A state the module could not show before the next one comes (its
+    // messages still on the cable) is no frame of its own: the frame starts
+    // then but shows the state after the next change.
+    display::Animation kept;
+    for (display::Frame& frame : frames) {
+        kept.frames.push_back(std::move(frame));
+        while (kept.frames.size() >= 2) {
+            const int before = static_cast<int>(kept.frames.size()) - 2;
+            display::Frame& previous = kept.frames[static_cast<std::size_t>(before)];
+            display::Frame& last = kept.frames.back();
+            const bool same = previous.picture == last.picture && previous.letters == last.letters;
+            if (!same && previous.duration >= display::LeastDuration(kept, before, format)) {
+                break;
+            }
+            previous.picture = std::move(last.picture);
+            previous.letters = std::move(last.letters);
+            previous.duration += last.duration;
+            kept.frames.pop_back();
+        }
     }
+    // The first frame also follows the last, in a loop.
+    while (kept.frames.size() >= 2 &&
+           kept.frames.front().duration < display::LeastDuration(kept, 0, format)) {
+        display::Frame& first = kept.frames.front();
+        first.picture = kept.frames[1].picture;
+        first.letters = kept.frames[1].letters;
+        first.duration += kept.frames[1].duration;
+        kept.frames.erase(kept.frames.begin() + 1);
+    }
+    display::Frame& last = kept.frames.back();
+    if (last.duration <
+        display::LeastDuration(kept, static_cast<int>(kept.frames.size()) - 1, format)) {
+        last.duration = kLastSongFrameDuration;
+    }
+    // A frame longer than a frame may last goes on in frames of equal
+    // length that show the same; past a bound (a hostile song's years of
+    // silence) it is cut to the longest instead.
+    std::vector<display::Frame> playable;
+    std::size_t budget = 4 * static_cast<std::size_t>(kMaxSongDisplayMessages);
+    for (display::Frame& frame : kept.frames) {
+        const auto pieces = static_cast<std::size_t>(
+            (frame.duration + display::kLongestFrame - milliseconds(1)) / display::kLongestFrame);
+        if (pieces <= 1 || pieces > budget) {
+            frame.duration = std::min(frame.duration, display::kLongestFrame);
+            playable.push_back(std::move(frame));
+            continue;
+        }
+        budget -= pieces;
+        const milliseconds total = frame.duration;
+        milliseconds given{0};
+        for (std::size_t k = 1; k <= pieces; ++k) {
+            const milliseconds until =
+                total * static_cast<milliseconds::rep>(k) / static_cast<milliseconds::rep>(pieces);
+            frame.duration = until - given;
+            given = until;
+            playable.push_back(frame);
+        }
+    }
+    return playable;
 }
 
 Result<MidiSong> SongReader::Read() {

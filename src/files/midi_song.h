@@ -162,8 +162,18 @@ struct SkippedDisplayMessages {
 // the first letters it has none (a letter message with no letters gives
 // letters of an empty text). Each frame lasts until the next starts; the
 // last until the song ends (the time of layout.lastTick, the latest end of
-// track) when that is later than its start, at most kLongestFrame, and
-// otherwise kLastSongFrameDuration.
+// track), at most kLongestFrame.
+//
+// The frames are those the player can show (display::AnimationProblem
+// finds nothing), in the format most of the messages are in:
+// - a state that would last less than its messages take (LeastDuration:
+//   messages a few milliseconds apart) is no frame of its own: its frame
+//   shows the state after the next change, from its own start;
+// - a last frame shorter than that lasts kLastSongFrameDuration;
+// - a frame longer than kLongestFrame goes on in several of equal length
+//   that show the same (the only frames in a row that do), as long as the
+//   animation stays within four times kMaxSongDisplayMessages frames; past
+//   that, such a frame is cut to kLongestFrame.
 struct SongDisplay {
     display::Animation animation;
     // The time in the song of the first frame: the first display message.
