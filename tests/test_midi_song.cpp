@@ -163,6 +163,32 @@ private slots:
         QTest::newRow("messages within one millisecond: one frame")
             << Raw(Song(0, 3840, {Track({SysEx(0, kA), SysEx(1, kB)})}))
             << QStringList{"0+3000 15:15"} << 2 << 0 << none;
+        // What is shown sent again: the frame goes on.
+        QTest::newRow("a picture sent again starts no frame")
+            << Raw(Song(0, 480, {Track({SysEx(0, kA), SysEx(2400, kA), SysEx(480, kB)})}))
+            << QStringList{"0+3000 0:0", "3000+3000 15:15"} << 3 << 0 << none;
+        QTest::newRow("picture and letters sent again, then new letters")
+            << Raw(Song(0, 480,
+                        {Track({SysEx(0, kA), SysEx(0, XgLetters(0, "HI")), SysEx(2400, kA),
+                                SysEx(0, XgLetters(0, "HI")), SysEx(480, kA),
+                                SysEx(0, XgLetters(0, "HO"))})}))
+            << QStringList{"0+3000 0:0 'HI'", "3000+3000 0:0 'HO'"} << 6 << 0 << none;
+        QTest::newRow("a change and its undoing within one millisecond change nothing")
+            << Raw(Song(0, 480, {Track({SysEx(0, kA), SysEx(480, kB), SysEx(0, kA)})}))
+            << QStringList{"0+500 0:0"} << 3 << 0 << none;
+        // The last frame lasts until the song ends, when that is later.
+        QTest::newRow("the last frame lasts until a later note")
+            << Raw(Song(0, 480, {Track({SysEx(0, kA), SysEx(480, kB), NoteOn(4800, 60)})}))
+            << QStringList{"0+500 0:0", "500+5000 15:15"} << 2 << 0 << none;
+        QTest::newRow("the last frame lasts until the end of track")
+            << Raw(Song(0, 480, {Track({SysEx(0, kA), Event(960, {0xFF, 0x2F, 0x00})})}))
+            << QStringList{"0+1000 0:0"} << 1 << 0 << none;
+        QTest::newRow("format 1, the last frame lasts until another track ends")
+            << Raw(Song(1, 480, {Track({SysEx(480, kA)}), Track({NoteOn(2400, 60)})}))
+            << QStringList{"500+2000 0:0"} << 1 << 0 << none;
+        QTest::newRow("the last frame lasts at most the longest a frame may")
+            << Raw(Song(0, 480, {Track({SysEx(0, kA), NoteOn(96'000, 60)})}))
+            << QStringList{"0+60000 0:0"} << 1 << 0 << none;
         QTest::newRow("an empty letter message")
             << Raw(Song(0, 480, {Track({SysEx(0, kA), SysEx(480, XgLetters(0, ""))})}))
             << QStringList{"0+500 0:0", "500+3000 0:0 ''"} << 2 << 0 << none;
@@ -183,12 +209,13 @@ private slots:
         QTest::newRow("GS letters whose sum is a multiple of 128")
             << Raw(Song(0, 480, {Track({SysEx(0, GsLetters(0x10, "p"))})}))
             << QStringList{"0+3000 - 'p'"} << 0 << 1 << none;
+        // The skipped messages still make the song, and its last frame, longer.
         QTest::newRow("GS with wrong checksums: skipped")
             << Raw(Song(0, 480,
                         {Track({SysEx(0, GsDots(0x10, GsDotBytes({{1, 1}}))),
                                 SysEx(480, GsDots(0x10, GsDotBytes({{2, 2}}), 1)),
                                 SysEx(480, GsLetters(0x10, "X", 64))})}))
-            << QStringList{"0+3000 1:1"} << 0 << 1 << QList<int>{0, 2, 0};
+            << QStringList{"0+1000 1:1"} << 0 << 1 << QList<int>{0, 2, 0};
 
         xg::Bytes withHighByte = kB;
         withHighByte[20] = 0x80;
@@ -200,7 +227,7 @@ private slots:
                                 SysEx(10, GsLetters(0x10, "")),
                                 SysEx(10, GsDots(0x10, xg::Bytes(63, 0x00))),
                                 SysEx(10, withHighByte)})}))
-            << QStringList{"0+3000 0:0"} << 1 << 0 << QList<int>{5, 0, 1};
+            << QStringList{"0+63 0:0"} << 1 << 0 << QList<int>{5, 0, 1};
 
         // Packets: the message is whole when its last packet comes.
         const xg::Bytes firstPart(kB.begin() + 1, kB.begin() + 20);
@@ -484,16 +511,17 @@ private slots:
 
         // As many display messages as a song may hold, and one more.
         xg::Bytes most;
-        const xg::Bytes letters = SysEx(1, XgLetters(0, "A"));
+        // Letters that change every tick (1 1/24 ms): a frame each.
+        const xg::Bytes letters[] = {SysEx(1, XgLetters(0, "A")), SysEx(1, XgLetters(0, "B"))};
         for (int i = 0; i < files::kMaxSongDisplayMessages; ++i) {
-            Append(most, letters);
+            Append(most, letters[i % 2]);
         }
         QVERIFY(WriteRaw(path("most.mid"), Raw(Song(0, 480, {Chunk("MTrk", most)}))));
         const files::Result<files::MidiSong> full = files::ReadMidiAnimationFile(path("most.mid"));
         QVERIFY(full.ok());
         QCOMPARE(full.value().display.animation.frames.size(),
                  static_cast<std::size_t>(files::kMaxSongDisplayMessages));
-        Append(most, letters);
+        Append(most, letters[0]);
         QVERIFY(WriteRaw(path("more.mid"), Raw(Song(0, 480, {Chunk("MTrk", most)}))));
         QCOMPARE(refused(path("more.mid")), static_cast<int>(Problem::TooManyDisplayMessages));
         // Read for adding to it, such a song still gives its layout.
@@ -536,13 +564,13 @@ private slots:
         QVERIFY(read.ok());
         QCOMPARE(files::SongDisplayNote(read.value(), settings::Language::English),
                  QStringLiteral(
-                     "Frames: 2 (XG and GS), 3.5 s long (from 1.0 s into the song, which lasts "
+                     "Frames: 2 (XG and GS), 5.5 s long (from 1.0 s into the song, which lasts "
                      "6.5 s).\nDisplay messages skipped: 2 (cut 1, wrong checksum 1, byte of 80 or "
                      "more 0).\nWhat follows a place that cannot be read is left out: At byte 130, "
                      "F4 is a status that has no place in a track of a MIDI file."));
         QCOMPARE(
             files::SongDisplayNote(read.value(), settings::Language::Japanese),
-            QStringLiteral("コマ 2 (XG と GS)、長さ 3.5 秒 (曲の 1.0 秒目から、曲の長さ 6.5 "
+            QStringLiteral("コマ 2 (XG と GS)、長さ 5.5 秒 (曲の 1.0 秒目から、曲の長さ 6.5 "
                            "秒)。\n飛ばした表示メッセージ 2 (切れている 1、チェックサムの誤り "
                            "1、80 以上のバイト 0)。\nファイルの読めない所から先は使っていません: "
                            "130 バイト目の F4 は、MIDI ファイルのトラックに置けないステータス"

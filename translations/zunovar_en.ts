@@ -163,6 +163,13 @@
     </message>
 </context>
 <context>
+    <name>files::ReadAnimationFile</name>
+    <message>
+        <source>コマ %1。.syx ファイルにはコマの長さがないため、どのコマも %2 ミリ秒にしました。</source>
+        <translation>Frames: %1. A .syx file keeps no frame durations, so each frame lasts %2 ms.</translation>
+    </message>
+</context>
+<context>
     <name>files::SongDisplayNote</name>
     <message>
         <source>XG と GS</source>

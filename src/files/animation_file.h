@@ -17,15 +17,18 @@ namespace files {
 
 // The .syx bytes of the animation: for each frame in order its picture
 // message, then its letter message (for a frame without letters, the one
-// that clears them). For one frame, DisplayFileBytes of its picture and
-// letters. Durations are not kept.
+// that clears them: EmptyLettersMessage). For one frame, DisplayFileBytes
+// of its picture and letters (none: an empty text). Durations are not
+// kept.
 xg::Bytes AnimationSyxBytes(const display::Animation& animation, settings::DisplayFormat format);
 
 // The bytes of a Standard MIDI File that plays the animation as the player
 // does: format 0, one track, 480 ticks a quarter note, tempo 120, every
-// message of one pass of the plan (animation_plan.h) at its time, the
-// 2.5 s resends of long frames included, and the end of the track at the
-// end of the last frame. For one frame, the file ExportMidiFile writes.
+// message of one pass of the plan (PlanFirstPass, animation_plan.h) at its
+// time, to the nearest tick, the 2.5 s resends of long frames included,
+// and the end of the track at the end of the last frame. For one frame,
+// the file ExportMidiFile writes for its picture and letters. Empty in the
+// unlikely case that the file cannot be built (see Format0MidiBytes).
 xg::Bytes AnimationMidiBytes(const display::Animation& animation, settings::DisplayFormat format);
 
 // Writes the animation as `path`, atomically (see WriteFileAtomically):
@@ -48,13 +51,18 @@ struct OpenedAnimation {
     QString note;
 };
 
-// The animation of a file that holds more than one picture: a song
-// (TakenAsMidiFile; ReadMidiAnimationFile), an animated image
-// (ReadImageAnimation), or a .syx file with two or more picture messages
-// (a frame for each picture, with the letters up at that point, each
-// kDefaultFrameDuration long). Errors are those of the readers;
-// NotAnAnimation for a .syx file or an image with fewer than two pictures,
-// which the caller opens as one picture, as always.
+// The animation of a file that holds more than one picture:
+// - a song (TakenAsMidiFile): ReadMidiAnimationFile, with SongDisplayNote;
+// - a .syx file (TakenAsSyxFile) with two or more picture messages, XG or
+//   GS: a frame for each picture, holding the letters up once the letter
+//   messages after it (up to the next picture) have gone out, so that the
+//   file AnimationSyxBytes writes gives its frames back; each frame
+//   kDefaultFrameDuration long, and a note saying so;
+// - any other file: an animated image (ReadImageAnimation) of two or more
+//   frames, with no note.
+// Errors are those of the readers; NotAnAnimation for a .syx file of
+// fewer than two pictures or an image of one frame, which the caller opens
+// as one picture, as always.
 Result<OpenedAnimation> ReadAnimationFile(const QString& path);
 
 } // namespace files

@@ -396,25 +396,35 @@ void SongReader::BuildAnimation() {
     std::optional<display::Letters> letters;
     std::vector<std::chrono::milliseconds> starts;
     std::vector<display::Frame>& frames = display.animation.frames;
-    for (DisplayEvent& event : events_) {
-        if (event.isPicture) {
-            picture = event.picture;
-        } else {
-            letters = std::move(event.letters);
+    for (std::size_t i = 0; i < events_.size();) {
+        // The messages of one millisecond, then what they leave shown.
+        const std::chrono::milliseconds time = tempo.TimeAt(events_[i].tick);
+        for (; i < events_.size() && tempo.TimeAt(events_[i].tick) == time; ++i) {
+            DisplayEvent& event = events_[i];
+            if (event.isPicture) {
+                picture = event.picture;
+            } else {
+                letters = std::move(event.letters);
+            }
         }
-        const std::chrono::milliseconds time = tempo.TimeAt(event.tick);
-        if (starts.empty() || starts.back() != time) {
-            starts.push_back(time);
-            frames.emplace_back();
+        // Sent again, what is shown (a resend that keeps it up) is no new
+        // frame: the frame goes on.
+        if (!frames.empty() && frames.back().picture == picture &&
+            frames.back().letters == letters) {
+            continue;
         }
-        frames.back().picture = picture;
-        frames.back().letters = letters;
+        starts.push_back(time);
+        frames.push_back(display::Frame{picture, letters, {}});
     }
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        frames[i].duration =
-            i + 1 < frames.size() ? starts[i + 1] - starts[i] : kLastSongFrameDuration;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+        frames[i].duration = starts[i + 1] - starts[i];
     }
-    if (!starts.empty()) {
+    if (!frames.empty()) {
+        // The last frame stays up until the song ends, when it ends later.
+        const std::chrono::milliseconds untilEnd = song_.layout.length - starts.back();
+        frames.back().duration = untilEnd > std::chrono::milliseconds(0)
+                                     ? std::min(untilEnd, display::kLongestFrame)
+                                     : kLastSongFrameDuration;
         display.start = starts.front();
     }
 }

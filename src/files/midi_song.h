@@ -34,9 +34,9 @@ inline constexpr int kMaxSongDisplayMessages = 20'000;
 inline constexpr int kMaxSongChunks = 70'000;
 // The most tempo changes and, apart, time signatures kept.
 inline constexpr int kMaxTempoChanges = 100'000;
-// How long the last frame of a song's animation lasts: about as long as a
-// module shows one display message by itself (3 seconds), whatever comes
-// after it in the song.
+// How long the last frame of a song's animation lasts when the song ends
+// with it (no later end of track): about as long as a module shows one
+// display message by itself (3 seconds).
 inline constexpr std::chrono::milliseconds kLastSongFrameDuration{3000};
 
 // A chunk after the header: its 8-byte head (type, length) and its data.
@@ -149,14 +149,21 @@ struct SkippedDisplayMessages {
 
 // The display animation a song holds.
 //
-// A frame starts at every time a display message arrives and holds what the
-// module shows from then on: the last picture and the last letters so far.
-// Messages that arrive at the same millisecond (at one tick, in the same
-// or different tracks, in track order) make one frame, holding the state
-// after all of them: letters and then a bitmap at one tick give one frame
-// with both. Until the first picture a frame's picture is empty (no dot
-// on), and until the first letters it has none. Each frame lasts until the
-// next starts; the last lasts kLastSongFrameDuration.
+// A frame starts at every time a display message arrives that changes
+// what the module shows, and holds what it shows from then on: the last
+// picture and the last letters so far. Messages that arrive at the same
+// millisecond (at one tick, in the same or different tracks, in track
+// order) count together, by the state after all of them: letters and then
+// a bitmap at one tick give one frame with both. Messages that leave the
+// picture and the letters as the frame before has them (resends that keep
+// a long frame up, as the exported files hold them every 2.5 s) start no
+// frame: that frame goes on. So two frames in a row never show the same.
+// Until the first picture a frame's picture is empty (no dot on), and until
+// the first letters it has none (a letter message with no letters gives
+// letters of an empty text). Each frame lasts until the next starts; the
+// last until the song ends (the time of layout.lastTick, the latest end of
+// track) when that is later than its start, at most kLongestFrame, and
+// otherwise kLastSongFrameDuration.
 struct SongDisplay {
     display::Animation animation;
     // The time in the song of the first frame: the first display message.

@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Animations kept in files and read back: frames to a MIDI file and back
+// through the song reader, to a .syx file and back, one frame kept as the
+// display tab has always kept its picture, and files that hold no
+// animation.
+
+#include "display/animation_plan.h"
+#include "display/display_message.h"
+#include "files/animation_file.h"
+#include "files/image_import.h"
+#include "files/midi_file.h"
+#include "files/midi_song.h"
+#include "files/syx_file.h"
+#include "support/gif_writer.h"
+#include "support/smf_writer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+using display::Animation;
+using display::Frame;
+using display::Letters;
+using files::Problem;
+using settings::DisplayFormat;
+using std::chrono::milliseconds;
+using testing::smf::Raw;
+
+Q_DECLARE_METATYPE(display::Animation)
+Q_DECLARE_METATYPE(display::Frame)
+Q_DECLARE_METATYPE(files::Problem)
+
+namespace {
+
+// A picture with the dots given as column:row.
+display::Picture Dots(std::initializer_list<std::pair<int, int>> dots) {
+    display::Picture picture;
+    for (const auto& [column, row] : dots) {
+        picture.SetDot(column, row, true);
+    }
+    return picture;
+}
+
+Frame MakeFrame(display::Picture picture, std::optional<QString> letters, int ms) {
+    Frame frame;
+    frame.picture = std::move(picture);
+    if (letters) {
+        frame.letters = Letters(*letters);
+    }
+    frame.duration = milliseconds(ms);
+    return frame;
+}
+
+// The letter message a frame puts up: a frame without letters, one with an
+// empty text and one whose letters the clearing message gave back (XG: an
+// empty text; GS: one space) all show none.
+xg::Bytes LettersShown(const Frame& frame, DisplayFormat format) {
+    const std::optional<Letters> shown = display::ShownLetters(frame);
+    return shown ? display::LettersMessage(format, *shown) : display::EmptyLettersMessage(format);
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteRaw(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Compares the pictures and the letters shown, frame by frame.
+void CompareFrames(const Animation& read, const Animation& written, DisplayFormat format) {
+    QCOMPARE(read.frames.size(), written.frames.size());
+    for (std::size_t i = 0; i < written.frames.size(); ++i) {
+        QVERIFY2(read.frames[i].picture == written.frames[i].picture,
+                 qPrintable(QStringLiteral("frame %1").arg(i)));
+        QCOMPARE(Raw(LettersShown(read.frames[i], format)),
+                 Raw(LettersShown(written.frames[i], format)));
+    }
+}
+
+const display::Picture kA = Dots({{0, 0}});
+const display::Picture kB = Dots({{15, 15}, {3, 4}});
+const display::Picture kC = Dots({{7, 8}, {8, 7}});
+const display::Picture kD = Dots({{1, 14}});
+
+} // namespace
+
+class AnimationFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Frames to a MIDI file, opened again through the song reader.
+    void midiRoundTrip_data() {
+        QTest::addColumn<Animation>("animation");
+        QTest::addColumn<DisplayFormat>("format");
+        QTest::addColumn<int>("resends"); // pictures sent again in the file
+
+        const Animation changes{
+            {MakeFrame(kA, QStringLiteral("HI"), 500), MakeFrame(kB, QStringLiteral("HI"), 120),
+             MakeFrame(kB, QStringLiteral("HO\nTWO"), 1000), MakeFrame(kC, std::nullopt, 40),
+             MakeFrame(kD, {}, 20), MakeFrame(kA, QStringLiteral("END"), 737)}};
+        QTest::newRow("pictures and letters changing, XG") << changes << DisplayFormat::Xg << 0;
+        // GS letters keep no line breaks: none here.
+        const Animation gs{{MakeFrame(kA, QStringLiteral("GS ONE"), 333),
+                            MakeFrame(kB, QStringLiteral("GS ONE"), 20),
+                            MakeFrame(kB, QStringLiteral("GS TWO"), 1250),
+                            MakeFrame(kC, std::nullopt, 412), MakeFrame(kD, std::nullopt, 99)}};
+        QTest::newRow("pictures and letters changing, GS") << gs << DisplayFormat::Gs << 0;
+        // 7 s: sent again at 2.5 s and 5 s, with its letters; 9.3 s as the
+        // last frame: at 2.5, 5 and 7.5 s.
+        const Animation longFrames{
+            {MakeFrame(kA, std::nullopt, 500), MakeFrame(kB, QStringLiteral("LONG"), 7000),
+             MakeFrame(kC, QStringLiteral("LONG"), 300), MakeFrame(kD, std::nullopt, 9300)}};
+        QTest::newRow("frames longer than 2.5 s, XG") << longFrames << DisplayFormat::Xg << 5;
+        QTest::newRow("frames longer than 2.5 s, GS") << longFrames << DisplayFormat::Gs << 5;
+    }
+
+    void midiRoundTrip() {
+        QFETCH(Animation, animation);
+        QFETCH(DisplayFormat, format);
+        QFETCH(int, resends);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("animation.mid"));
+        QVERIFY(!files::ExportAnimationMidi(path, animation, format));
+        const xg::Bytes bytes = files::AnimationMidiBytes(animation, format);
+        QCOMPARE(ReadAll(path), Raw(bytes));
+
+        // The file holds every message of the plan, resends included.
+        const display::AnimationPlan plan = display::PlanFirstPass(animation, format);
+        int planned = 0;
+        for (const display::PlannedMessage& message : plan.messages) {
+            planned += message.refresh && message.kind == display::PlannedMessage::Kind::Picture;
+        }
+        QCOMPARE(planned, resends);
+        const files::Result<files::MidiSong> song = files::ReadMidiSong(bytes);
+        QVERIFY(song.ok());
+        const files::MidiSong& read = song.value();
+        QCOMPARE(read.layout.format, 0);
+        QCOMPARE(read.layout.division, 480);
+        QCOMPARE(read.layout.tempo.Changes(), (std::vector<files::TempoChange>{{0, 500'000}}));
+        QCOMPARE(static_cast<std::size_t>(format == DisplayFormat::Xg ? read.display.xgMessages
+                                                                      : read.display.gsMessages),
+                 plan.messages.size());
+        QVERIFY(!read.layout.damage);
+
+        // The resends read back as the frames they keep up.
+        const files::Result<files::OpenedAnimation> opened = files::ReadAnimationFile(path);
+        QVERIFY(opened.ok());
+        const Animation& back = opened.value().animation;
+        QCOMPARE(back, read.display.animation);
+        QCOMPARE(opened.value().note, files::SongDisplayNote(read));
+        CompareFrames(back, animation, format);
+        QCOMPARE(read.display.start, milliseconds(0));
+        // A frame starts at the tick nearest to its time (a tick is
+        // 1 1/24 ms) and is read back to the nearest millisecond: a start
+        // may come back a millisecond late (12 ms is tick 11.52, so 12,
+        // which is 12.5 ms, read as 13), so a duration may be one more or
+        // one less.
+        for (std::size_t i = 0; i < animation.frames.size(); ++i) {
+            const auto written = animation.frames[i].duration.count();
+            const auto readBack = back.frames[i].duration.count();
+            QVERIFY2(std::abs(readBack - written) <= 1,
+                     qPrintable(QStringLiteral("frame %1: %2 ms written, %3 ms read")
+                                    .arg(i)
+                                    .arg(written)
+                                    .arg(readBack)));
+        }
+        QVERIFY(std::abs((read.display.Length() - plan.length).count()) <= 1);
+    }
+
+    // One frame is kept exactly as the display tab's picture always was.
+    void oneFrame_data() {
+        QTest::addColumn<Frame>("frame");
+        QTest::addColumn<DisplayFormat>("format");
+        QTest::newRow("XG with letters")
+            << MakeFrame(kB, QStringLiteral("ONE\nFRAME"), 800) << DisplayFormat::Xg;
+        QTest::newRow("XG without letters")
+            << MakeFrame(kC, std::nullopt, 500) << DisplayFormat::Xg;
+        QTest::newRow("GS with letters")
+            << MakeFrame(kA, QStringLiteral("GS"), 3000) << DisplayFormat::Gs;
+        QTest::newRow("GS, empty letters") << MakeFrame(kD, QString(), 20) << DisplayFormat::Gs;
+    }
+
+    void oneFrame() {
+        QFETCH(Frame, frame);
+        QFETCH(DisplayFormat, format);
+        const Animation animation{{frame}};
+        const Letters letters = frame.letters.value_or(Letters());
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString exported = dir.filePath(QStringLiteral("export.mid"));
+        QVERIFY(!files::ExportMidiFile(exported, frame.picture, letters, format));
+        const QByteArray midi = ReadAll(exported);
+        QVERIFY(!midi.isEmpty());
+        QCOMPARE(Raw(files::AnimationMidiBytes(animation, format)), midi);
+        const QByteArray syx = Raw(files::DisplayFileBytes(frame.picture, letters, format));
+        QCOMPARE(Raw(files::AnimationSyxBytes(animation, format)), syx);
+
+        // The name chooses the file: .mid and .midi in any case a MIDI file,
+        // any other name a .syx file; exporting always a MIDI file.
+        const std::pair<const char*, const QByteArray*> written[] = {
+            {"a.mid", &midi}, {"b.MIDI", &midi}, {"c.syx", &syx}, {"d.mid.bak", &syx}};
+        for (const auto& [name, bytes] : written) {
+            const QString path = dir.filePath(QLatin1String(name));
+            QVERIFY(!files::WriteAnimationFile(path, animation, format));
+            QVERIFY2(ReadAll(path) == *bytes, name);
+        }
+        const QString anyName = dir.filePath(QStringLiteral("export.bin"));
+        QVERIFY(!files::ExportAnimationMidi(anyName, animation, format));
+        QCOMPARE(ReadAll(anyName), midi);
+    }
+
+    // Frames to a .syx file and back: the pictures and letters, each frame
+    // the default duration, as a .syx file keeps none.
+    void syxRoundTrip_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Animation>("frames");
+        QTest::addColumn<DisplayFormat>("format");
+
+        const Animation xg{{MakeFrame(kA, QStringLiteral("HI\nTHERE"), 100),
+                            MakeFrame(kB, std::nullopt, 200),
+                            MakeFrame(kB, QStringLiteral("SAME PICTURE"), 300),
+                            MakeFrame(kC, QStringLiteral("SAME PICTURE"), 40)}};
+        QTest::newRow("written, XG")
+            << Raw(files::AnimationSyxBytes(xg, DisplayFormat::Xg)) << xg << DisplayFormat::Xg;
+        const Animation gs{{MakeFrame(kD, std::nullopt, 100),
+                            MakeFrame(kA, QStringLiteral("GS"), 20),
+                            MakeFrame(kB, std::nullopt, 60'000)}};
+        QTest::newRow("written, GS")
+            << Raw(files::AnimationSyxBytes(gs, DisplayFormat::Gs)) << gs << DisplayFormat::Gs;
+
+        // Letters before the first picture go with it; a frame keeps the
+        // letters up until others come; other messages change nothing.
+        xg::Bytes mixed;
+        for (const xg::Bytes& message :
+             {display::LettersMessage(DisplayFormat::Xg, Letters(QStringLiteral("FIRST"))),
+              display::PictureMessage(DisplayFormat::Xg, kA), xg::Bytes{0xF0, 0x7E, 0x7F, 0xF7},
+              display::PictureMessage(DisplayFormat::Gs, kB),
+              display::LettersMessage(DisplayFormat::Gs, Letters(QStringLiteral("X"))),
+              display::LettersMessage(DisplayFormat::Xg, Letters(QStringLiteral("THIRD")))}) {
+            mixed.insert(mixed.end(), message.begin(), message.end());
+        }
+        QTest::newRow("made elsewhere, both formats")
+            << Raw(mixed)
+            << Animation{{MakeFrame(kA, QStringLiteral("FIRST"), 0),
+                          MakeFrame(kB, QStringLiteral("THIRD"), 0)}}
+            << DisplayFormat::Xg;
+    }
+
+    void syxRoundTrip() {
+        QFETCH(QByteArray, file);
+        QFETCH(Animation, frames);
+        QFETCH(DisplayFormat, format);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("frames.syx"));
+        QVERIFY(WriteRaw(path, file));
+        const files::Result<files::OpenedAnimation> opened = files::ReadAnimationFile(path);
+        QVERIFY(opened.ok());
+        const Animation& read = opened.value().animation;
+        CompareFrames(read, frames, format);
+        for (const Frame& frame : read.frames) {
+            QCOMPARE(frame.duration.count(), display::kDefaultFrameDuration.count());
+        }
+        QVERIFY(opened.value().note.contains(QString::number(frames.frames.size())));
+    }
+
+    // An animated image opens with its frames and delays.
+    void image() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("blink.gif"));
+        std::vector<bool> dark(256, true);
+        std::vector<bool> light(256, false);
+        QVERIFY(WriteRaw(path, testing::Gif(16, 16, {{dark, 25}, {light, 70}, {dark, 0}})));
+        const files::Result<files::OpenedAnimation> opened = files::ReadAnimationFile(path);
+        QVERIFY(opened.ok());
+        display::Picture full;
+        full.Invert();
+        const Animation expected{{MakeFrame(full, std::nullopt, 250),
+                                  MakeFrame(display::Picture(), std::nullopt, 700),
+                                  MakeFrame(full, std::nullopt, 100)}};
+        QCOMPARE(opened.value().animation, expected);
+        QVERIFY(opened.value().note.isEmpty());
+    }
+
+    // Files that hold no animation: a clear error.
+    void refused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Problem>("problem");
+
+        namespace smf = testing::smf;
+        QTest::newRow("a song without display messages")
+            << QStringLiteral("notes.mid")
+            << Raw(smf::Song(0, 480, {smf::Track({smf::NoteOn(0, 60)})}))
+            << Problem::NoDisplayMessage;
+        QTest::newRow("a GIF of no frame")
+            << QStringLiteral("none.gif") << testing::Gif(16, 16, {}) << Problem::NoImageFrames;
+        QTest::newRow("a GIF of one frame")
+            << QStringLiteral("still.gif")
+            << testing::Gif(16, 16, {{std::vector<bool>(256, true), 10}})
+            << Problem::NotAnAnimation;
+        // 1 x 1 frames: many, yet small and quick to read.
+        QTest::newRow("a GIF of too many frames")
+            << QStringLiteral("long.gif")
+            << testing::Gif(1, 1,
+                            std::vector<testing::GifFrame>(files::kMaxImageFrames + 1, {{true}, 2}))
+            << Problem::TooManyImageFrames;
+        QTest::newRow("a .syx file of one picture")
+            << QStringLiteral("one.syx")
+            << Raw(files::DisplayFileBytes(kA, Letters(QStringLiteral("ONE"))))
+            << Problem::NotAnAnimation;
+        QTest::newRow("a .syx file of letters only")
+            << QStringLiteral("letters.syx")
+            << Raw(display::LettersMessage(DisplayFormat::Gs, Letters(QStringLiteral("A"))))
+            << Problem::NotAnAnimation;
+        QTest::newRow("a damaged .syx file")
+            << QStringLiteral("cut.syx") << QByteArray("\xF0\x43\x10\x4C\x07", 5)
+            << Problem::UnterminatedMessage;
+    }
+
+    void refused() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, file);
+        QFETCH(Problem, problem);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(name);
+        QVERIFY(WriteRaw(path, file));
+        const files::Result<files::OpenedAnimation> opened = files::ReadAnimationFile(path);
+        QVERIFY(!opened.ok());
+        QCOMPARE(static_cast<int>(opened.error().problem), static_cast<int>(problem));
+        QVERIFY(!files::ErrorText(opened.error(), settings::Language::English).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(AnimationFileTest)
+#include "test_animation_file.moc"
