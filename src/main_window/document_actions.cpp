@@ -6,7 +6,7 @@
 #include "files/animation_file.h"
 #include "files/file_error.h"
 #include "files/image_import.h"
-#include "files/midi_file.h"
+#include "files/midi_song.h"
 #include "files/syx_file.h"
 #include "main_window/animation_document.h"
 #include "main_window/document_state.h"
@@ -75,10 +75,15 @@ QString DraggedFile(const QMimeData* data) {
 }
 
 // Whether a file that holds no animation goes the way of one picture, as
-// files always went: one that holds one picture, and any file taken as a
-// .syx file (whose own reader then tells what is wrong with it).
+// files always went: one that holds one picture, and any other file except
+// a MIDI file and an image of no frames or of too many (the reader of the
+// one picture tells what is wrong with it, as it always did).
 bool OpensAsOnePicture(const files::FileError& error, const QString& path) {
-    return error.problem == files::Problem::NotAnAnimation || files::TakenAsSyxFile(path);
+    if (error.problem == files::Problem::NotAnAnimation || files::TakenAsSyxFile(path)) {
+        return true;
+    }
+    return !files::TakenAsMidiFile(path) && error.problem != files::Problem::NoImageFrames &&
+           error.problem != files::Problem::TooManyImageFrames;
 }
 
 } // namespace
@@ -172,13 +177,12 @@ bool DocumentActions::Save() {
 bool DocumentActions::SaveAs() {
     // A .mid file keeps how long each frame lasts; a .syx file only the
     // messages.
-    const QString path =
-        Choose({FileRequest::Mode::Save,
-                tr("名前を付けて保存"),
-                {},
-                {tr("SysEx ファイル - コマの長さは保存されません (*.syx)"),
-                 tr("MIDIファイル (*.mid)"), AllFiles()},
-                QStringLiteral("syx")});
+    const QString path = Choose({FileRequest::Mode::Save,
+                                 tr("名前を付けて保存"),
+                                 {},
+                                 {tr("SysEx ファイル - コマの長さは保存されません (*.syx)"),
+                                  tr("MIDIファイル (*.mid)"), AllFiles()},
+                                 QStringLiteral("syx")});
     return !path.isEmpty() && SaveTo(path);
 }
 

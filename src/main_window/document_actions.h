@@ -18,7 +18,7 @@ class QWidget;
 namespace files {
 struct FileError;
 struct OpenedAnimation;
-}
+} // namespace files
 
 namespace ui {
 
@@ -62,11 +62,10 @@ UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath);
 // and letters of each frame; one frame is the one picture of old) kept as
 // one document, opened from .syx, MIDI and animated image files and saved
 // to .syx or MIDI files, the recent files, exporting it as a MIDI file,
-// turning an image into the picture, and files dropped on the window. Every refused file is told in a message box
-// naming it, and changes nothing. Opening another document and quitting
-// ask first when the document has changes that are not saved; nothing
-// else asks (an image read in, or a picture pasted, is a step the Edit
-// menu undoes).
+// turning an image into the picture, and files dropped on the window. Every refused file is told in
+// a message box naming it, and changes nothing. Opening another document and quitting ask first
+// when the document has changes that are not saved; nothing else asks (an image read in, or a
+// picture pasted, is a step the Edit menu undoes).
 class DocumentActions : public QObject {
     Q_OBJECT
 
