@@ -162,7 +162,11 @@ void AnimationDocument::Replace(const display::Animation& animation, const QStri
     editors_.endEdits();
     State after;
     after.animation = animation;
-    for (std::size_t i = 0; i < animation.frames.size(); ++i) {
+    for (display::Frame& frame : after.animation.frames) {
+        // Empty letters are none, as in the letter box.
+        if (frame.letters && frame.letters->IsEmpty()) {
+            frame.letters.reset();
+        }
         after.keys.push_back(nextKey_++);
     }
     after.selection = {0};

@@ -72,8 +72,9 @@ public:
     QString Edit(const QString& step,
                  const std::function<display::FrameEdit(const display::Animation&)>& edit);
     // Puts another animation in place of the frames (a file opened), as
-    // one step named `step`; its first frame is selected. An animation
-    // without frames changes nothing.
+    // one step named `step`; its first frame is selected. Empty letters
+    // become none, as the letter box shows them. An animation without
+    // frames changes nothing.
     void Replace(const display::Animation& animation, const QString& step);
 
     // Puts a state back (an undo or a redo of a step of the frames).
