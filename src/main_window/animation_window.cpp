@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
@@ -39,9 +40,15 @@ const QColor kPlayedColour(255, 214, 102);
 // What Qt puts on a drag of items within a view.
 const QString kItemsFormat = QStringLiteral("application/x-qabstractitemmodeldatalist");
 
+// The picture as the dot editor shows it, in a grey frame that sets it off
+// from the strip's white.
 QIcon FrameIcon(const display::Frame& frame) {
-    const QPixmap pixmap =
-        QPixmap::fromImage(files::ImageFromPicture(frame.picture, kStripDotSize));
+    QPixmap pixmap(kStripPicture + 2, kStripPicture + 2);
+    pixmap.fill(Qt::gray);
+    {
+        QPainter painter(&pixmap);
+        painter.drawImage(1, 1, files::ImageFromPicture(frame.picture, kStripDotSize));
+    }
     QIcon icon;
     // The same picture when selected: the selection shows around it.
     icon.addPixmap(pixmap, QIcon::Normal);
@@ -60,7 +67,7 @@ FrameStrip::FrameStrip(QWidget* parent) : QListWidget(parent) {
     setFlow(QListView::LeftToRight);
     setWrapping(false);
     setResizeMode(QListView::Adjust);
-    setIconSize(QSize(kStripPicture, kStripPicture));
+    setIconSize(QSize(kStripPicture + 2, kStripPicture + 2));
     setGridSize(QSize(kCellWidth, kStripPicture + fontMetrics().height() * 2 + 16));
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
