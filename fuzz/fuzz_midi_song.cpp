@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The song reader on any bytes: it must return, within its memory, an error
 // or a song whose layout lies within the bytes and whose frames follow one
-// another in time.
+// another in time, each showing something other than the one before.
 
 #include "files/midi_song.h"
 #include "fuzz_check.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,9 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                display.xgMessages + display.gsMessages);
     FUZZ_CHECK(display.animation.frames.size() <=
                static_cast<std::size_t>(files::kMaxSongDisplayMessages));
-    for (const display::Frame& frame : display.animation.frames) {
-        FUZZ_CHECK(frame.duration.count() > 0);
+    const std::vector<display::Frame>& frames = display.animation.frames;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        FUZZ_CHECK(frames[i].duration > std::chrono::milliseconds(0));
+        // Two frames in a row never show the same.
+        FUZZ_CHECK(i == 0 || frames[i].picture != frames[i - 1].picture ||
+                   frames[i].letters != frames[i - 1].letters);
     }
+    // The last frame lasts until the song ends, within what a frame may.
+    FUZZ_CHECK(frames.empty() || frames.back().duration <= std::max(display::kLongestFrame,
+                                                                    files::kLastSongFrameDuration));
     FUZZ_CHECK(!files::SongDisplayNote(song, settings::Language::Japanese).isEmpty());
     return 0;
 }
