@@ -8,6 +8,7 @@
 #include "display/animation_edit.h"
 #include "display/animation_player.h"
 #include "display/display_keep_alive.h"
+#include "display/display_message.h"
 #include "display/xg_display.h"
 #include "main_window/animation_document.h"
 #include "main_window/animation_window.h"
@@ -490,6 +491,30 @@ private slots:
         }
         f.Undo();
         QCOMPARE(FramesText(f.Document().Animation()), QStringLiteral("5"));
+    }
+
+    // A file of one picture makes the document one frame again, in one
+    // step: the frame the editors showed, with the file's picture.
+    void onePictureFileMakesOneFrame() {
+        Fixture f;
+        f.Start({{F(0, 100), F(1, 250, "HI"), F(2, 700)}});
+        f.Select({1}, 1);
+        const QString path = f.dir.filePath(QStringLiteral("one.syx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const xg::Bytes picture =
+            display::PictureMessage(display::DisplayFormat::Xg, PictureNumber(7));
+        file.write(reinterpret_cast<const char*>(picture.data()),
+                   static_cast<qint64>(picture.size()));
+        file.close();
+        f.answers << path;
+        testing::Named<QAction>(*f.form, "Hiraku")->trigger();
+        QCOMPARE(FramesText(f.Document().Animation()), QStringLiteral("7:250:HI"));
+        QVERIFY(f.EditorsShowCurrentFrame());
+        QVERIFY(!f.form->Documents().State().IsChanged());
+        f.Undo();
+        QCOMPARE(FramesText(f.Document().Animation()), QStringLiteral("0:100 1:250:HI 2:700"));
+        QCOMPARE(SelectionText(f.Document()), QStringLiteral("[1] 1"));
     }
 
     // Exporting writes every frame at its time; one frame, today's file.
