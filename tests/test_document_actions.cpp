@@ -410,11 +410,13 @@ private slots:
         // Saving a document without a file is saving it as.
         QTest::newRow("Ctrl+S") << int{Qt::Key_S} << false << true
                                 << QStringLiteral("名前を付けて保存")
-                                << QStringLiteral("SysEx ファイル (*.syx)")
+                                << QStringLiteral(
+                                       "SysEx ファイル - コマの長さは保存されません (*.syx)")
                                 << QStringLiteral("syx");
         QTest::newRow("Ctrl+Shift+S")
             << int{Qt::Key_S} << true << true << QStringLiteral("名前を付けて保存")
-            << QStringLiteral("SysEx ファイル (*.syx)") << QStringLiteral("syx");
+            << QStringLiteral("SysEx ファイル - コマの長さは保存されません (*.syx)")
+            << QStringLiteral("syx");
         QTest::newRow("Ctrl+E") << int{Qt::Key_E} << false << true
                                 << QStringLiteral("MIDIファイルに書き出す")
                                 << QStringLiteral("MIDI ファイル (*.mid *.midi)")
@@ -674,9 +676,9 @@ private slots:
         QTest::newRow("letters only")
             << Raw(Letters("New\r\nline")) << kept << QStringLiteral("New\nline") << 0;
         QTest::newRow("empty letters") << Raw(Letters("")) << kept << QString() << 0;
+        // (Two pictures or more make an animation.)
         QTest::newRow("last of each among others")
-            << Raw(Join({kXgOn, TopLeftBitmap(), Letters("First"), BottomRightBitmap(), kGmOn,
-                         Letters("Last")}))
+            << Raw(Join({kXgOn, Letters("First"), BottomRightBitmap(), kGmOn, Letters("Last")}))
             << OnAt({{15, 15}}) << QStringLiteral("Last") << 2;
         QTest::newRow("one other")
             << Raw(Join({Letters("A"), kXgOn})) << kept << QStringLiteral("A") << 1;

@@ -347,7 +347,7 @@ private slots:
             QCOMPARE(testing::Named<QAction>(form, name)->shortcut(), key);
         }
         const QList<QAction*> view = testing::Named<QMenu>(form, "Hyozi")->actions();
-        QCOMPARE(view.size(), 7);
+        QCOMPARE(view.size(), 8);
         QCOMPARE(view.mid(0, 2), QList<QAction*>({testing::Named<QAction>(form, "Purebyu"),
                                                   testing::Named<QAction>(form, "Tamotu")}));
         QVERIFY(view[2]->isSeparator());
@@ -356,10 +356,13 @@ private slots:
         QVERIFY(view[3]->isCheckable());
         QCOMPARE(view[4], testing::Named<QAction>(form, "Rogu"));
         QCOMPARE(view[4]->text(), QStringLiteral("送信ログ (&L)"));
-        QVERIFY(view[5]->isSeparator());
+        QCOMPARE(view[5], testing::Named<QAction>(form, "Anime"));
+        QCOMPARE(view[5]->text(), QStringLiteral("アニメーション (&A)"));
+        QCOMPARE(view[5]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+        QVERIFY(view[6]->isSeparator());
         auto* formats = testing::Named<QMenu>(form, "Keisiki");
-        QCOMPARE(view[6], formats->menuAction());
-        QCOMPARE(view[6]->text(), QStringLiteral("表示の形式 (&F)"));
+        QCOMPARE(view[7], formats->menuAction());
+        QCOMPARE(view[7]->text(), QStringLiteral("表示の形式 (&F)"));
         QCOMPARE(formats->actions(), QList<QAction*>({testing::Named<QAction>(form, "KeisikiXg"),
                                                       testing::Named<QAction>(form, "KeisikiGs")}));
         QCOMPARE(formats->actions()[0]->text(), QStringLiteral("XG (&X)"));

@@ -236,6 +236,127 @@
     </message>
 </context>
 <context>
+    <name>ui::AnimationWindow</name>
+    <message>
+        <source>%1
+%2 ms</source>
+        <translation>%1
+%2 ms</translation>
+    </message>
+    <message>
+        <source>アニメーション</source>
+        <translation>Animation</translation>
+    </message>
+    <message>
+        <source>コマを選ぶと、メインウインドウで絵と文字を編集できます。ドラッグでコマの順を変えられます。</source>
+        <translation>Select a frame to edit its picture and letters in the main window. Drag frames to change their order.</translation>
+    </message>
+    <message>
+        <source>追加 (&amp;N)</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>今のコマの写しを、そのすぐ後ろに加えます。</source>
+        <translation>Adds a copy of the current frame right after it.</translation>
+    </message>
+    <message>
+        <source>複製 (&amp;U)</source>
+        <translation>D&amp;uplicate</translation>
+    </message>
+    <message>
+        <source>選んだコマの写しを、その後ろに加えます。</source>
+        <translation>Adds copies of the selected frames after them.</translation>
+    </message>
+    <message>
+        <source>削除 (&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>前へ (&amp;B)</source>
+        <translation>&amp;Earlier</translation>
+    </message>
+    <message>
+        <source>後へ (&amp;F)</source>
+        <translation>La&amp;ter</translation>
+    </message>
+    <message>
+        <source>文字を消す (&amp;C)</source>
+        <translation>&amp;Clear Letters</translation>
+    </message>
+    <message>
+        <source>今のコマを文字のないコマにします。</source>
+        <translation>Takes the letters away from the current frame.</translation>
+    </message>
+    <message>
+        <source>長さ (&amp;L):</source>
+        <translation>Du&amp;ration:</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>コマを見せる時間 (20 から 60000 ミリ秒)</source>
+        <translation>How long the frame is shown (20 to 60000 milliseconds)</translation>
+    </message>
+    <message>
+        <source>長さを設定 (&amp;T)</source>
+        <translation>Set Duratio&amp;n</translation>
+    </message>
+    <message>
+        <source>選んだコマすべてをこの長さにします。</source>
+        <translation>Gives every selected frame this duration.</translation>
+    </message>
+    <message>
+        <source>再生 (&amp;P)</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>コマをそれぞれの時間に音源へ送ります。</source>
+        <translation>Sends each frame to the sound module at its time.</translation>
+    </message>
+    <message>
+        <source>停止 (&amp;S)</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>繰り返し (&amp;R)</source>
+        <translation>&amp;Loop</translation>
+    </message>
+    <message>
+        <source>コマの移動</source>
+        <translation>Move Frames</translation>
+    </message>
+    <message>
+        <source>コマの追加</source>
+        <translation>Add Frame</translation>
+    </message>
+    <message>
+        <source>コマの複製</source>
+        <translation>Duplicate Frames</translation>
+    </message>
+    <message>
+        <source>コマの削除</source>
+        <translation>Delete Frames</translation>
+    </message>
+    <message>
+        <source>コマを前へ</source>
+        <translation>Move Frames Earlier</translation>
+    </message>
+    <message>
+        <source>コマを後へ</source>
+        <translation>Move Frames Later</translation>
+    </message>
+    <message>
+        <source>コマの文字を消す</source>
+        <translation>Clear Frame Letters</translation>
+    </message>
+    <message>
+        <source>コマの長さ</source>
+        <translation>Frame Duration</translation>
+    </message>
+</context>
+<context>
     <name>ui::BitmapEditor</name>
     <message>
         <source>ビットマップウインドウ</source>
@@ -475,6 +596,14 @@
         <source>「%1」が見つかりません。最近使ったファイルから外しました。</source>
         <translation>Cannot find “%1”. It has been taken off the recent files.</translation>
     </message>
+    <message>
+        <source>SysEx ファイル - コマの長さは保存されません (*.syx)</source>
+        <translation>SysEx files - frame durations are not kept (*.syx)</translation>
+    </message>
+    <message>
+        <source>MIDIファイル (*.mid)</source>
+        <translation>MIDI files (*.mid)</translation>
+    </message>
 </context>
 <context>
     <name>ui::Form1</name>
@@ -697,6 +826,10 @@
     <message>
         <source>GS (&amp;G)</source>
         <translation>&amp;GS</translation>
+    </message>
+    <message>
+        <source>アニメーション (&amp;A)</source>
+        <translation>&amp;Animation</translation>
     </message>
 </context>
 <context>

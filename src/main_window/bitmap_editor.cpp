@@ -62,21 +62,34 @@ DotGrid::CellColours PaintedColours(const display::Picture& picture) {
 class BitmapEditor::Step : public QUndoCommand {
 public:
     Step(BitmapEditor& editor, const Cells& before, const Cells& after, const QString& text)
-        : QUndoCommand(text), editor_(editor), before_(before), after_(after) {}
+        : QUndoCommand(text), editor_(editor), before_(before), after_(after),
+          frame_(editor.keeper_ ? editor.keeper_->CurrentFrameKey() : 0) {}
 
-    void undo() override { editor_.Restore(before_); }
+    void undo() override {
+        ShowOwnFrame();
+        editor_.Restore(before_);
+    }
     void redo() override {
         if (done_) {
             done_ = false;
             return;
         }
+        ShowOwnFrame();
         editor_.Restore(after_);
     }
 
 private:
+    void ShowOwnFrame() {
+        if (editor_.keeper_) {
+            editor_.keeper_->ShowFrameKey(frame_);
+        }
+    }
+
     BitmapEditor& editor_;
     Cells before_;
     Cells after_;
+    // The frame of the animation the step was made on.
+    int frame_;
     bool done_ = true;
 };
 
@@ -122,6 +135,7 @@ void BitmapEditor::SendIfAtOnce() {
 void BitmapEditor::Paint(int cell, bool on) {
     dots_.SetDot(DotGrid::Column(cell), DotGrid::Row(cell), on);
     Picture1->SetColour(cell, ColourOf(on));
+    emit PictureChanged();
 }
 
 BitmapEditor::Cells BitmapEditor::Current() const {
@@ -132,6 +146,15 @@ void BitmapEditor::Restore(const Cells& cells) {
     strokeStart_.reset();
     dots_ = cells.picture;
     Picture1->SetColours(cells.colours);
+    emit PictureChanged();
+    SendIfAtOnce();
+}
+
+void BitmapEditor::ShowFramePicture(const display::Picture& picture) {
+    strokeStart_.reset();
+    dots_ = picture;
+    Picture1->SetColours(PaintedColours(dots_));
+    emit PictureChanged();
     SendIfAtOnce();
 }
 
@@ -194,6 +217,7 @@ void BitmapEditor::SetPicture(const display::Picture& picture, const QString& st
     const Cells before = Current();
     dots_ = picture;
     Picture1->SetColours(PaintedColours(dots_));
+    emit PictureChanged();
     Record(before, step);
     // A picture from a file is sent as it is, never replaced.
     if (Check1->isChecked()) {
@@ -207,6 +231,7 @@ void BitmapEditor::Transform(const QString& step,
     const Cells before = Current();
     change(dots_);
     Picture1->SetColours(PaintedColours(dots_));
+    emit PictureChanged();
     Record(before, step);
     SendIfAtOnce();
 }
@@ -218,6 +243,7 @@ void BitmapEditor::ClearPicture() {
     DotGrid::CellColours background{};
     background.fill(DotGrid::CellColour::Background);
     Picture1->SetColours(background);
+    emit PictureChanged();
     Record(before, tr("クリア"));
     SendIfAtOnce();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "display/picture.h"
+#include "main_window/frame_keeper.h"
 #include "main_window/message_sender.h"
 #include "settings/display_format.h"
 #include "widgets/dot_grid.h"
@@ -31,6 +32,8 @@ public:
     // Where every change of the picture is kept as a step that can be
     // undone; none (the start) keeps nothing.
     void SetUndoStack(QUndoStack* stack) { undoStack_ = stack; }
+    // The frame each step belongs to; none (the start) ties steps to none.
+    void SetFrameKeeper(FrameKeeper* keeper) { keeper_ = keeper; }
     // The format the picture goes out in; XG until set.
     void SetDisplayFormat(settings::DisplayFormat format) { format_ = format; }
 
@@ -50,6 +53,9 @@ public:
     // Ends a stroke of the mouse still going on, as a step of its own, so
     // that what comes next (an undo, a tool) starts after it.
     void EndStroke();
+    // Shows the picture of another frame of the animation: no step, sent
+    // once when Check1 is ticked, as an undo is.
+    void ShowFramePicture(const display::Picture& picture);
 
     // The cell last handled by a movement during a drag; 0 for none yet.
     int LastCell() const { return lastCell_; }
@@ -60,6 +66,10 @@ public:
     DotGrid* Picture1;     // the 256 cells
     QPushButton* Command2; // "クリア (&C)": clears the picture
     QPushButton* Bitmap;   // "送信 (&B)": sends the picture
+
+signals:
+    // The picture the cells show is different, by whatever way.
+    void PictureChanged();
 
 private:
     // What the grid shows: the dots and the colour of each cell.
@@ -95,6 +105,7 @@ private:
     // The design's LastCell.
     std::int16_t lastCell_ = 0;
     QUndoStack* undoStack_ = nullptr;
+    FrameKeeper* keeper_ = nullptr;
     settings::DisplayFormat format_ = settings::DisplayFormat::Xg;
     // The cells before the stroke going on; none between strokes.
     std::optional<Cells> strokeStart_;

@@ -66,14 +66,14 @@ class DisplayTextSender::Step : public QUndoCommand {
 public:
     Step(DisplayTextSender& owner, const QString& before, const QString& after,
          LetterBox::Edit edit, int run, const QString& text)
-        : QUndoCommand(text), owner_(owner), before_(before), after_(after), edit_(edit),
-          run_(run) {}
+        : QUndoCommand(text), owner_(owner), before_(before), after_(after), edit_(edit), run_(run),
+          frame_(owner.keeper_ ? owner.keeper_->CurrentFrameKey() : 0) {}
 
     int id() const override { return kLettersStepId; }
 
     bool mergeWith(const QUndoCommand* other) override {
         const auto& next = static_cast<const Step&>(*other);
-        if (!Joins(next)) {
+        if (next.frame_ != frame_ || !Joins(next)) {
             return false;
         }
         after_ = next.after_;
@@ -83,16 +83,26 @@ public:
         return true;
     }
 
-    void undo() override { owner_.Restore(before_, EndOfChange(after_, before_)); }
+    void undo() override {
+        ShowOwnFrame();
+        owner_.Restore(before_, EndOfChange(after_, before_));
+    }
     void redo() override {
         if (done_) {
             done_ = false;
             return;
         }
+        ShowOwnFrame();
         owner_.Restore(after_, EndOfChange(before_, after_));
     }
 
 private:
+    void ShowOwnFrame() {
+        if (owner_.keeper_) {
+            owner_.keeper_->ShowFrameKey(frame_);
+        }
+    }
+
     // Where the cursor goes when `from` becomes `to` again: after what changed.
     static int EndOfChange(const QString& from, const QString& to) {
         const TextChange change = Difference(from, to);
@@ -124,6 +134,8 @@ private:
     QString after_;
     LetterBox::Edit edit_;
     int run_;
+    // The frame of the animation the step was made on.
+    int frame_;
     bool done_ = true;
 };
 
@@ -229,6 +241,7 @@ void DisplayTextSender::Text2_Change() {
         return;
     }
     const QString before = std::exchange(lastText_, std::move(text));
+    emit LettersChanged();
     if (restoring_) {
         return;
     }
@@ -292,6 +305,11 @@ void DisplayTextSender::Restore(const QString& text, int cursor) {
     if (Check2->isChecked()) {
         SendLettersLive();
     }
+}
+
+void DisplayTextSender::ShowFrameLetters(const display::Letters& letters) {
+    EndTyping();
+    Restore(letters.Text(), static_cast<int>(letters.Text().size()));
 }
 
 void DisplayTextSender::Command5_Click() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "display/letters.h"
+#include "main_window/frame_keeper.h"
 #include "main_window/message_sender.h"
 #include "settings/display_format.h"
 
@@ -38,6 +39,8 @@ public:
     // undone, in place of the letter box's own undo; none (the start)
     // leaves the box its own.
     void SetUndoStack(QUndoStack* stack);
+    // The frame each step belongs to; none (the start) ties steps to none.
+    void SetFrameKeeper(FrameKeeper* keeper) { keeper_ = keeper; }
     // The format the letters go out in; XG until set.
     void SetDisplayFormat(settings::DisplayFormat format) { format_ = format; }
     // Ends the step of typing going on: what is typed next is a step of its
@@ -49,6 +52,9 @@ public:
     // Replaces the letters and sends them once when Check2 is ticked, even
     // when they are the letters already there. It is one step, named `step`.
     void SetLetters(const display::Letters& letters, const QString& step = {});
+    // Shows the letters of another frame of the animation: no step, sent
+    // once when Check2 is ticked, as an undo is.
+    void ShowFrameLetters(const display::Letters& letters);
 
     // Controls, named as the handlers and tests know them.
     QCheckBox* Check2;     // "そくざに送信": send on every change of the text
@@ -56,6 +62,10 @@ public:
     QPlainTextEdit* Text3; // read-only guide to the characters that can be used
     QPushButton* Command5; // "クリア (&K)": empties the display and the letters
     QPushButton* Command4; // "送信 (&T)": sends the letters
+
+signals:
+    // The text in the letter box is different, by whatever way.
+    void LettersChanged();
 
 private:
     class Step;
@@ -86,6 +96,7 @@ private:
     // The name of the step the program's own change of the text makes.
     QString programStep_;
     QUndoStack* undoStack_ = nullptr;
+    FrameKeeper* keeper_ = nullptr;
     settings::DisplayFormat format_ = settings::DisplayFormat::Xg;
     // While an undo or a redo puts its text in the box.
     bool restoring_ = false;

@@ -3,11 +3,12 @@
 
 #include "program_info.h"
 
-#include "files/document_file.h"
+#include "files/animation_file.h"
 #include "files/file_error.h"
 #include "files/image_import.h"
-#include "files/midi_file.h"
+#include "files/midi_song.h"
 #include "files/syx_file.h"
+#include "main_window/animation_document.h"
 #include "main_window/document_state.h"
 #include "main_window/main_window.h"
 #include "settings/app_settings.h"
@@ -42,6 +43,10 @@ QString SyxFiles() {
     return DocumentActions::tr("SysEx ファイル (*.syx)");
 }
 
+QString MidiFiles() {
+    return DocumentActions::tr("MIDI ファイル (*.mid *.midi)");
+}
+
 QString BoxTitle() {
     return QString::fromLatin1(program::kName);
 }
@@ -67,6 +72,18 @@ QString DraggedFile(const QMimeData* data) {
         return {};
     }
     return urls.front().toLocalFile();
+}
+
+// Whether a file that holds no animation goes the way of one picture, as
+// files always went: one that holds one picture, and any other file except
+// a MIDI file and an image of no frames or of too many (the reader of the
+// one picture tells what is wrong with it, as it always did).
+bool OpensAsOnePicture(const files::FileError& error, const QString& path) {
+    if (error.problem == files::Problem::NotAnAnimation || files::TakenAsSyxFile(path)) {
+        return true;
+    }
+    return !files::TakenAsMidiFile(path) && error.problem != files::Problem::NoImageFrames &&
+           error.problem != files::Problem::TooManyImageFrames;
 }
 
 } // namespace
@@ -143,10 +160,13 @@ void DocumentActions::Open() {
     if (!MayDiscardChanges()) {
         return;
     }
-    const QString path =
-        Choose({FileRequest::Mode::Open, tr("開く"), {}, {SyxFiles(), AllFiles()}, {}});
+    const QString path = Choose({FileRequest::Mode::Open,
+                                 tr("開く"),
+                                 {},
+                                 {SyxFiles(), MidiFiles(), ImageFilter(), AllFiles()},
+                                 {}});
     if (!path.isEmpty()) {
-        OpenSyxFile(path);
+        OpenFile(path);
     }
 }
 
@@ -155,10 +175,13 @@ bool DocumentActions::Save() {
 }
 
 bool DocumentActions::SaveAs() {
+    // A .mid file keeps how long each frame lasts; a .syx file only the
+    // messages.
     const QString path = Choose({FileRequest::Mode::Save,
                                  tr("名前を付けて保存"),
                                  {},
-                                 {SyxFiles(), AllFiles()},
+                                 {tr("SysEx ファイル - コマの長さは保存されません (*.syx)"),
+                                  tr("MIDIファイル (*.mid)"), AllFiles()},
                                  QStringLiteral("syx")});
     return !path.isEmpty() && SaveTo(path);
 }
@@ -166,8 +189,8 @@ bool DocumentActions::SaveAs() {
 bool DocumentActions::SaveTo(const QString& path) {
     // What is saved is a step of its own: what comes after is a change.
     window_.EndEdits();
-    if (const auto error = files::WriteDocumentFile(path, window_.Picture(), window_.Letters(),
-                                                    window_.CurrentDisplayFormat())) {
+    if (const auto error = files::WriteAnimationFile(path, window_.AnimationFrames().Animation(),
+                                                     window_.CurrentDisplayFormat())) {
         Refuse(tr("「%1」に保存できません。"), path, *error);
         return false;
     }
@@ -200,7 +223,7 @@ void DocumentActions::OpenRecentFile(const QString& path) {
         return;
     }
     if (MayDiscardChanges()) {
-        OpenSyxFile(path);
+        OpenFile(path);
     }
 }
 
@@ -255,13 +278,14 @@ void DocumentActions::ExportMidi() {
     const QString path = Choose({FileRequest::Mode::Save,
                                  tr("MIDIファイルに書き出す"),
                                  {},
-                                 {tr("MIDI ファイル (*.mid *.midi)"), AllFiles()},
+                                 {MidiFiles(), AllFiles()},
                                  QStringLiteral("mid")});
     if (path.isEmpty()) {
         return;
     }
-    if (const auto error = files::ExportMidiFile(path, window_.Picture(), window_.Letters(),
-                                                 window_.CurrentDisplayFormat())) {
+    window_.EndEdits();
+    if (const auto error = files::ExportAnimationMidi(path, window_.AnimationFrames().Animation(),
+                                                      window_.CurrentDisplayFormat())) {
         Refuse(tr("「%1」に書き出せません。"), path, *error);
     }
 }
@@ -274,6 +298,24 @@ void DocumentActions::ImportImage() {
     }
 }
 
+void DocumentActions::OpenFile(const QString& path) {
+    const files::Result<files::OpenedAnimation> read = files::ReadAnimationFile(path);
+    if (read.ok()) {
+        OpenAnimation(path, read.value());
+    } else if (OpensAsOnePicture(read.error(), path)) {
+        OpenSyxFile(path);
+    } else {
+        Refuse(tr("「%1」を開けません。"), path, read.error());
+    }
+}
+
+void DocumentActions::OpenAnimation(const QString& path, const files::OpenedAnimation& opened) {
+    window_.AnimationFrames().Replace(opened.animation, tr("ファイルを開く"));
+    state_->SetFile(path);
+    Remember(path);
+    window_.ShowAnimationWindow(opened.note);
+}
+
 void DocumentActions::OpenSyxFile(const QString& path) {
     const files::Result<files::DisplayContent> result = files::ReadDisplayFile(path);
     if (!result.ok()) {
@@ -281,8 +323,18 @@ void DocumentActions::OpenSyxFile(const QString& path) {
         return;
     }
     const files::DisplayContent& content = result.value();
+    // One picture is a document of one frame: the frame the editors show,
+    // the others gone, in the same step as the file's picture and letters.
+    AnimationDocument& frames = window_.AnimationFrames();
+    const bool toOneFrame = frames.Animation().frames.size() > 1;
+    if (toOneFrame) {
+        window_.UndoStack().beginMacro(tr("ファイルを開く"));
+        window_.EndEdits();
+        frames.Replace({{frames.Animation().frames.at(static_cast<std::size_t>(frames.Current()))}},
+                       tr("ファイルを開く"));
+    }
     // A file that changes both the picture and the letters is one step.
-    const bool bothChange = content.picture && content.letters &&
+    const bool bothChange = !toOneFrame && content.picture && content.letters &&
                             *content.picture != window_.Picture() &&
                             content.letters->letters != window_.Letters();
     if (bothChange) {
@@ -294,7 +346,7 @@ void DocumentActions::OpenSyxFile(const QString& path) {
     if (content.letters) {
         window_.SetLetters(content.letters->letters);
     }
-    if (bothChange) {
+    if (bothChange || toOneFrame) {
         window_.UndoStack().endMacro();
     }
     state_->SetFile(path);
@@ -318,6 +370,17 @@ void DocumentActions::ImportImageFile(const QString& path) {
 }
 
 void DocumentActions::OpenDroppedFile(const QString& path) {
+    const files::Result<files::OpenedAnimation> read = files::ReadAnimationFile(path);
+    if (read.ok()) {
+        if (MayDiscardChanges()) {
+            OpenAnimation(path, read.value());
+        }
+        return;
+    }
+    if (!OpensAsOnePicture(read.error(), path)) {
+        Refuse(tr("「%1」を開けません。"), path, read.error());
+        return;
+    }
     if (files::TakenAsSyxFile(path)) {
         if (MayDiscardChanges()) {
             OpenSyxFile(path);

@@ -17,7 +17,8 @@ class QWidget;
 
 namespace files {
 struct FileError;
-}
+struct OpenedAnimation;
+} // namespace files
 
 namespace ui {
 
@@ -57,14 +58,14 @@ using UnsavedAsker = std::function<UnsavedAnswer(QWidget* parent, const QString&
 // (the default), Discard and Cancel (also Esc).
 UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath);
 
-// The work of the File menu on the display tab: the picture and letters
-// kept as one document, opened from and saved to .syx files, the recent
-// files, exporting them as a MIDI file, turning an image into the picture,
-// and files dropped on the window. Every refused file is told in a message box
-// naming it, and changes nothing. Opening another document and quitting
-// ask first when the document has changes that are not saved; nothing
-// else asks (an image read in, or a picture pasted, is a step the Edit
-// menu undoes).
+// The work of the File menu on the display tab: the animation (the picture
+// and letters of each frame; one frame is the one picture of old) kept as
+// one document, opened from .syx, MIDI and animated image files and saved
+// to .syx or MIDI files, the recent files, exporting it as a MIDI file,
+// turning an image into the picture, and files dropped on the window. Every refused file is told in
+// a message box naming it, and changes nothing. Opening another document and quitting ask first
+// when the document has changes that are not saved; nothing else asks (an image read in, or a
+// picture pasted, is a step the Edit menu undoes).
 class DocumentActions : public QObject {
     Q_OBJECT
 
@@ -114,16 +115,23 @@ public:
     // .syx file holds none) were left out.
     void SaveMessages(QWidget* parent, const std::vector<xg::Bytes>& messages);
 
+    // Opens a file as the document, asking nothing: a file of more than
+    // one picture (files::ReadAnimationFile) becomes the animation, shown
+    // in the Animation window with what opening it found; any other goes
+    // the way of OpenSyxFile.
+    void OpenFile(const QString& path);
     // Takes the picture, the letters or both from a .syx file, sending each
     // once when its frame sends at once; tells how many other messages were
-    // skipped. The file becomes the document's, with nothing changed, and
-    // goes first in the recent files. Asks nothing.
+    // skipped. An animation of several frames becomes one frame, the one
+    // the editors show. The file becomes the document's, with nothing
+    // changed, and goes first in the recent files. Asks nothing.
     void OpenSyxFile(const QString& path);
     // Makes the picture from an image file, sending it once when the bitmap
     // frame sends at once.
     void ImportImageFile(const QString& path);
-    // A file dropped on the window: opened when files::TakenAsSyxFile
-    // (after asking about unsaved changes), imported as an image otherwise.
+    // A file dropped on the window: opened when it holds an animation or
+    // files::TakenAsSyxFile (after asking about unsaved changes), imported
+    // as an image otherwise.
     void OpenDroppedFile(const QString& path);
 
     // Watches the whole window: one local file may be dropped anywhere on
@@ -144,6 +152,8 @@ private:
     QString Choose(FileRequest request, QWidget* parent = nullptr);
     // Writes the document as `path`, which becomes its file.
     bool SaveTo(const QString& path);
+    // The animation becomes the document, kept as `path`.
+    void OpenAnimation(const QString& path, const files::OpenedAnimation& opened);
     // The file goes first in the recent files.
     void Remember(const QString& path);
     void SetRecentFiles(const QStringList& files);

@@ -11,6 +11,8 @@
 #include "dialogs/tuning_unit_dialog.h"
 #include "display/display_keep_alive.h"
 #include "files/image_import.h"
+#include "main_window/animation_document.h"
+#include "main_window/animation_window.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
@@ -86,6 +88,28 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     undoStack_ = new QUndoStack(this);
     undoStack_->setUndoLimit(kUndoLimit);
     BuildControls();
+    // The animation starts as one frame, holding what the editors show.
+    display::Frame first;
+    first.picture = Frame1->Picture();
+    if (!Frame2->Letters().IsEmpty()) {
+        first.letters = Frame2->Letters();
+    }
+    first.duration = display::kDefaultFrameDuration;
+    animation_ = new AnimationDocument(*undoStack_,
+                                       {[this] { EndEdits(); },
+                                        [this](const display::Frame& frame) {
+                                            Frame1->ShowFramePicture(frame.picture);
+                                            Frame2->ShowFrameLetters(
+                                                frame.letters.value_or(display::Letters()));
+                                        }},
+                                       first, this);
+    Frame1->SetFrameKeeper(animation_);
+    Frame2->SetFrameKeeper(animation_);
+    const auto editorChanged = [this] {
+        animation_->EditorChanged(Frame1->Picture(), Frame2->Letters());
+    };
+    connect(Frame1, &BitmapEditor::PictureChanged, animation_, editorChanged);
+    connect(Frame2, &DisplayTextSender::LettersChanged, animation_, editorChanged);
     documents_ = new DocumentActions(*this);
     BuildMenus();
     BuildStatusBar();
@@ -133,6 +157,11 @@ Form1::~Form1() {
     // the stack's signals, none of which may reach a window half taken down.
     Frame1->SetUndoStack(nullptr);
     Frame2->SetUndoStack(nullptr);
+    Frame1->SetFrameKeeper(nullptr);
+    Frame2->SetFrameKeeper(nullptr);
+    // Nothing plays on into a window half taken down.
+    delete animationWindow_;
+    animationWindow_ = nullptr;
     undoStack_->disconnect();
     delete undoStack_;
     undoStack_ = nullptr;
@@ -305,6 +334,10 @@ void Form1::BuildMenus() {
     Rogu = Hyozi->addAction(tr("送信ログ (&L)"));
     Rogu->setObjectName(QStringLiteral("Rogu"));
     connect(Rogu, &QAction::triggered, this, &Form1::Rogu_Click);
+    Anime = Hyozi->addAction(tr("アニメーション (&A)"));
+    Anime->setObjectName(QStringLiteral("Anime"));
+    Anime->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    connect(Anime, &QAction::triggered, this, &Form1::Anime_Click);
     Hyozi->addSeparator();
     Keisiki = Hyozi->addMenu(tr("表示の形式 (&F)"));
     Keisiki->setObjectName(QStringLiteral("Keisiki"));
@@ -689,6 +722,23 @@ void Form1::Rogu_Click() {
         logWindow_->setObjectName(QStringLiteral("SendLogWindow"));
     }
     logWindow_->ShowLog();
+}
+
+void Form1::Anime_Click() {
+    ShowAnimationWindow();
+}
+
+void Form1::ShowAnimationWindow(const QString& note) {
+    if (!animationWindow_) {
+        animationWindow_ = new AnimationWindow(*this, *animation_);
+        // The File menu's and the Edit menu's keys work there too, and a
+        // file dropped on it opens.
+        animationWindow_->addActions(FileItems());
+        animationWindow_->addActions({Modosu, Yarinaosu});
+        documents_->WatchWindow(FileItems());
+    }
+    animationWindow_->ShowNote(note);
+    animationWindow_->ShowWindow();
 }
 
 void Form1::Observe(const xg::SendEvent& event) {

@@ -32,6 +32,8 @@ class Transmitter;
 
 namespace ui {
 
+class AnimationDocument;
+class AnimationWindow;
 class BitmapEditor;
 class ControlChangePanel;
 class DocumentActions;
@@ -94,6 +96,15 @@ public:
     // tool or a save comes after it.
     void EndEdits();
 
+    // The display tab's document as frames: the picture and the letters
+    // in the editors are those of its current frame.
+    AnimationDocument& AnimationFrames() const { return *animation_; }
+    // The Animation window, once it has been opened.
+    AnimationWindow* AnimationViewer() const { return animationWindow_; }
+    // Opens the Animation window (made the first time) with the note given
+    // (empty: none).
+    void ShowAnimationWindow(const QString& note = {});
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -153,6 +164,7 @@ private:
     QAction* Tamotu = nullptr; // "表示を保つ (&K)", checkable: resends the last display message
     QAction* Sutetasu = nullptr;  // "ステータスバー (&B)", checkable: the status bar
     QAction* Rogu = nullptr;      // "送信ログ (&L)": the send log window
+    QAction* Anime = nullptr;     // "アニメーション (&A)", Ctrl+M: the Animation window
     QMenu* Keisiki = nullptr;     // "表示の形式 (&F)": the display messages' format
     QAction* KeisikiXg = nullptr; // "XG (&X)", a radio item
     QAction* KeisikiGs = nullptr; // "GS (&G)", a radio item
@@ -215,6 +227,7 @@ private:
     // Puts the format into the frames and the menu.
     void ApplyDisplayFormat(settings::DisplayFormat format);
     void Rogu_Click();
+    void Anime_Click();
     // Every step of every message, for the status bar and the send log.
     void Observe(const xg::SendEvent& event);
     // The device of a message as the send log names it.
@@ -231,6 +244,8 @@ private:
     QUndoStack* undoStack_ = nullptr;
     SendLogModel* logModel_ = nullptr;
     SendLogWindow* logWindow_ = nullptr;
+    AnimationDocument* animation_ = nullptr;
+    AnimationWindow* animationWindow_ = nullptr;
     QTimer* statusTimer_ = nullptr;
     xg::DeviceStatus deviceStatus_;
     std::int16_t hzMode_ = 0; // HzMode

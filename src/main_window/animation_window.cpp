@@ -1,0 +1,411 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "main_window/animation_window.h"
+
+#include "display/animation_player.h"
+#include "files/image_import.h"
+#include "main_window/animation_document.h"
+#include "main_window/main_window.h"
+#include "widgets/fonts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+
+namespace ui {
+
+namespace {
+
+// Pixels a dot takes in the strip's small pictures.
+constexpr int kStripDotSize = 3;
+constexpr int kStripPicture = display::kColumns * kStripDotSize;
+// The room a frame takes in the strip, around its picture and two lines.
+constexpr int kCellWidth = kStripPicture + 28;
+
+// The background of the frame being played.
+const QColor kPlayedColour(255, 214, 102);
+
+// What Qt puts on a drag of items within a view.
+const QString kItemsFormat = QStringLiteral("application/x-qabstractitemmodeldatalist");
+
+// The picture as the dot editor shows it, in a grey frame that sets it off
+// from the strip's white.
+QIcon FrameIcon(const display::Frame& frame) {
+    QPixmap pixmap(kStripPicture + 2, kStripPicture + 2);
+    pixmap.fill(Qt::gray);
+    {
+        QPainter painter(&pixmap);
+        painter.drawImage(1, 1, files::ImageFromPicture(frame.picture, kStripDotSize));
+    }
+    QIcon icon;
+    // The same picture when selected: the selection shows around it.
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
+}
+
+QString FrameText(int frame, const display::Frame& shown) {
+    return AnimationWindow::tr("%1\n%2 ms").arg(frame + 1).arg(shown.duration.count());
+}
+
+} // namespace
+
+FrameStrip::FrameStrip(QWidget* parent) : QListWidget(parent) {
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::LeftToRight);
+    setWrapping(false);
+    setResizeMode(QListView::Adjust);
+    setIconSize(QSize(kStripPicture + 2, kStripPicture + 2));
+    setGridSize(QSize(kCellWidth, kStripPicture + fontMetrics().height() * 2 + 16));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedHeight(gridSize().height() + horizontalScrollBar()->sizeHint().height() +
+                   frameWidth() * 2 + 4);
+    // Items stand in order; a drag only says where the frames go.
+    setMovement(QListView::Static);
+    setDragEnabled(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+}
+
+int FrameStrip::DropPlace(QPoint point) const {
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid()) {
+        // Beyond the frames: after the last one, or before the first.
+        if (count() > 0 && point.x() < visualItemRect(item(0)).left()) {
+            return 0;
+        }
+        return count();
+    }
+    const QRect place = visualRect(index);
+    return point.x() < place.center().x() ? index.row() : index.row() + 1;
+}
+
+void FrameStrip::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasFormat(kItemsFormat)) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void FrameStrip::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasFormat(kItemsFormat)) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void FrameStrip::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasFormat(kItemsFormat)) {
+        event->ignore();
+        return;
+    }
+    // The items stay where they are: the document moves the frames. A move
+    // that Qt carried out itself would take the dragged items away.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (dropSink_) {
+        dropSink_(DropPlace(event->position().toPoint()));
+    }
+}
+
+AnimationWindow::AnimationWindow(Form1& window, AnimationDocument& document)
+    : QWidget(&window, Qt::Window), window_(window), document_(document) {
+    setObjectName(QStringLiteral("AnimationWindow"));
+    setWindowTitle(tr("アニメーション"));
+    setFont(JapaneseProportionalGothicFont(9));
+
+    Frames = new FrameStrip(this);
+    Frames->setObjectName(QStringLiteral("Frames"));
+    Frames->setToolTip(tr("コマを選ぶと、メインウインドウで絵と文字を編集できます。"
+                          "ドラッグでコマの順を変えられます。"));
+    const auto button = [this](const QString& text, const char* name) {
+        auto* made = new QPushButton(text, this);
+        made->setObjectName(QLatin1String(name));
+        return made;
+    };
+    AddFrame = button(tr("追加 (&N)"), "AddFrame");
+    AddFrame->setToolTip(tr("今のコマの写しを、そのすぐ後ろに加えます。"));
+    CopyFrames = button(tr("複製 (&U)"), "CopyFrames");
+    CopyFrames->setToolTip(tr("選んだコマの写しを、その後ろに加えます。"));
+    DeleteFrames = button(tr("削除 (&D)"), "DeleteFrames");
+    EarlierFrames = button(tr("前へ (&B)"), "EarlierFrames");
+    LaterFrames = button(tr("後へ (&F)"), "LaterFrames");
+    ClearLetters = button(tr("文字を消す (&C)"), "ClearLetters");
+    ClearLetters->setToolTip(tr("今のコマを文字のないコマにします。"));
+
+    auto* durationLabel = new QLabel(tr("長さ (&L):"), this);
+    Duration = new QSpinBox(this);
+    Duration->setObjectName(QStringLiteral("Duration"));
+    Duration->setRange(static_cast<int>(display::kShortestFrame.count()),
+                       static_cast<int>(display::kLongestFrame.count()));
+    Duration->setSuffix(tr(" ms"));
+    Duration->setSingleStep(10);
+    Duration->setValue(static_cast<int>(display::kDefaultFrameDuration.count()));
+    Duration->setToolTip(tr("コマを見せる時間 (20 から 60000 ミリ秒)"));
+    durationLabel->setBuddy(Duration);
+    SetDuration = button(tr("長さを設定 (&T)"), "SetDuration");
+    SetDuration->setToolTip(tr("選んだコマすべてをこの長さにします。"));
+
+    Play = button(tr("再生 (&P)"), "Play");
+    Play->setToolTip(tr("コマをそれぞれの時間に音源へ送ります。"));
+    Stop = button(tr("停止 (&S)"), "Stop");
+    Loop = new QCheckBox(tr("繰り返し (&R)"), this);
+    Loop->setObjectName(QStringLiteral("Loop"));
+
+    Note = new QLabel(this);
+    Note->setObjectName(QStringLiteral("Note"));
+    Note->setWordWrap(true);
+    Note->setTextFormat(Qt::PlainText);
+    Note->setMinimumHeight(fontMetrics().height() * 3);
+    Note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* steps = new QHBoxLayout;
+    for (QPushButton* each :
+         {AddFrame, CopyFrames, DeleteFrames, EarlierFrames, LaterFrames, ClearLetters}) {
+        steps->addWidget(each);
+    }
+    steps->addStretch();
+    auto* timing = new QHBoxLayout;
+    timing->addWidget(durationLabel);
+    timing->addWidget(Duration);
+    timing->addWidget(SetDuration);
+    timing->addStretch();
+    timing->addWidget(Play);
+    timing->addWidget(Stop);
+    timing->addWidget(Loop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frames);
+    layout->addLayout(steps);
+    layout->addLayout(timing);
+    layout->addWidget(Note);
+    resize(std::max(sizeHint().width(), kCellWidth * 8), sizeHint().height());
+
+    player_ = new display::AnimationPlayer(window_.Transmitter(), this);
+    connect(player_, &display::AnimationPlayer::FrameStarted, this,
+            [this](int frame, int) { FrameStarted(frame); });
+    connect(player_, &display::AnimationPlayer::Finished, this, &AnimationWindow::PlayingEnded);
+
+    Frames->SetDropSink([this](int before) {
+        const display::FrameSelection selection = document_.Selection();
+        Run(tr("コマの移動"), [&](const display::Animation& animation) {
+            return display::MoveFramesTo(animation, selection, before);
+        });
+    });
+    connect(Frames, &QListWidget::itemSelectionChanged, this,
+            &AnimationWindow::StripSelectionChanged);
+    connect(Frames, &QListWidget::currentRowChanged, this, &AnimationWindow::StripSelectionChanged);
+    connect(AddFrame, &QPushButton::clicked, this, [this] {
+        const int current = document_.Current();
+        Run(tr("コマの追加"), [current](const display::Animation& animation) {
+            return display::AddFrameAfter(animation, current);
+        });
+    });
+    connect(CopyFrames, &QPushButton::clicked, this, [this] {
+        const display::FrameSelection selection = document_.Selection();
+        Run(tr("コマの複製"), [&selection](const display::Animation& animation) {
+            return display::DuplicateFrames(animation, selection);
+        });
+    });
+    connect(DeleteFrames, &QPushButton::clicked, this, [this] {
+        const display::FrameSelection selection = document_.Selection();
+        Run(tr("コマの削除"), [&selection](const display::Animation& animation) {
+            return display::DeleteFrames(animation, selection);
+        });
+    });
+    connect(EarlierFrames, &QPushButton::clicked, this, [this] {
+        const display::FrameSelection selection = document_.Selection();
+        Run(tr("コマを前へ"), [&selection](const display::Animation& animation) {
+            return display::MoveFramesEarlier(animation, selection);
+        });
+    });
+    connect(LaterFrames, &QPushButton::clicked, this, [this] {
+        const display::FrameSelection selection = document_.Selection();
+        Run(tr("コマを後へ"), [&selection](const display::Animation& animation) {
+            return display::MoveFramesLater(animation, selection);
+        });
+    });
+    connect(ClearLetters, &QPushButton::clicked, this, [this] {
+        const int current = document_.Current();
+        Run(tr("コマの文字を消す"), [current](const display::Animation& animation) {
+            return display::SetFrameLetters(animation, current, std::nullopt);
+        });
+    });
+    const auto setDuration = [this] {
+        const display::FrameSelection selection = document_.Selection();
+        const std::chrono::milliseconds duration(Duration->value());
+        Run(tr("コマの長さ"), [&](const display::Animation& animation) {
+            return display::SetFramesDuration(animation, selection, duration);
+        });
+    };
+    connect(SetDuration, &QPushButton::clicked, this, setDuration);
+    connect(Duration, &QSpinBox::editingFinished, this, [this, setDuration] {
+        // Enter in the box sets it; leaving the box does not.
+        if (Duration->hasFocus()) {
+            setDuration();
+        }
+    });
+    connect(Play, &QPushButton::clicked, this, &AnimationWindow::Play_Click);
+    connect(Stop, &QPushButton::clicked, this, &AnimationWindow::Stop_Click);
+    connect(Loop, &QCheckBox::toggled, player_, &display::AnimationPlayer::SetLoop);
+
+    connect(&document_, &AnimationDocument::Changed, this, &AnimationWindow::Refresh);
+    connect(&document_, &AnimationDocument::FrameChanged, this, &AnimationWindow::RefreshFrame);
+    // Playing goes on from a copy of the frames: a change of them ends it.
+    connect(&document_, &AnimationDocument::Edited, this, [this] {
+        if (player_->IsPlaying()) {
+            Stop_Click();
+        }
+    });
+    Refresh();
+    ShowPlaying();
+}
+
+AnimationWindow::~AnimationWindow() {
+    player_->Stop();
+}
+
+void AnimationWindow::ShowWindow() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void AnimationWindow::ShowNote(const QString& note) {
+    Note->setText(note);
+}
+
+QString AnimationWindow::NoteText() const {
+    return Note->text();
+}
+
+void AnimationWindow::closeEvent(QCloseEvent* event) {
+    // Closed, the window plays nothing.
+    if (player_->IsPlaying()) {
+        Stop_Click();
+    }
+    QWidget::closeEvent(event);
+}
+
+void AnimationWindow::Refresh() {
+    refreshing_ = true;
+    const display::Animation& animation = document_.Animation();
+    const int count = static_cast<int>(animation.frames.size());
+    while (Frames->count() > count) {
+        delete Frames->takeItem(Frames->count() - 1);
+    }
+    while (Frames->count() < count) {
+        auto* item = new QListWidgetItem(Frames);
+        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    for (int frame = 0; frame < count; ++frame) {
+        QListWidgetItem* item = Frames->item(frame);
+        const display::Frame& shown = animation.frames[static_cast<std::size_t>(frame)];
+        item->setIcon(FrameIcon(shown));
+        item->setText(FrameText(frame, shown));
+    }
+    Frames->setCurrentRow(document_.Current(), QItemSelectionModel::NoUpdate);
+    Frames->clearSelection();
+    for (int frame : document_.Selection()) {
+        Frames->item(frame)->setSelected(true);
+    }
+    Frames->scrollToItem(Frames->item(document_.Current()));
+    const display::Frame& current =
+        animation.frames.at(static_cast<std::size_t>(document_.Current()));
+    Duration->setValue(static_cast<int>(current.duration.count()));
+    ShowPlayedFrame(played_);
+    refreshing_ = false;
+}
+
+void AnimationWindow::RefreshFrame(int frame) {
+    if (QListWidgetItem* item = Frames->item(frame)) {
+        item->setIcon(FrameIcon(document_.Animation().frames.at(static_cast<std::size_t>(frame))));
+    }
+}
+
+void AnimationWindow::StripSelectionChanged() {
+    if (refreshing_) {
+        return;
+    }
+    display::FrameSelection selection;
+    for (const QListWidgetItem* item : Frames->selectedItems()) {
+        selection.push_back(Frames->row(item));
+    }
+    document_.Select(std::move(selection), Frames->currentRow());
+}
+
+void AnimationWindow::Run(
+    const QString& step, const std::function<display::FrameEdit(const display::Animation&)>& edit) {
+    const QString refusal = document_.Edit(step, edit);
+    ShowNote(refusal);
+}
+
+void AnimationWindow::Play_Click() {
+    const display::Animation& animation = document_.Animation();
+    player_->SetLoop(Loop->isChecked());
+    if (!player_->Play(animation, 1, window_.CurrentDisplayFormat())) {
+        ShowNote(display::AnimationProblem(animation).value_or(QString()));
+        return;
+    }
+    ShowNote({});
+    ShowPlaying();
+}
+
+void AnimationWindow::Stop_Click() {
+    // What went out last stays up while the main window keeps the display
+    // up ("表示を保つ"): the keep-alive saw it go.
+    player_->Stop();
+    PlayingEnded();
+}
+
+void AnimationWindow::FrameStarted(int frame) {
+    ShowPlayedFrame(frame);
+}
+
+void AnimationWindow::PlayingEnded() {
+    ShowPlayedFrame(std::nullopt);
+    ShowPlaying();
+}
+
+void AnimationWindow::ShowPlayedFrame(std::optional<int> frame) {
+    if (played_ && played_ != frame) {
+        if (QListWidgetItem* item = Frames->item(*played_)) {
+            item->setBackground(QBrush());
+        }
+    }
+    played_ = frame;
+    if (played_) {
+        if (QListWidgetItem* item = Frames->item(*played_)) {
+            item->setBackground(kPlayedColour);
+            Frames->scrollToItem(item);
+        }
+    }
+}
+
+void AnimationWindow::ShowPlaying() {
+    const bool playing = player_->IsPlaying();
+    Play->setEnabled(!playing);
+    Stop->setEnabled(playing);
+}
+
+} // namespace ui

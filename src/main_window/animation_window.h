@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "display/animation_edit.h"
+
+#include <QListWidget>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace display {
+class AnimationPlayer;
+}
+
+namespace ui {
+
+class AnimationDocument;
+class Form1;
+
+// The strip of frames: a small picture of each with its number and
+// duration. Frames are dragged to another place in it; the drop only tells
+// where (the document moves them, and the strip is drawn anew).
+class FrameStrip : public QListWidget {
+public:
+    explicit FrameStrip(QWidget* parent);
+
+    // Told of a drop of frames of this strip: the place they go before.
+    void SetDropSink(std::function<void(int before)> sink) { dropSink_ = std::move(sink); }
+    // The place a drop at `point` (in the viewport) puts frames before:
+    // before the frame under it when on its left half, after it on its
+    // right half, after the last frame beyond them.
+    int DropPlace(QPoint point) const;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    std::function<void(int)> dropSink_;
+};
+
+// The Animation window, owned by the main window and not modal: the
+// strip of frames and the buttons for the frame steps, the duration of the
+// selected frames, Play, Stop and Loop, and a line of notes (a step
+// refused, why the animation cannot be played, what opening a file found).
+// Selecting a frame puts it into the main window's dot editor and letter
+// box. Every change of the frames, also a change of a picture or letters
+// in the editors, stops playing.
+class AnimationWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    AnimationWindow(Form1& window, AnimationDocument& document);
+    ~AnimationWindow() override;
+
+    // Shows the window and brings it to the front.
+    void ShowWindow();
+    // Shows the note (empty: none).
+    void ShowNote(const QString& note);
+    QString NoteText() const;
+
+    display::AnimationPlayer& Player() const { return *player_; }
+    // The frame the strip shows as being played; none while not playing.
+    std::optional<int> PlayedFrame() const { return played_; }
+
+    // Controls, named as the tests know them.
+    FrameStrip* Frames;         // the strip
+    QPushButton* AddFrame;      // "追加 (&N)": a copy of the current frame after it
+    QPushButton* CopyFrames;    // "複製 (&U)": copies of the selected frames
+    QPushButton* DeleteFrames;  // "削除 (&D)"
+    QPushButton* EarlierFrames; // "前へ (&B)"
+    QPushButton* LaterFrames;   // "後へ (&F)"
+    QPushButton* ClearLetters;  // "文字を消す (&C)": the current frame gets no letters
+    QSpinBox* Duration;         // "長さ (&L)", in milliseconds
+    QPushButton* SetDuration;   // "長さを設定 (&T)": for the selected frames
+    QPushButton* Play;          // "再生 (&P)"
+    QPushButton* Stop;          // "停止 (&S)"
+    QCheckBox* Loop;            // "繰り返し (&R)"
+    QLabel* Note;               // refusals and notes
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Draws the strip anew from the document, with its selection.
+    void Refresh();
+    // Draws one frame's picture again.
+    void RefreshFrame(int frame);
+    void StripSelectionChanged();
+    // Makes a step of the frames; a refusal goes into the note.
+    void Run(const QString& step,
+             const std::function<display::FrameEdit(const display::Animation&)>& edit);
+    void Play_Click();
+    void Stop_Click();
+    void FrameStarted(int frame);
+    void PlayingEnded();
+    void ShowPlayedFrame(std::optional<int> frame);
+    void ShowPlaying();
+
+    Form1& window_;
+    AnimationDocument& document_;
+    display::AnimationPlayer* player_ = nullptr;
+    std::optional<int> played_;
+    // While the strip is drawn anew, its selection is not the user's.
+    bool refreshing_ = false;
+};
+
+} // namespace ui
