@@ -176,12 +176,14 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const double least = leads.empty() ? 0.0 : *std::min_element(leads.begin(), leads.end());
+    const auto late = std::count_if(leads.begin(), leads.end(), [](double lead) { return lead < 0; });
     out << QStringLiteral("played %1 frames, %2 s, %3 messages; handed over %4 ms or more "
-                          "before their time (the port needs %5 ms)\n")
+                          "before their time (the port needs %5 ms); %6 handed over after their time\n")
                .arg(frames)
                .arg(static_cast<double>(length.count()) / 1000.0, 0, 'f', 3)
                .arg(leads.size())
                .arg(least, 0, 'f', 1)
-               .arg(static_cast<double>(transmitter.ScheduleLead().count()) / 1000.0, 0, 'f', 1);
+               .arg(static_cast<double>(transmitter.ScheduleLead().count()) / 1000.0, 0, 'f', 1)
+               .arg(late);
     return 0;
 }
