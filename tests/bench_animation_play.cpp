@@ -146,8 +146,7 @@ int main(int argc, char* argv[]) {
             plan.messages.begin(), plan.messages.end(), [i](const display::PlannedMessage& m) {
                 return m.frame == i && m.kind == display::PlannedMessage::Kind::Picture;
             });
-        out << "frame " << i << ' ' << frame.duration.count() << ' ' << Hex(picture->bytes)
-            << '\n';
+        out << "frame " << i << ' ' << frame.duration.count() << ' ' << Hex(picture->bytes) << '\n';
         length += frame.duration;
     }
     out.flush();
@@ -163,22 +162,22 @@ int main(int argc, char* argv[]) {
     transmitter.SetEventSink([&](const xg::SendEvent& event) {
         if (event.state == xg::SendEvent::State::Sent && leads.size() < plan.messages.size()) {
             const xg::PacingTime due = player.StartTime() + plan.messages[leads.size()].at;
-            leads.push_back(std::chrono::duration<double, std::milli>(
-                                due - transmitter.Clock().Now())
-                                .count());
+            leads.push_back(
+                std::chrono::duration<double, std::milli>(due - transmitter.Clock().Now()).count());
         }
     });
 
     if (!player.Play(animation) || !player.WaitUntilFinished() || !port->Drain() ||
         !failures.isEmpty()) {
-        err << "bench_animation_play: the animation did not play: " << failures.join(u'\n')
-            << '\n';
+        err << "bench_animation_play: the animation did not play: " << failures.join(u'\n') << '\n';
         return 1;
     }
     const double least = leads.empty() ? 0.0 : *std::min_element(leads.begin(), leads.end());
-    const auto late = std::count_if(leads.begin(), leads.end(), [](double lead) { return lead < 0; });
-    out << QStringLiteral("played %1 frames, %2 s, %3 messages; handed over %4 ms or more "
-                          "before their time (the port needs %5 ms); %6 handed over after their time\n")
+    const auto late =
+        std::count_if(leads.begin(), leads.end(), [](double lead) { return lead < 0; });
+    out << QStringLiteral(
+               "played %1 frames, %2 s, %3 messages; handed over %4 ms or more "
+               "before their time (the port needs %5 ms); %6 handed over after their time\n")
                .arg(frames)
                .arg(static_cast<double>(length.count()) / 1000.0, 0, 'f', 3)
                .arg(leads.size())

@@ -47,7 +47,8 @@ int main(int argc, char* argv[]) {
     snd_seq_port_info_alloca(&port);
     snd_seq_port_info_set_name(port, name);
     snd_seq_port_info_set_capability(port, SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE);
-    snd_seq_port_info_set_type(port, SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    snd_seq_port_info_set_type(port,
+                               SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     snd_seq_port_info_set_timestamping(port, 1);
     snd_seq_port_info_set_timestamp_real(port, 1);
     snd_seq_port_info_set_timestamp_queue(port, queue);
