@@ -2,13 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The figures of scripts/bench-animation.
 
-  animation.py figures PLAYER_OUT DUMP TICKS_PER_SECOND
+  animation.py figures PLAYER_OUT DUMP TICKS_PER_SECOND [CYCLE_TICKS]
 
 PLAYER_OUT is what bench_animation_play printed: one line a frame,
 "frame INDEX DURATION_MS PICTURE_HEX", then its own summary. DUMP is the
 receiver's output, one event a line, "TIME: HEX BYTES" (jack_midi_dump -a,
 TIME in frames; the ALSA receiver, TIME in microseconds), with
-TICKS_PER_SECOND units of TIME in a second.
+TICKS_PER_SECOND units of TIME in a second. CYCLE_TICKS, for JACK, is a
+cycle's length in frames.
 
 Each frame's picture is a picture of its own, so every arrival tells its
 frame. A frame starts with the first arrival of its picture; a later one
@@ -19,6 +20,13 @@ the drift at the end: the last frame's start minus the first's, against
 the sum of the durations before the last frame. Exits with 1 when a frame
 never arrived or frames arrived out of order (the run broke), never
 because a figure missed its goal.
+
+A JACK server whose cycles run late drops them from its frame clock, the
+receiver's time: every interval across such a cycle comes out a whole
+number of cycles short, whatever the sender did. When an error is half a
+cycle or more, the same figures are also printed for each error less the
+nearest whole number of cycles, which shows where within its cycle each
+frame landed.
 """
 import re
 import sys
@@ -64,7 +72,7 @@ def verdict(value, goal):
     return f"goal <= {goal:g} ms: {'met' if value <= goal else 'MISSED'}"
 
 
-def figures(player_out, dump, ticks_per_second):
+def figures(player_out, dump, ticks_per_second, cycle_ticks=None):
     frames, summary = read_plan(player_out)
     arrived = read_dump(dump)
     ms = lambda ticks: 1000.0 * ticks / ticks_per_second
@@ -117,13 +125,24 @@ def figures(player_out, dump, ticks_per_second):
     print(f"  error, largest   {largest:7.3f} ms   {verdict(largest, GOAL_LARGEST_MS)}"
           f"  (frame {worst}, {frames[worst][0]} ms asked, {errors[worst]:+.3f} ms)")
     print(f"  drift at the end {drift:+7.3f} ms   {verdict(abs(drift), GOAL_DRIFT_MS)}")
-    print(f"  intervals longer than asked: {late}, shorter: {len(errors) - late}")
+    exact = sum(e == 0 for e in errors)
+    print(f"  intervals longer than asked: {late}, shorter: {len(errors) - late - exact}, "
+          f"exact to the tick: {exact}")
+    if cycle_ticks:
+        cycle = ms(cycle_ticks)
+        whole = [round(e / cycle) for e in errors]
+        if any(whole):
+            within = sorted(abs(e - n * cycle) for e, n in zip(errors, whole))
+            print(f"  {sum(n != 0 for n in whole)} intervals off by whole cycles "
+                  f"({sum(whole)} cycles in all; {cycle:.3f} ms each); less those, the error:")
+            print(f"    median {percentile(within, 0.5):.3f} ms, 99th pct "
+                  f"{percentile(within, 0.99):.3f} ms, largest {within[-1]:.3f} ms")
     return 0
 
 
 def main(argv):
-    if len(argv) == 5 and argv[1] == "figures":
-        return figures(argv[2], argv[3], float(argv[4]))
+    if len(argv) in (5, 6) and argv[1] == "figures":
+        return figures(argv[2], argv[3], float(argv[4]), float(argv[5]) if len(argv) == 6 else None)
     print(__doc__, file=sys.stderr)
     return 2
 
