@@ -42,9 +42,11 @@ struct QueuedHeader {
 // A timed send reaches the queue before the cycle that holds its time
 // starts, which may be a whole period before that time, and a period more
 // covers a wake-up of the sender that came late by that much; the margin
-// covers the sender being busy a little longer.
+// covers the sender being busy longer: the sender wakes up in the
+// window's event loop, which painting may hold up for tens of
+// milliseconds, and on a loaded machine a wake-up comes that late too.
 constexpr int kLeadPeriods = 2;
-constexpr auto kLeadMargin = std::chrono::milliseconds(10);
+constexpr auto kLeadMargin = std::chrono::milliseconds(40);
 
 // What one event takes in a JACK MIDI buffer besides its bytes, rounded up.
 constexpr std::size_t kEventOverhead = 16;
