@@ -10,7 +10,6 @@
 #include <jack/ringbuffer.h>
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -33,15 +32,7 @@ namespace xg {
 // A timed send (SendAt) carries its time, turned into the server's clock,
 // through the queue: the process callback leaves it (and whatever was sent
 // after it) in the queue until the cycle whose span holds that time, and
-// puts it at the frame of that time within the cycle. A cycle's span is
-// reckoned from the frame clock (frames from the server's start, at the
-// sample rate) and the earliest the callback has run against it over the
-// last second: a callback runs late by however long the system took to
-// wake it, never early, so the earliest is the steadiest mark of where the
-// frames are, and a wake-up that came late moves no timed send. When the
-// server's frame clock falls behind (a server that wakes too late may skip
-// frames), timed sends land that much later until the second has passed:
-// never earlier than their time. For that, it has to
+// puts it at the frame of that time within the cycle. For that, it has to
 // be in the queue before that cycle starts: ScheduleLead asks for two
 // periods and a margin. A time already past goes at the cycle's first free
 // frame. Timed sends are meant to be handed over that shortly before their
@@ -93,30 +84,6 @@ private:
     static int Process(std::uint32_t frames, void* self);
     static void ShutDown(int code, const char* reason, void* self);
 
-    // The earliest that the process callback ran, over the last cycles,
-    // against the frame clock: for each cycle, its callback's time on the
-    // server's clock less its first frame's time at the sample rate, in
-    // microseconds. The least of these over the window, kept as the
-    // smallest values in order of cycles (each smaller than every one after
-    // it), without allocating in the callback.
-    class EarliestWakeUp {
-    public:
-        static constexpr std::size_t kCapacity = 1024;
-        void Reset() { head_ = size_ = 0; }
-        // Adds this cycle's value and returns the least of the last
-        // `window` cycles' (at most kCapacity).
-        double Add(std::uint64_t cycle, double value, std::uint64_t window);
-
-    private:
-        struct Sample {
-            std::uint64_t cycle;
-            double value;
-        };
-        Sample samples_[kCapacity] = {};
-        std::size_t head_ = 0;
-        std::size_t size_ = 0;
-    };
-
     QString clientName_;
     jack_client_t* client_ = nullptr;
     jack_port_t* ports_[kLaneCount] = {nullptr, nullptr};
@@ -131,14 +98,6 @@ private:
     std::atomic<std::uint64_t> taken_{0};
     std::atomic<std::uint64_t> cycles_{0};
     std::atomic<bool> dead_{false};
-
-    // The process callback's own: the earliest wake-ups, the cycles so far,
-    // and the frame clock without its wrap-around (every 24 hours or so),
-    // from the first cycle's start.
-    EarliestWakeUp earliest_;
-    std::uint64_t cycleCount_ = 0;
-    jack_nframes_t lastCycleStart_ = 0;
-    std::uint64_t framesRun_ = 0;
 };
 
 } // namespace xg
