@@ -106,7 +106,7 @@ private slots:
         QTest::newRow("pictures and letters changing, XG") << changes << DisplayFormat::Xg << 0;
         // GS letters keep no line breaks: none here.
         const Animation gs{{MakeFrame(kA, QStringLiteral("GS ONE"), 333),
-                            MakeFrame(kB, QStringLiteral("GS ONE"), 20),
+                            MakeFrame(kB, QStringLiteral("GS ONE"), 70),
                             MakeFrame(kB, QStringLiteral("GS TWO"), 1250),
                             MakeFrame(kC, std::nullopt, 412), MakeFrame(kD, std::nullopt, 99)}};
         QTest::newRow("pictures and letters changing, GS") << gs << DisplayFormat::Gs << 0;

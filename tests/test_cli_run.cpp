@@ -487,23 +487,12 @@ private slots:
             << "notes.mid"
             << smf::Raw(smf::Song(0, 480, {smf::Track({smf::NoteOn(0, 60), smf::NoteOn(480, 62)})}))
             << "";
-        // 480 ticks a quarter note at 120 a minute: 10 ticks are 10.4 ms,
-        // less than any frame may last.
-        QTest::newRow("a frame below 20 ms")
-            << "fast.mid"
-            << smf::Raw(smf::Song(0, 480,
-                                  {smf::Track({smf::SysEx(0, picture),
-                                               smf::SysEx(10, display::XgBitmapMessage(Dot(1)))})}))
-            << "コマ 1 の長さ (10 ms) が範囲を外れています";
-        // 1,000 ticks a quarter note: 42 ticks are 21 ms, less than the
-        // 22.08 ms the first frame's picture and letters take on the cable.
-        QTest::newRow("a frame too short for its messages")
-            << "letters.mid"
-            << smf::Raw(smf::Song(
-                   0, 1000,
-                   {smf::Track({smf::SysEx(0, smf::XgLetters(0, "HELLO")), smf::SysEx(0, picture),
-                                smf::SysEx(42, display::XgBitmapMessage(Dot(1)))})}))
-            << "コマ 1 は短すぎます (21 ms)";
+        // A song's states too short to show fold into the next, and an
+        // image's frames last 20 ms at least, enough for an XG picture; in
+        // GS (the run's format here) a frame needs 64 ms.
+        QTest::newRow("a frame too short for GS")
+            << "fast.gif" << testing::Gif(16, 16, {DotFrame(0, 2), DotFrame(1, 2)})
+            << "コマ 1 は短すぎます (20 ms)。GS の音源には";
         QTest::newRow("not an image") << "text.gif" << QByteArray("GIF? no") << "";
         QTest::newRow("missing") << "missing.png" << QByteArray() << "";
     }
@@ -519,7 +508,9 @@ private slots:
         RecordingPort port;
         Printed printed;
         const cli::Request request{{kXgOn, Play(path), Text("X")}, {}};
-        QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console()),
+        cli::RunOptions options;
+        options.displayFormat = settings::DisplayFormat::Gs;
+        QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console(), options),
                  cli::kExitFailure);
         QVERIFY(port.calls.empty());
         QVERIFY(printed.out.isEmpty());

@@ -511,8 +511,9 @@ private slots:
 
         // As many display messages as a song may hold, and one more.
         xg::Bytes most;
-        // Letters that change every tick (1 1/24 ms): a frame each.
-        const xg::Bytes letters[] = {SysEx(1, XgLetters(0, "A")), SysEx(1, XgLetters(0, "B"))};
+        // Letters that change every 40 ticks (41 2/3 ms, time enough to
+        // show them): a frame each.
+        const xg::Bytes letters[] = {SysEx(40, XgLetters(0, "A")), SysEx(40, XgLetters(0, "B"))};
         for (int i = 0; i < files::kMaxSongDisplayMessages; ++i) {
             Append(most, letters[i % 2]);
         }
@@ -527,7 +528,8 @@ private slots:
         // Read for adding to it, such a song still gives its layout.
         const files::Result<files::MidiSong> layout = files::ReadMidiSongFile(path("more.mid"));
         QVERIFY(layout.ok());
-        QCOMPARE(layout.value().layout.lastTick, std::int64_t{files::kMaxSongDisplayMessages + 1});
+        QCOMPARE(layout.value().layout.lastTick,
+                 std::int64_t{40 * (files::kMaxSongDisplayMessages + 1)});
 
         // One byte too many, told without reading it.
         QFile large(path("large.mid"));

@@ -364,7 +364,8 @@ void AnimationWindow::Play_Click() {
     const display::Animation& animation = document_.Animation();
     player_->SetLoop(Loop->isChecked());
     if (!player_->Play(animation, 1, window_.CurrentDisplayFormat())) {
-        ShowNote(display::AnimationProblem(animation).value_or(QString()));
+        ShowNote(display::AnimationProblem(animation, window_.CurrentDisplayFormat())
+                     .value_or(QString()));
         return;
     }
     ShowNote({});
