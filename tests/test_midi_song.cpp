@@ -189,6 +189,17 @@ private slots:
         QTest::newRow("the last frame lasts at most the longest a frame may")
             << Raw(Song(0, 480, {Track({SysEx(0, kA), NoteOn(96'000, 60)})}))
             << QStringList{"0+60000 0:0"} << 1 << 0 << none;
+        // 10 ticks are 10.4 ms, less than a picture takes on the cable: the
+        // frame starts then but shows what comes next.
+        QTest::newRow("a state too short to show folds into the next")
+            << Raw(Song(0, 480, {Track({SysEx(0, kA), SysEx(10, kB), SysEx(470, kC)})}))
+            << QStringList{"0+500 15:15", "500+3000 7:8"} << 3 << 0 << none;
+        // 150 s between two pictures: three frames of 50 s that show the same.
+        QTest::newRow("a frame longer than a frame may last goes on in several")
+            << Raw(Song(0, 480, {Track({SysEx(0, kA), SysEx(144'000, kB)})}))
+            << QStringList{"0+50000 0:0", "50000+50000 0:0", "100000+50000 0:0",
+                           "150000+3000 15:15"}
+            << 2 << 0 << none;
         QTest::newRow("an empty letter message")
             << Raw(Song(0, 480, {Track({SysEx(0, kA), SysEx(480, XgLetters(0, ""))})}))
             << QStringList{"0+500 0:0", "500+3000 0:0 ''"} << 2 << 0 << none;
