@@ -35,10 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const files::SongDisplay& display = song.display;
     FUZZ_CHECK(display.start.count() >= 0);
+    // A frame for each change at most, and the pieces of long ones.
     FUZZ_CHECK(static_cast<int>(display.animation.frames.size()) <=
-               display.xgMessages + display.gsMessages);
-    FUZZ_CHECK(display.animation.frames.size() <=
-               static_cast<std::size_t>(files::kMaxSongDisplayMessages));
+               display.xgMessages + display.gsMessages + 4 * files::kMaxSongDisplayMessages);
     const std::vector<display::Frame>& frames = display.animation.frames;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         FUZZ_CHECK(frames[i].duration > std::chrono::milliseconds(0));
