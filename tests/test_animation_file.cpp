@@ -27,6 +27,7 @@ using files::Problem;
 using settings::DisplayFormat;
 using std::chrono::milliseconds;
 using testing::smf::Raw;
+namespace smf = testing::smf;
 
 Q_DECLARE_METATYPE(display::Animation)
 Q_DECLARE_METATYPE(display::Frame)
@@ -292,13 +293,51 @@ private slots:
         QVERIFY(opened.value().note.isEmpty());
     }
 
+    // Saving over an opened file must not lose what else it held: only our
+    // own kind of file (display messages alone) is kept by saving; a song
+    // with notes, a .syx file with other messages and an image are not.
+    // A song named .kar is written as a MIDI file too.
+    void keptBySaving() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const Animation two{{MakeFrame(kA, QStringLiteral("HI"), 500), MakeFrame(kB, {}, 700)}};
+        const auto kept = [&](const QString& name) {
+            const files::Result<files::OpenedAnimation> opened =
+                files::ReadAnimationFile(dir.filePath(name));
+            return opened.ok() ? int(opened.value().keptBySaving) : -1;
+        };
+        QVERIFY(!files::WriteAnimationFile(dir.filePath("own.mid"), two, DisplayFormat::Xg));
+        QVERIFY(!files::WriteAnimationFile(dir.filePath("own.kar"), two, DisplayFormat::Gs));
+        QVERIFY(!files::WriteAnimationFile(dir.filePath("own.syx"), two, DisplayFormat::Xg));
+        QCOMPARE(ReadAll(dir.filePath("own.kar")).left(4), QByteArray("MThd"));
+        const xg::Bytes picture = display::XgBitmapMessage(kA);
+        QVERIFY(WriteRaw(
+            dir.filePath("song.mid"),
+            Raw(smf::Song(0, 480,
+                          {smf::Track({smf::SysEx(0, picture), smf::NoteOn(0, 60),
+                                       smf::SysEx(480, display::XgBitmapMessage(kB))})}))));
+        xg::Bytes mixed = files::AnimationSyxBytes(two, DisplayFormat::Xg);
+        const xg::Bytes other{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+        mixed.insert(mixed.end(), other.begin(), other.end());
+        QVERIFY(WriteRaw(dir.filePath("mixed.syx"), Raw(mixed)));
+        QVERIFY(WriteRaw(dir.filePath("blink.gif"),
+                         testing::Gif(16, 16,
+                                      {{std::vector<bool>(256, true), 25},
+                                       {std::vector<bool>(256, false), 25}})));
+        QCOMPARE(kept("own.mid"), 1);
+        QCOMPARE(kept("own.kar"), 1);
+        QCOMPARE(kept("own.syx"), 1);
+        QCOMPARE(kept("song.mid"), 0);
+        QCOMPARE(kept("mixed.syx"), 0);
+        QCOMPARE(kept("blink.gif"), 0);
+    }
+
     // Files that hold no animation: a clear error.
     void refused_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<Problem>("problem");
 
-        namespace smf = testing::smf;
         QTest::newRow("a song without display messages")
             << QStringLiteral("notes.mid")
             << Raw(smf::Song(0, 480, {smf::Track({smf::NoteOn(0, 60)})}))

@@ -62,8 +62,12 @@ std::optional<FileError> WriteBytes(const QString& path, const Result<xg::Bytes>
 }
 
 bool NamesMidiFile(const QString& path) {
-    return path.endsWith(QStringLiteral(".mid"), Qt::CaseInsensitive) ||
-           path.endsWith(QStringLiteral(".midi"), Qt::CaseInsensitive);
+    for (const char* suffix : {".mid", ".midi", ".smf", ".kar"}) {
+        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The frames of a .syx file: one for each picture message, holding the
@@ -77,10 +81,12 @@ Result<OpenedAnimation> ReadSyxAnimation(const QString& path) {
     }
     display::Animation animation;
     std::optional<display::Letters> letters;
+    bool onlyDisplay = true;
     for (const xg::Bytes& message : messages.value()) {
         const std::optional<display::DisplayMessageReading> reading =
             display::ReadDisplayMessage(message);
         if (!reading || reading->fault) {
+            onlyDisplay = false;
             continue;
         }
         if (reading->picture) {
@@ -102,7 +108,7 @@ Result<OpenedAnimation> ReadSyxAnimation(const QString& path) {
                                     "どのコマも %2 ミリ秒にしました。")
             .arg(animation.frames.size())
             .arg(display::kDefaultFrameDuration.count());
-    return OpenedAnimation{std::move(animation), note};
+    return OpenedAnimation{std::move(animation), note, onlyDisplay};
 }
 
 } // namespace
@@ -146,7 +152,10 @@ Result<OpenedAnimation> ReadAnimationFile(const QString& path) {
         if (!song.ok()) {
             return song.error();
         }
-        return OpenedAnimation{song.value().display.animation, SongDisplayNote(song.value())};
+        const MidiSong& read = song.value();
+        return OpenedAnimation{read.display.animation, SongDisplayNote(read),
+                               read.layout.otherEvents == 0 && !read.layout.damage &&
+                                   read.display.skipped.Total() == 0};
     }
     if (TakenAsSyxFile(path)) {
         return ReadSyxAnimation(path);
@@ -158,7 +167,7 @@ Result<OpenedAnimation> ReadAnimationFile(const QString& path) {
     if (image.value().frames.size() < 2) {
         return Failure(Problem::NotAnAnimation);
     }
-    return OpenedAnimation{image.value(), QString()};
+    return OpenedAnimation{image.value(), QString(), false};
 }
 
 } // namespace files

@@ -32,8 +32,8 @@ xg::Bytes AnimationSyxBytes(const display::Animation& animation, settings::Displ
 xg::Bytes AnimationMidiBytes(const display::Animation& animation, settings::DisplayFormat format);
 
 // Writes the animation as `path`, atomically (see WriteFileAtomically):
-// AnimationMidiBytes for a name ending in .mid or .midi (in any case),
-// AnimationSyxBytes for any other. Nothing when written.
+// AnimationMidiBytes for a name ending in .mid, .midi, .smf or .kar (in
+// any case), AnimationSyxBytes for any other. Nothing when written.
 std::optional<FileError> WriteAnimationFile(const QString& path,
                                             const display::Animation& animation,
                                             settings::DisplayFormat format);
@@ -49,6 +49,12 @@ std::optional<FileError> ExportAnimationMidi(const QString& path,
 struct OpenedAnimation {
     display::Animation animation;
     QString note;
+    // Whether saving the animation back over the file keeps all it held: a
+    // .syx file of display messages only, or a MIDI file holding nothing
+    // but its display animation (SongLayout::otherEvents 0). A song with
+    // notes, a .syx file with other messages and an image are not kept by
+    // saving over them, so the document does not take them as its file.
+    bool keptBySaving = false;
 };
 
 // The animation of a file that holds more than one picture:

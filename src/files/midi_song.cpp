@@ -84,6 +84,7 @@ constexpr std::uint8_t kMeta = 0xFF;
 constexpr std::uint8_t kEndOfTrack = 0x2F;
 constexpr std::uint8_t kSetTempo = 0x51;
 constexpr std::uint8_t kTimeSignatureEvent = 0x58;
+constexpr std::uint8_t kTrackName = 0x03;
 constexpr std::size_t kChunkHeadLength = 8;
 constexpr std::size_t kFileHeaderLength = 6;
 // No display message is longer than 74 bytes: of a longer system exclusive
@@ -249,6 +250,7 @@ void SongReader::ReadTrack(const std::uint8_t* p, const std::uint8_t* const end,
                 break;
             }
             p += length;
+            ++song_.layout.otherEvents;
             if (sysEx_.Open()) {
                 CloseSysEx(false, tick); // it cuts off the message being sent
             }
@@ -273,6 +275,9 @@ void SongReader::ReadTrack(const std::uint8_t* p, const std::uint8_t* const end,
             }
             if (type == kEndOfTrack) {
                 break;
+            }
+            if (type != kSetTempo && type != kTimeSignatureEvent && type != kTrackName) {
+                ++song_.layout.otherEvents;
             }
             if (first && type == kSetTempo && length >= 3) {
                 const std::uint32_t tempo =
@@ -353,6 +358,7 @@ void SongReader::SysExPacket(std::uint8_t status, xg::ByteView packet, std::int6
 void SongReader::CloseSysEx(bool complete, std::int64_t tick) {
     const std::optional<display::DisplayMessageReading> reading = sysEx_.Close(complete);
     if (!reading) {
+        ++song_.layout.otherEvents;
         return;
     }
     SongDisplay& display = song_.display;

@@ -130,6 +130,11 @@ struct SongLayout {
     // its time: the length of the song.
     std::int64_t lastTick = 0;
     std::chrono::milliseconds length{0};
+    // Events other than display messages, tempo changes, time signatures,
+    // track names and ends of track: what the song holds beside its display
+    // animation (notes, controllers, other system exclusive messages, other
+    // meta events).
+    std::int64_t otherEvents = 0;
     // The first thing found wrong inside the file when it could still be
     // read in part (a track cut short, a bad event: that track was read up
     // to it, and the next track on), and how many such places there were.

@@ -311,7 +311,10 @@ void DocumentActions::OpenFile(const QString& path) {
 
 void DocumentActions::OpenAnimation(const QString& path, const files::OpenedAnimation& opened) {
     window_.AnimationFrames().Replace(opened.animation, tr("ファイルを開く"));
-    state_->SetFile(path);
+    // A song, an image, or a file with other messages is not the document's
+    // file: saving over it would lose what else it holds. Save then asks
+    // where.
+    state_->SetFile(opened.keptBySaving ? path : QString());
     Remember(path);
     window_.ShowAnimationWindow(opened.note);
 }
