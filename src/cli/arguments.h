@@ -60,7 +60,7 @@ struct Request {
     int repeat = 1;
     // --add-to-song: the steps (only --play, --image and --text) make the
     // frames of an animation added to the song; nothing is sent.
-    std::optional<AddToSong> addToSong;
+    std::optional<AddToSong> addToSong = std::nullopt;
 
     bool operator==(const Request&) const = default;
 };
