@@ -250,33 +250,41 @@ private slots:
         QTest::addColumn<QString>("at");   // the time read; empty: a usage error
         QTest::addColumn<QString>("says"); // part of the error
         const QStringList add{"--add-to-song", "song.mid", "--output", "out.mid"};
-        QTest::newRow("at the start") << add + QStringList{"--image", "a.png"} << "0" << "";
+        QTest::newRow("at the start") << add + QStringList{"--image", "a.png"} << "0"
+                                      << "";
         QTest::newRow("seconds, before the frames")
             << QStringList{"--at", " 12.5 ", "--play", "a.gif", "--text", "HI"} + add << "12.5"
             << "";
         QTest::newRow("bar and beat") << add + QStringList{"--text", "A", "--at", "5:1"} << "5:1"
                                       << "";
         QTest::newRow("with --format and --lang")
-            << add + QStringList{"--play", "a.mid", "--format", "gs", "--lang", "en"} << "0" << "";
+            << add + QStringList{"--play", "a.mid", "--format", "gs", "--lang", "en"} << "0"
+            << "";
         QTest::newRow("no --output")
             << QStringList{"--add-to-song", "song.mid", "--play", "a.gif"} << ""
             << "--add-to-song needs --output";
         QTest::newRow("--at without --add-to-song")
-            << QStringList{"--play", "a.gif", "--at", "5:1"} << "" << "--at needs --add-to-song";
+            << QStringList{"--play", "a.gif", "--at", "5:1"} << ""
+            << "--at needs --add-to-song";
         QTest::newRow("--output without --add-to-song")
             << QStringList{"--play", "a.gif", "--output", "o.mid"} << ""
             << "--output needs --add-to-song";
         QTest::newRow("a time that is neither")
-            << add + QStringList{"--play", "a.gif", "--at", "5m"} << "" << "--at: ";
+            << add + QStringList{"--play", "a.gif", "--at", "5m"} << ""
+            << "--at: ";
         QTest::newRow("bar 0") << add + QStringList{"--play", "a.gif", "--at", "0:1"} << ""
                                << "--at: ";
-        QTest::newRow("no frames") << add << "" << "needs the frames to add";
+        QTest::newRow("no frames") << add << ""
+                                   << "needs the frames to add";
         QTest::newRow("with a step that sends")
-            << add + QStringList{"--xg-on", "--play", "a.gif"} << "" << "sends nothing";
+            << add + QStringList{"--xg-on", "--play", "a.gif"} << ""
+            << "sends nothing";
         QTest::newRow("with --device")
-            << add + QStringList{"--device", "1", "--play", "a.gif"} << "" << "--device";
+            << add + QStringList{"--device", "1", "--play", "a.gif"} << ""
+            << "--device";
         QTest::newRow("with --repeat")
-            << add + QStringList{"--repeat", "2", "--play", "a.gif"} << "" << "--repeat";
+            << add + QStringList{"--repeat", "2", "--play", "a.gif"} << ""
+            << "--repeat";
         QTest::newRow("twice") << add + add + QStringList{"--play", "a.gif"} << ""
                                << "more than once";
     }

@@ -529,10 +529,10 @@ private slots:
         const QString gif = dir.filePath("dots.gif");
         QVERIFY(WriteFile(gif, testing::Gif(16, 16, {DotFrame(0, 50), DotFrame(1, 100)})));
         // 120 beats a minute, 4/4: bar 2 starts at 2 s; notes to 8 s.
-        const xg::Bytes song =
-            smf::Song(1, 480,
-                      {smf::Track({smf::Tempo(0, 500'000)}),
-                       smf::Track({smf::NoteOn(0, 60), smf::NoteOn(1920, 62), smf::NoteOn(5760, 64)})});
+        const xg::Bytes song = smf::Song(
+            1, 480,
+            {smf::Track({smf::Tempo(0, 500'000)}),
+             smf::Track({smf::NoteOn(0, 60), smf::NoteOn(1920, 62), smf::NoteOn(5760, 64)})});
         const QString songPath = dir.filePath("song.mid");
         const QString output = dir.filePath("out.mid");
         QVERIFY(WriteFile(songPath, smf::Raw(song)));
@@ -573,11 +573,18 @@ private slots:
         QTest::addColumn<QString>("output"); // likewise
         QTest::addColumn<QString>("at");
         QTest::addColumn<QString>("named"); // the file the message names
-        QTest::newRow("the output is the song")
-            << "dots.gif" << "song.mid" << "0" << "song.mid";
-        QTest::newRow("a --play file that is missing")
-            << "missing.gif" << "out.mid" << "0" << "missing.gif";
-        QTest::newRow("a time after the song's end") << "dots.gif" << "out.mid" << "99" << "song.mid";
+        QTest::newRow("the output is the song") << "dots.gif"
+                                                << "song.mid"
+                                                << "0"
+                                                << "song.mid";
+        QTest::newRow("a --play file that is missing") << "missing.gif"
+                                                       << "out.mid"
+                                                       << "0"
+                                                       << "missing.gif";
+        QTest::newRow("a time after the song's end") << "dots.gif"
+                                                     << "out.mid"
+                                                     << "99"
+                                                     << "song.mid";
     }
     void addToSongRefused() {
         namespace smf = testing::smf;
