@@ -54,17 +54,23 @@ int RunCommandLine(int& argc, char** argv, const cli::Arguments& arguments) {
         break;
     }
 
-    const auto port = xg::OpenMidiSystem(name);
     const settings::AppSettings settings = program::ProgramSettings();
+    const cli::Console console{WriteLine,
+                               [](const QString& problem) { program::WriteDiagnostic(problem); }};
+    const settings::DisplayFormat format =
+        arguments.request.format.value_or(settings.ChosenDisplayFormat());
+    if (arguments.request.addToSong) {
+        // Writes a file and sends nothing: no MIDI port is opened.
+        return cli::AddToSongRun(arguments.request, format, console);
+    }
+    const auto port = xg::OpenMidiSystem(name);
     const xg::DeviceChoice stored =
         xg::DeviceChoice::Stored(settings.OutputDevice(), settings.OutputDeviceName());
     cli::RunOptions options;
     options.pacing = cli::WithOptions(
         {settings.CablePacing(), std::chrono::milliseconds(settings.SysExIntervalMs())},
         arguments.pacing);
-    options.displayFormat = arguments.request.format.value_or(settings.ChosenDisplayFormat());
+    options.displayFormat = format;
     options.cableTime = [](const QString& line) { program::WriteDiagnostic(line); };
-    return cli::Run(arguments.request, *port, stored,
-                    {WriteLine, [](const QString& problem) { program::WriteDiagnostic(problem); }},
-                    options);
+    return cli::Run(arguments.request, *port, stored, console, options);
 }

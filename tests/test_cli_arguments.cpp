@@ -242,6 +242,85 @@ private slots:
         QVERIFY(Steps(parsed.request).first().startsWith(QStringLiteral("play:a.")));
     }
 
+    // --add-to-song: the frames come from --play, --image and --text in
+    // their order; --output is needed; --at is read as a song time; nothing
+    // that sends may go with it.
+    void addToSong_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("at");   // the time read; empty: a usage error
+        QTest::addColumn<QString>("says"); // part of the error
+        const QStringList add{"--add-to-song", "song.mid", "--output", "out.mid"};
+        QTest::newRow("at the start") << add + QStringList{"--image", "a.png"} << "0"
+                                      << "";
+        QTest::newRow("seconds, before the frames")
+            << QStringList{"--at", " 12.5 ", "--play", "a.gif", "--text", "HI"} + add << "12.5"
+            << "";
+        QTest::newRow("bar and beat") << add + QStringList{"--text", "A", "--at", "5:1"} << "5:1"
+                                      << "";
+        QTest::newRow("with --format and --lang")
+            << add + QStringList{"--play", "a.mid", "--format", "gs", "--lang", "en"} << "0"
+            << "";
+        QTest::newRow("no --output")
+            << QStringList{"--add-to-song", "song.mid", "--play", "a.gif"} << ""
+            << "--add-to-song needs --output";
+        QTest::newRow("--at without --add-to-song")
+            << QStringList{"--play", "a.gif", "--at", "5:1"} << ""
+            << "--at needs --add-to-song";
+        QTest::newRow("--output without --add-to-song")
+            << QStringList{"--play", "a.gif", "--output", "o.mid"} << ""
+            << "--output needs --add-to-song";
+        QTest::newRow("a time that is neither")
+            << add + QStringList{"--play", "a.gif", "--at", "5m"} << ""
+            << "--at: ";
+        QTest::newRow("bar 0") << add + QStringList{"--play", "a.gif", "--at", "0:1"} << ""
+                               << "--at: ";
+        QTest::newRow("no frames") << add << ""
+                                   << "needs the frames to add";
+        QTest::newRow("with a step that sends")
+            << add + QStringList{"--xg-on", "--play", "a.gif"} << ""
+            << "sends nothing";
+        QTest::newRow("with --device")
+            << add + QStringList{"--device", "1", "--play", "a.gif"} << ""
+            << "--device";
+        QTest::newRow("with --repeat")
+            << add + QStringList{"--repeat", "2", "--play", "a.gif"} << ""
+            << "--repeat";
+        QTest::newRow("twice") << add + add + QStringList{"--play", "a.gif"} << ""
+                               << "more than once";
+    }
+    void addToSong() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, at);
+        QFETCH(QString, says);
+        const cli::Arguments parsed = Parse(options);
+        if (at.isEmpty()) {
+            QCOMPARE(int(parsed.mode), int(cli::Arguments::Mode::UsageError));
+            QVERIFY2(parsed.error.contains(says), qPrintable(parsed.error));
+            return;
+        }
+        QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+        QCOMPARE(int(parsed.mode), int(cli::Arguments::Mode::Run));
+        QVERIFY(parsed.request.addToSong);
+        QCOMPARE(parsed.request.addToSong->song, QStringLiteral("song.mid"));
+        QCOMPARE(parsed.request.addToSong->output, QStringLiteral("out.mid"));
+        const auto expected = files::ParseSongTime(at);
+        QVERIFY(expected.ok());
+        QCOMPARE(parsed.request.addToSong->at, expected.value());
+        // The frame options stay steps, in their order.
+        QStringList frames;
+        for (const QString& option : options) {
+            if (option == QStringLiteral("--play") || option == QStringLiteral("--image") ||
+                option == QStringLiteral("--text")) {
+                frames << option.mid(2);
+            }
+        }
+        QStringList kinds;
+        for (const QString& step : Steps(parsed.request)) {
+            kinds << step.section(u':', 0, 0);
+        }
+        QCOMPARE(kinds, frames);
+    }
+
     void usageErrors() {
         QFETCH(QStringList, options);
         QFETCH(QString, says);

@@ -7,6 +7,8 @@
 #include "cli/run.h"
 #include "display/xg_display.h"
 #include "files/file_error.h"
+#include "files/midi_song.h"
+#include "files/song_add.h"
 #include "midi/device_names.h"
 #include "midi/echo_text.h"
 #include "midi/system_on.h"
@@ -517,6 +519,101 @@ private slots:
         QCOMPARE(printed.problems.size(), 1);
         QVERIFY2(printed.problems[0].startsWith(path + ": ") && printed.problems[0].contains(says),
                  qPrintable(printed.problems[0]));
+    }
+
+    // --add-to-song: the frames of --play and the letters of --text after
+    // it go into a copy of the song at the time asked, and nothing is sent.
+    void addToSong() {
+        namespace smf = testing::smf;
+        QTemporaryDir dir;
+        const QString gif = dir.filePath("dots.gif");
+        QVERIFY(WriteFile(gif, testing::Gif(16, 16, {DotFrame(0, 50), DotFrame(1, 100)})));
+        // 120 beats a minute, 4/4: bar 2 starts at 2 s; notes to 8 s.
+        const xg::Bytes song = smf::Song(
+            1, 480,
+            {smf::Track({smf::Tempo(0, 500'000)}),
+             smf::Track({smf::NoteOn(0, 60), smf::NoteOn(1920, 62), smf::NoteOn(5760, 64)})});
+        const QString songPath = dir.filePath("song.mid");
+        const QString output = dir.filePath("out.mid");
+        QVERIFY(WriteFile(songPath, smf::Raw(song)));
+
+        cli::Request request{{Play(gif), Text("HI")}, {}};
+        request.addToSong = cli::AddToSong{songPath, output, files::ParseSongTime("2:1").value()};
+        RecordingPort port;
+        Printed printed;
+        QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console()),
+                 cli::kExitSuccess);
+        QVERIFY(port.calls.empty());
+        QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(u'\n')));
+        QCOMPARE(printed.out, QStringList{output + QStringLiteral(": 2 frames added at 2:1")});
+
+        QFile written(output);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        const xg::Bytes result(bytes.begin(), bytes.end());
+        const files::Result<files::MidiSong> read = files::ReadMidiSong(result);
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().layout.declaredTracks, 3);
+        // The song's tracks, after its 14-byte header, byte for byte.
+        QCOMPARE(xg::Bytes(result.begin() + 14, result.begin() + qsizetype(song.size())),
+                 xg::Bytes(song.begin() + 14, song.end()));
+        const files::SongDisplay& display = read.value().display;
+        QCOMPARE(display.start, std::chrono::milliseconds(2000));
+        QCOMPARE(display.animation.frames.size(), std::size_t(2));
+        QCOMPARE(display.animation.frames[0].picture, Dot(0));
+        QCOMPARE(display.animation.frames[0].duration, std::chrono::milliseconds(500));
+        QCOMPARE(display.animation.frames[1].picture, Dot(1));
+        QCOMPARE(display.animation.frames[1].letters, display::Letters(u"HI"));
+    }
+
+    // A run with --add-to-song that cannot write names the file and why,
+    // and writes nothing.
+    void addToSongRefused_data() {
+        QTest::addColumn<QString>("play");   // the --play file's name in the folder
+        QTest::addColumn<QString>("output"); // likewise
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("named"); // the file the message names
+        QTest::newRow("the output is the song") << "dots.gif"
+                                                << "song.mid"
+                                                << "0"
+                                                << "song.mid";
+        QTest::newRow("a --play file that is missing") << "missing.gif"
+                                                       << "out.mid"
+                                                       << "0"
+                                                       << "missing.gif";
+        QTest::newRow("a time after the song's end") << "dots.gif"
+                                                     << "out.mid"
+                                                     << "99"
+                                                     << "song.mid";
+    }
+    void addToSongRefused() {
+        namespace smf = testing::smf;
+        QFETCH(QString, play);
+        QFETCH(QString, output);
+        QFETCH(QString, at);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath("dots.gif"),
+                          testing::Gif(16, 16, {DotFrame(0, 50), DotFrame(1, 100)})));
+        const QByteArray song =
+            smf::Raw(smf::Song(0, 480, {smf::Track({smf::NoteOn(0, 60), smf::NoteOn(1920, 62)})}));
+        QVERIFY(WriteFile(dir.filePath("song.mid"), song));
+
+        cli::Request request{{Play(dir.filePath(play))}, {}};
+        request.addToSong = cli::AddToSong{dir.filePath("song.mid"), dir.filePath(output),
+                                           files::ParseSongTime(at).value()};
+        RecordingPort port;
+        Printed printed;
+        QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console()),
+                 cli::kExitFailure);
+        QVERIFY(printed.out.isEmpty());
+        QCOMPARE(printed.problems.size(), 1);
+        QVERIFY2(printed.problems[0].startsWith(dir.filePath(named) + ": "),
+                 qPrintable(printed.problems[0]));
+        QVERIFY(!QFile::exists(dir.filePath("out.mid")));
+        QFile kept(dir.filePath("song.mid"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), song);
     }
 
     // A frame's message that does not go out stops the play and the run.

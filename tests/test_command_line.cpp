@@ -137,6 +137,16 @@ QByteArray FivePictureSong() {
                    smf::Track({smf::NoteOn(0, 60), smf::NoteOn(500, 62)})}));
 }
 
+// A song of format 0 with notes and no display messages: 120 beats a
+// minute, 240 from tick 1,200 (0.6 s) on, 1,000 ticks a quarter note; it
+// ends at 1.8 s.
+QByteArray NotesWithTempoChange() {
+    namespace smf = testing::smf;
+    return smf::Raw(smf::Song(0, 1000,
+                              {smf::Track({smf::Tempo(0, 500'000), smf::NoteOn(0, 60),
+                                           smf::Tempo(1200, 250'000), smf::NoteOn(4800, 62)})}));
+}
+
 // An animated GIF of four pictures shown 100, 250, 150 and 300 ms.
 QByteArray FourPictureGif() {
     std::vector<testing::GifFrame> frames;
@@ -648,6 +658,8 @@ private slots:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<std::vector<xg::Bytes>>("messages");
         QTest::addColumn<std::vector<int>>("times"); // ms; -1: not checked
+        // The options of a run before, which makes the file played.
+        QTest::addColumn<QStringList>("made");
         const auto xgPictures = [](std::initializer_list<int> bars) {
             std::vector<xg::Bytes> messages;
             for (const int n : bars) {
@@ -668,7 +680,7 @@ private slots:
                                       display::XgBitmapMessage(Bar(3)),
                                       display::XgBitmapMessage(Bar(4)),
                                       hello}
-            << std::vector<int>{0, -1, 120, 320, 400, 700, -1};
+            << std::vector<int>{0, -1, 120, 320, 400, 700, -1} << QStringList{};
         QTest::newRow("an animated GIF among other options")
             << QStringList{"--xg-on", "--play", "four.gif", "--text", "BYE"} <<
             [&] {
@@ -679,10 +691,11 @@ private slots:
                 messages.push_back(display::XgLettersMessage(display::Letters(u"BYE")));
                 return messages;
             }()
-            << std::vector<int>{-1, 0, 100, 350, 500, -1};
-        QTest::newRow("--repeat 2") << QStringList{"--play", "four.gif", "--repeat", "2"}
-                                    << xgPictures({0, 1, 2, 3, 0, 1, 2, 3})
-                                    << std::vector<int>{0, 100, 350, 500, 800, 900, 1150, 1300};
+            << std::vector<int>{-1, 0, 100, 350, 500, -1} << QStringList{};
+        QTest::newRow("--repeat 2")
+            << QStringList{"--play", "four.gif", "--repeat", "2"}
+            << xgPictures({0, 1, 2, 3, 0, 1, 2, 3})
+            << std::vector<int>{0, 100, 350, 500, 800, 900, 1150, 1300} << QStringList{};
         // The song's XG messages, played to a GS module: its letters wait
         // for the 40 ms that GS Data Sets keep apart.
         QTest::newRow("--format gs")
@@ -694,12 +707,23 @@ private slots:
                                       display::GsDotMessage(Bar(3)),
                                       display::GsDotMessage(Bar(4)),
                                       display::GsLettersMessage(display::Letters(u"HELLO"))}
-            << std::vector<int>{0, -1, 120, 320, 400, 700, -1};
+            << std::vector<int>{0, -1, 120, 320, 400, 700, -1} << QStringList{};
+        // The frames of the GIF added to a song of notes (no display
+        // messages of its own) at its second beat (0.5 s at 120 beats a
+        // minute); it goes to 240 at 0.6 s, in the middle of the animation.
+        // Played, they land where they were placed in milliseconds.
+        QTest::newRow("a song made by --add-to-song")
+            << QStringList{"--play", "added.mid"} << xgPictures({0, 1, 2, 3})
+            << std::vector<int>{0, 100, 350, 500}
+            << QStringList{"--add-to-song", "notes.mid", "--output", "added.mid",
+                           "--at",          "1:2",       "--play",   "four.gif"};
     }
+
     void playArrivesAtItsTimes() {
         QFETCH(QStringList, options);
         QFETCH(std::vector<xg::Bytes>, messages);
         QFETCH(std::vector<int>, times);
+        QFETCH(QStringList, made);
         // The server of cycles of 128 frames, busy with twice the cycles,
         // falls behind the clock on a loaded machine, which makes what it
         // carries look early by as much as a tenth: from here on the server
@@ -720,9 +744,12 @@ private slots:
         JackReceiver& receiver = *second_;
         QVERIFY(WriteFile(folder_.filePath("five.mid"), FivePictureSong()));
         QVERIFY(WriteFile(folder_.filePath("four.gif"), FourPictureGif()));
-        for (QString& option : options) {
-            if (option.contains(u'.')) {
-                option = folder_.filePath(option);
+        QVERIFY(WriteFile(folder_.filePath("notes.mid"), NotesWithTempoChange()));
+        for (QStringList* list : {&options, &made}) {
+            for (QString& option : *list) {
+                if (option.contains(u'.')) {
+                    option = folder_.filePath(option);
+                }
             }
         }
         const auto reference = static_cast<std::size_t>(
@@ -740,6 +767,14 @@ private slots:
         constexpr double kServerLag = 0.08;
         QStringList attempts;
         std::size_t seen = receiver.Collect(0, 0ms).size();
+        if (!made.isEmpty()) {
+            // It sends nothing: whatever arrived from it would stand before
+            // the messages played below.
+            const Finished making = Run(made);
+            QVERIFY2(making.err.isEmpty(), qPrintable(making.err));
+            QCOMPARE(making.status, 0);
+            QCOMPARE(making.out.size(), 1);
+        }
         for (int attempt = 0; attempt < 3; ++attempt) {
             const Finished run = Run(QStringList{"--device", receiver.PortName()} + options);
             QVERIFY2(run.err.isEmpty(), qPrintable(run.err));

@@ -6,6 +6,8 @@
 
 #include "files/file_error.h"
 #include "files/midi_file.h"
+#include "files/midi_song.h"
+#include "files/song_add.h"
 #include "files/syx_file.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
@@ -21,6 +23,7 @@
 #include "support/named_child.h"
 #include "support/non_regular_files.h"
 #include "support/recording_port.h"
+#include "support/smf_writer.h"
 #include "widgets/dot_grid.h"
 #include "widgets/letter_box.h"
 
@@ -164,6 +167,14 @@ struct Fixture {
             asked << path;
             return unsaved.isEmpty() ? ui::UnsavedAnswer::Discard : unsaved.takeFirst();
         });
+        form->Documents().SetSongTimeAsker(
+            [this](QWidget*, const QString&, const QString& problem) -> std::optional<QString> {
+                timeProblems << problem;
+                if (times.isEmpty()) {
+                    return std::nullopt;
+                }
+                return times.takeFirst();
+            });
         form->show();
     }
 
@@ -254,6 +265,10 @@ struct Fixture {
     std::vector<ui::FileRequest> requests;
     QList<ui::UnsavedAnswer> unsaved;
     QStringList asked;
+    // The answers to the question of a time in a song (none: cancelled),
+    // and the problem each question told.
+    QStringList times;
+    QStringList timeProblems;
     QList<QWidget*> parents;
 };
 
@@ -374,8 +389,9 @@ private slots:
             QList<QAction*>(
                 {testing::Named<QAction>(form, "Hiraku"), recent->menuAction(),
                  testing::Named<QAction>(form, "Uwagaki"), testing::Named<QAction>(form, "Hozon"),
-                 testing::Named<QAction>(form, "Kakidasu"), testing::Named<QAction>(form, "Gazou"),
-                 testing::Named<QAction>(form, "FF"), testing::Named<QAction>(form, "End")}));
+                 testing::Named<QAction>(form, "Kakidasu"), testing::Named<QAction>(form, "Tuika"),
+                 testing::Named<QAction>(form, "Gazou"), testing::Named<QAction>(form, "FF"),
+                 testing::Named<QAction>(form, "End")}));
         QCOMPARE(testing::Named<QAction>(form, "Hiraku")->text(), QStringLiteral("開く (&O)..."));
         QCOMPARE(recent->title(), QStringLiteral("最近使ったファイル (&R)"));
         QVERIFY(!recent->menuAction()->isEnabled()); // nothing opened or saved yet
@@ -389,6 +405,8 @@ private slots:
                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
         QCOMPARE(testing::Named<QAction>(form, "Kakidasu")->text(),
                  QStringLiteral("MIDIファイルに書き出す (&E)..."));
+        QCOMPARE(testing::Named<QAction>(form, "Tuika")->text(),
+                 QStringLiteral("曲に追加 (&M)..."));
         QCOMPARE(testing::Named<QAction>(form, "Gazou")->text(),
                  QStringLiteral("画像を読み込む (&I)..."));
         QVERIFY(testing::Named<QAction>(form, "FF")->isSeparator());
@@ -551,6 +569,92 @@ private slots:
         QVERIFY(ReadRaw(path).startsWith("MThd"));
         QCOMPARE(ReadRaw(path), ReadRaw(reference));
         QVERIFY(f.port.calls.empty());
+    }
+
+    // File > Add to song: the song, then the time (a time past the song's
+    // end asked again, with why), then the new file, proposed beside the
+    // song; the window's picture and letters go in at that time and the
+    // song's track is kept byte for byte.
+    void addToSong() {
+        namespace smf = testing::smf;
+        Fixture f;
+        f.Paint(ui::DotGrid::CellNumber(2, 2));
+        QTest::keyClicks(testing::Named<ui::DisplayTextSender>(*f.form, "Frame2")->Text2,
+                         QStringLiteral("Song"));
+        // 120 beats a minute, 4/4, four bars: bar 2 starts at 2 s.
+        const QByteArray song = smf::Raw(smf::Song(
+            0, 480,
+            {smf::Track({smf::Tempo(0, 500'000), smf::NoteOn(0, 60), smf::NoteOn(7680, 62)})}));
+        const QString songPath = f.Write(QStringLiteral("song.mid"), song);
+        const QString output = f.Path(QStringLiteral("out.mid"));
+        f.answers << songPath << output;
+        f.times << QStringLiteral("9:1") << QStringLiteral("2:1");
+        QVERIFY(BoxesShownDuring([&f] {
+                    testing::Named<QAction>(*f.form, "Tuika")->trigger();
+                }).empty());
+
+        QCOMPARE(f.requests.size(), std::size_t(2));
+        QCOMPARE(f.requests[0].mode, ui::FileRequest::Mode::Open);
+        QVERIFY(f.requests[0].filters.first().contains(QStringLiteral("*.mid")));
+        QCOMPARE(f.requests[1].mode, ui::FileRequest::Mode::Save);
+        QCOMPARE(f.requests[1].proposed, f.Path(QStringLiteral("song-display.mid")));
+        QCOMPARE(f.timeProblems.size(), 2);
+        QVERIFY(f.timeProblems[0].isEmpty());
+        QVERIFY2(f.timeProblems[1].contains(QStringLiteral("9:1")), qPrintable(f.timeProblems[1]));
+
+        QCOMPARE(ReadRaw(songPath), song);
+        const QByteArray written = ReadRaw(output);
+        QCOMPARE(written.mid(14, song.size() - 14), song.mid(14));
+        const xg::Bytes bytes(written.begin(), written.end());
+        const files::Result<files::MidiSong> read = files::ReadMidiSong(bytes);
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().layout.format, 1);
+        QCOMPARE(read.value().display.start, std::chrono::milliseconds(2000));
+        QCOMPARE(read.value().display.animation.frames.size(), std::size_t(1));
+        display::Picture dots;
+        dots.SetDot(2, 2, true);
+        QCOMPARE(read.value().display.animation.frames[0].picture, dots);
+        QCOMPARE(read.value().display.animation.frames[0].letters, display::Letters(u"Song"));
+        QVERIFY(f.port.calls.empty());
+    }
+
+    // What stops adding to a song: a message box naming the file for a
+    // file that is no song or an output that is the song, nothing for a
+    // question cancelled; nothing written either way.
+    void addToSongRefused_data() {
+        QTest::addColumn<QByteArray>("song");
+        QTest::addColumn<QStringList>("times");
+        QTest::addColumn<bool>("outputIsSong");
+        QTest::addColumn<QString>("says"); // part of the box; empty: no box
+        const QByteArray song = testing::smf::Raw(testing::smf::Song(
+            0, 480,
+            {testing::smf::Track({testing::smf::NoteOn(0, 60), testing::smf::NoteOn(1920, 62)})}));
+        QTest::newRow("not a song")
+            << QByteArray("F0 43") << QStringList{"0"} << false << QStringLiteral("song.mid");
+        QTest::newRow("the output is the song")
+            << song << QStringList{"0"} << true << QStringLiteral("song.mid");
+        QTest::newRow("the time cancelled") << song << QStringList{} << false << QString();
+    }
+    void addToSongRefused() {
+        QFETCH(QByteArray, song);
+        QFETCH(QStringList, times);
+        QFETCH(bool, outputIsSong);
+        QFETCH(QString, says);
+        Fixture f;
+        const QString songPath = f.Write(QStringLiteral("song.mid"), song);
+        f.answers << songPath << (outputIsSong ? songPath : f.Path(QStringLiteral("out.mid")));
+        f.times = times;
+        const std::vector<ShownBox> boxes =
+            BoxesShownDuring([&f] { testing::Named<QAction>(*f.form, "Tuika")->trigger(); });
+        if (says.isEmpty()) {
+            QVERIFY(boxes.empty());
+            QCOMPARE(f.requests.size(), std::size_t(1)); // no save dialog
+        } else {
+            QCOMPARE(boxes.size(), std::size_t(1));
+            QVERIFY2(boxes[0].text.contains(says), qPrintable(boxes[0].text));
+        }
+        QCOMPARE(ReadRaw(songPath), song);
+        QVERIFY(!QFile::exists(f.Path(QStringLiteral("out.mid"))));
     }
 
     // A file that cannot be written: a message box naming it, the old file

@@ -39,6 +39,10 @@
         <source>そこへはコマを移せません。</source>
         <translation>Frames cannot be moved there.</translation>
     </message>
+    <message>
+        <source>コマ %1 は短すぎます (%2 ms)。GS の音源には、このコマのメッセージを MIDI ケーブルで送り、次のメッセージまで 40 ms ずつ空けるのに %3 ms かかります。%3 ms 以上にしてください。</source>
+        <translation>Frame %1 is too short (%2 ms). For a GS module, sending this frame&apos;s messages over a MIDI cable, 40 ms apart, takes %3 ms. Make it %3 ms or longer.</translation>
+    </message>
 </context>
 <context>
     <name>display::LettersGuide</name>
@@ -604,6 +608,22 @@
         <source>MIDIファイル (*.mid)</source>
         <translation>MIDI files (*.mid)</translation>
     </message>
+    <message>
+        <source>曲のどこから加えますか? 秒 (12.5 など) か、小節:拍 (5:1 など) で書いてください。</source>
+        <translation>Where in the song should the animation start? Write seconds (such as 12.5) or bar:beat (such as 5:1).</translation>
+    </message>
+    <message>
+        <source>曲に追加</source>
+        <translation>Add to Song</translation>
+    </message>
+    <message>
+        <source>「%1」に追加できません。</source>
+        <translation>Cannot add to “%1”.</translation>
+    </message>
+    <message>
+        <source>曲に追加して保存</source>
+        <translation>Save the Song with the Animation</translation>
+    </message>
 </context>
 <context>
     <name>ui::Form1</name>
@@ -830,6 +850,10 @@
     <message>
         <source>アニメーション (&amp;A)</source>
         <translation>&amp;Animation</translation>
+    </message>
+    <message>
+        <source>曲に追加 (&amp;M)...</source>
+        <translation>Add to So&amp;ng...</translation>
     </message>
 </context>
 <context>

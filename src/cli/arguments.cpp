@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace cli {
 
@@ -29,6 +30,9 @@ const QString kDevice = QStringLiteral("device");
 const QString kLang = QStringLiteral("lang");
 const QString kInterval = QStringLiteral("interval");
 const QString kNoPacing = QStringLiteral("no-pacing");
+const QString kAddToSong = QStringLiteral("add-to-song");
+const QString kOutput = QStringLiteral("output");
+const QString kAt = QStringLiteral("at");
 
 // The options that act, by name.
 const std::map<QString, Step::Kind>& StepOptions() {
@@ -92,6 +96,27 @@ void AddOptions(QCommandLineParser& parser) {
         {kRepeat,
          QStringLiteral("Plays each --play animation N times in a row (1 to 1000; 1 without it)."),
          QStringLiteral("N")});
+    parser.addOption(
+        {kAddToSong,
+         QStringLiteral("Writes a copy of a MIDI song (.mid) with a display animation added as "
+                        "one new track, instead of sending anything (no device is used). The "
+                        "frames come from the --play, --image and --text options of the run, in "
+                        "their order: the frames of a --play file, one frame of 500 ms for each "
+                        "--image; a --text gives its letters to the frame before it, or, right "
+                        "after another --text or before any frame, makes a frame of its own "
+                        "(500 ms) showing the picture before it (blank at the start). The song "
+                        "itself is never written; every track of it is copied unchanged. "
+                        "Needs --output."),
+         QStringLiteral("song")});
+    parser.addOption({kOutput,
+                      QStringLiteral("The file --add-to-song writes; not the song itself."),
+                      QStringLiteral("file")});
+    parser.addOption(
+        {kAt,
+         QStringLiteral("Where in the song --add-to-song starts the animation: seconds (12.5) "
+                        "or bar:beat (5:1, through the song's time signatures). Without it, "
+                        "the song's start."),
+         QStringLiteral("time")});
     parser.addOption({kXgOn, QStringLiteral("Sends XG System On.")});
     parser.addOption({kGmOn, QStringLiteral("Sends GM System On.")});
     parser.addOption({kGsReset, QStringLiteral("Sends GS Reset.")});
@@ -146,6 +171,73 @@ QString CharacterName(char32_t c) {
         return QStringLiteral("\"%1\" (%2)").arg(QString::fromUcs4(&c, 1), code);
     }
     return code;
+}
+
+// A usage error about one option given more than once, or nothing.
+std::optional<QString> GivenTwice(const QCommandLineParser& parser, const QString& option) {
+    if (parser.values(option).size() > 1) {
+        return QStringLiteral("--%1 is given more than once").arg(option);
+    }
+    return std::nullopt;
+}
+
+// --add-to-song, --output and --at into `result`; a usage error when they
+// do not fit together or with the other options.
+std::optional<QString> ReadAddToSong(const QCommandLineParser& parser, Arguments& result) {
+    for (const QString& option : {kAddToSong, kOutput, kAt}) {
+        if (auto error = GivenTwice(parser, option)) {
+            return error;
+        }
+    }
+    if (!parser.isSet(kAddToSong)) {
+        for (const QString& option : {kOutput, kAt}) {
+            if (parser.isSet(option)) {
+                return QStringLiteral("--%1 needs --add-to-song").arg(option);
+            }
+        }
+        return std::nullopt;
+    }
+    AddToSong add;
+    add.song = parser.value(kAddToSong);
+    if (!parser.isSet(kOutput)) {
+        return QStringLiteral("--add-to-song needs --output: the file to write");
+    }
+    add.output = parser.value(kOutput);
+    if (add.song.isEmpty() || add.output.isEmpty()) {
+        return QStringLiteral("--add-to-song and --output need a file name");
+    }
+    if (parser.isSet(kAt)) {
+        const files::Result<files::SongTime> at = files::ParseSongTime(parser.value(kAt));
+        if (!at.ok()) {
+            // The usage errors are English, as the help text is.
+            return QStringLiteral("--at: %1")
+                .arg(files::ErrorText(at.error(), settings::Language::English));
+        }
+        add.at = at.value();
+    }
+    // Nothing is sent in such a run: the options that send, or that shape
+    // the sending, have no place in it.
+    for (const Step& step : result.request.steps) {
+        if (step.kind != Step::Kind::Play && step.kind != Step::Kind::Image &&
+            step.kind != Step::Kind::Text) {
+            return QStringLiteral("--add-to-song takes its frames from --play, --image and "
+                                  "--text, and sends nothing: it cannot go with --send, "
+                                  "--list-devices, --xg-on, --gm-on or --gs-reset");
+        }
+    }
+    const QString sending = result.request.device      ? QStringLiteral("--device")
+                            : result.pacing.intervalMs ? QStringLiteral("--interval")
+                            : result.pacing.noPacing   ? QStringLiteral("--no-pacing")
+                            : parser.isSet(kRepeat)    ? QStringLiteral("--repeat")
+                                                       : QString();
+    if (!sending.isEmpty()) {
+        return QStringLiteral("--add-to-song sends nothing: it cannot go with %1").arg(sending);
+    }
+    if (result.request.steps.empty()) {
+        return QStringLiteral("--add-to-song needs the frames to add: --play, --image or --text");
+    }
+    result.request.addToSong = std::move(add);
+    return std::nullopt;
 }
 
 } // namespace
@@ -310,6 +402,9 @@ Arguments ParseArguments(const QStringList& arguments) {
         result.request.repeat = passes;
     }
     result.pacing.noPacing = parser.isSet(kNoPacing);
+    if (const std::optional<QString> error = ReadAddToSong(parser, result)) {
+        return UsageError(*error);
+    }
     if (result.request.steps.empty()) {
         if (!result.request.device && !result.request.format && !result.pacing.intervalMs &&
             !result.pacing.noPacing) {

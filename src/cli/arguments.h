@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "files/song_add.h"
 #include "settings/display_format.h"
 #include "settings/language.h"
 
@@ -35,6 +36,18 @@ struct Step {
     bool operator==(const Step&) const = default;
 };
 
+// --add-to-song: the animation that --play, --image and --text make is
+// written into a copy of a song rather than sent.
+struct AddToSong {
+    QString song;
+    // --output: the new file.
+    QString output;
+    // --at: where in the song the animation starts (the start without it).
+    files::SongTime at;
+
+    bool operator==(const AddToSong&) const = default;
+};
+
 // What a run without a window does.
 struct Request {
     std::vector<Step> steps;
@@ -45,6 +58,9 @@ struct Request {
     std::optional<settings::DisplayFormat> format = std::nullopt;
     // --repeat: how many times each --play plays its animation.
     int repeat = 1;
+    // --add-to-song: the steps (only --play, --image and --text) make the
+    // frames of an animation added to the song; nothing is sent.
+    std::optional<AddToSong> addToSong = std::nullopt;
 
     bool operator==(const Request&) const = default;
 };

@@ -8,6 +8,7 @@
 #include "display/display_message.h"
 #include "display/letters.h"
 #include "files/image_import.h"
+#include "files/song_add.h"
 #include "files/syx_file.h"
 #include "midi/device_names.h"
 #include "midi/system_on.h"
@@ -147,7 +148,84 @@ bool PlayAnimation(xg::Transmitter& transmitter, const display::Animation& anima
     return finished;
 }
 
+// The file an error of AddAnimationToSongFile is about: the output when it
+// cannot be written or is the song, else the song (reading it, or a time
+// that does not fit it).
+const QString& AddToSongErrorFile(const AddToSong& add, const files::FileError& error) {
+    return error.problem == files::Problem::CannotWrite ||
+                   error.problem == files::Problem::OutputIsSong
+               ? add.output
+               : add.song;
+}
+
 } // namespace
+
+int AddToSongRun(const Request& request, settings::DisplayFormat format, const Console& console) {
+    const AddToSong& add = *request.addToSong;
+    display::Animation animation;
+    // Whether the last frame got its letters from a --text: a second
+    // --text then makes a frame of its own.
+    bool lettersFromText = false;
+    bool ready = true;
+    for (const Step& step : request.steps) {
+        switch (step.kind) {
+        case Step::Kind::Play: {
+            const auto played = ReadPlayFile(step.value);
+            if (!played.ok()) {
+                console.problem(FileProblem(step.value, played.error()));
+                ready = false;
+                break;
+            }
+            animation.frames.insert(animation.frames.end(), played.value().frames.begin(),
+                                    played.value().frames.end());
+            lettersFromText = false;
+            break;
+        }
+        case Step::Kind::Image: {
+            const auto picture = files::ReadImagePicture(step.value);
+            if (!picture.ok()) {
+                console.problem(FileProblem(step.value, picture.error()));
+                ready = false;
+                break;
+            }
+            animation.frames.push_back(
+                {picture.value(), std::nullopt, display::kDefaultFrameDuration});
+            lettersFromText = false;
+            break;
+        }
+        case Step::Kind::Text:
+            if (animation.frames.empty() || lettersFromText) {
+                const display::Picture picture =
+                    animation.frames.empty() ? display::Picture{} : animation.frames.back().picture;
+                animation.frames.push_back({picture, std::nullopt, display::kDefaultFrameDuration});
+            }
+            animation.frames.back().letters = display::Letters(step.value);
+            lettersFromText = true;
+            break;
+        default:
+            // ParseArguments lets no other step go with --add-to-song.
+            break;
+        }
+    }
+    if (!ready) {
+        return kExitFailure;
+    }
+    // Frames the module could not show are refused, as --play refuses them.
+    if (const auto problem = display::AnimationProblem(animation, format)) {
+        console.problem(QStringLiteral("%1: %2").arg(add.song, *problem));
+        return kExitFailure;
+    }
+    if (const auto error =
+            files::AddAnimationToSongFile(add.song, add.output, animation, add.at, format)) {
+        console.problem(FileProblem(AddToSongErrorFile(add, *error), *error));
+        return kExitFailure;
+    }
+    console.out(QStringLiteral("%1: %2 frames added at %3")
+                    .arg(add.output)
+                    .arg(animation.frames.size())
+                    .arg(add.at.text));
+    return kExitSuccess;
+}
 
 xg::PacingSettings WithOptions(const xg::PacingSettings& stored, const PacingOptions& options) {
     xg::PacingSettings pacing = stored;
@@ -162,6 +240,9 @@ xg::PacingSettings WithOptions(const xg::PacingSettings& stored, const PacingOpt
 
 int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& stored,
         const Console& console, const RunOptions& options) {
+    if (request.addToSong) {
+        return AddToSongRun(request, options.displayFormat, console);
+    }
     std::vector<Prepared> steps(request.steps.size());
     bool ready = true;
     for (std::size_t i = 0; i < steps.size(); ++i) {

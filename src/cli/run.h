@@ -48,7 +48,15 @@ xg::PacingSettings WithOptions(const xg::PacingSettings& stored, const PacingOpt
 // left, which is when the pacing lets it; a message that does not go out
 // stops the run. Last, the run waits until the port has handed everything
 // on, so that ending the program cuts nothing off.
+// A request with addToSong goes to AddToSongRun and sends nothing.
 int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& stored,
         const Console& console, const RunOptions& options = {});
+
+// The animation of the request's steps (--play, --image and --text, as
+// --help tells), added to the song of request.addToSong in the display
+// format given and written to its output; one line on `out` when written.
+// kExitFailure, with the file named, when a file cannot be read or used or
+// the output cannot be written (nothing is written then).
+int AddToSongRun(const Request& request, settings::DisplayFormat format, const Console& console);
 
 } // namespace cli

@@ -7,6 +7,7 @@
 #include "files/file_error.h"
 #include "files/image_import.h"
 #include "files/midi_song.h"
+#include "files/song_add.h"
 #include "files/syx_file.h"
 #include "main_window/animation_document.h"
 #include "main_window/document_state.h"
@@ -21,7 +22,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -91,6 +94,10 @@ bool OpensAsOnePicture(const files::FileError& error, const QString& path) {
 QString ChooseWithFileDialog(QWidget* parent, const FileRequest& request) {
     const bool save = request.mode == FileRequest::Mode::Save;
     QFileDialog dialog(parent, request.caption, request.folder);
+    if (!request.proposed.isEmpty()) {
+        dialog.setDirectory(QFileInfo(request.proposed).absolutePath());
+        dialog.selectFile(QFileInfo(request.proposed).fileName());
+    }
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filters);
@@ -100,6 +107,22 @@ QString ChooseWithFileDialog(QWidget* parent, const FileRequest& request) {
     }
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+std::optional<QString> AskWithInputDialog(QWidget* parent, const QString& text,
+                                          const QString& problem) {
+    QString label = DocumentActions::tr("曲のどこから加えますか? 秒 (12.5 など) か、"
+                                        "小節:拍 (5:1 など) で書いてください。");
+    if (!problem.isEmpty()) {
+        label = problem + u'\n' + label;
+    }
+    bool accepted = false;
+    const QString answer = QInputDialog::getText(parent, DocumentActions::tr("曲に追加"), label,
+                                                 QLineEdit::Normal, text, &accepted);
+    if (!accepted) {
+        return std::nullopt;
+    }
+    return answer;
 }
 
 UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath) {
@@ -128,7 +151,7 @@ UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath) {
 
 DocumentActions::DocumentActions(Form1& window)
     : QObject(&window), window_(window), state_(new DocumentState(window.UndoStack(), this)),
-      chooser_(ChooseWithFileDialog), asker_(AskWithMessageBox),
+      chooser_(ChooseWithFileDialog), asker_(AskWithMessageBox), songTimeAsker_(AskWithInputDialog),
       recent_(window.Settings().RecentFiles()) {
     // Start-up only reads: a folder that is gone is not forgotten in the
     // file, only passed over.
@@ -287,6 +310,64 @@ void DocumentActions::ExportMidi() {
     if (const auto error = files::ExportAnimationMidi(path, window_.AnimationFrames().Animation(),
                                                       window_.CurrentDisplayFormat())) {
         Refuse(tr("「%1」に書き出せません。"), path, *error);
+    }
+}
+
+void DocumentActions::AddToSong() {
+    const QString song =
+        Choose({FileRequest::Mode::Open, tr("曲に追加"), {}, {MidiFiles(), AllFiles()}, {}});
+    if (song.isEmpty()) {
+        return;
+    }
+    // The song is read first, so that a file that is no song is told before
+    // anything is asked, and a time past its end can be asked again.
+    const files::Result<files::MidiSong> read = files::ReadMidiSongFile(song);
+    if (!read.ok()) {
+        Refuse(tr("「%1」に追加できません。"), song, read.error());
+        return;
+    }
+    QString text = QStringLiteral("0");
+    QString problem;
+    files::SongTime at;
+    for (;;) {
+        const std::optional<QString> answer = songTimeAsker_(&window_, text, problem);
+        if (!answer) {
+            return;
+        }
+        text = *answer;
+        files::Result<files::SongTime> time = files::ParseSongTime(text);
+        if (time.ok()) {
+            const files::Result<std::int64_t> tick =
+                files::SongTimeTick(read.value().layout, time.value());
+            if (tick.ok()) {
+                at = time.value();
+                break;
+            }
+            problem = files::ErrorText(tick.error());
+        } else {
+            problem = files::ErrorText(time.error());
+        }
+    }
+    FileRequest request{FileRequest::Mode::Save,
+                        tr("曲に追加して保存"),
+                        {},
+                        {MidiFiles(), AllFiles()},
+                        QStringLiteral("mid")};
+    request.proposed = files::SongWithDisplayName(song);
+    const QString output = Choose(request);
+    if (output.isEmpty()) {
+        return;
+    }
+    window_.EndEdits();
+    if (const auto error =
+            files::AddAnimationToSongFile(song, output, window_.AnimationFrames().Animation(), at,
+                                          window_.CurrentDisplayFormat())) {
+        // Writing fails at the new file, and it may not be the song; the
+        // rest is about the song.
+        const bool aboutOutput = error->problem == files::Problem::CannotWrite ||
+                                 error->problem == files::Problem::OutputIsSong;
+        Refuse(aboutOutput ? tr("「%1」に書き出せません。") : tr("「%1」に追加できません。"),
+               aboutOutput ? output : song, *error);
     }
 }
 

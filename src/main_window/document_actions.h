@@ -9,6 +9,7 @@
 #include "midi/bytes.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -37,6 +38,8 @@ struct FileRequest {
     QStringList filters;
     // For saving: added to a name typed without one.
     QString defaultSuffix;
+    // For saving: the file proposed (a whole path), in place of the folder.
+    QString proposed = {};
 };
 
 // Asks the user for a file: its path, empty when the user cancelled.
@@ -45,6 +48,17 @@ using FileChooser = std::function<QString(QWidget* parent, const FileRequest& re
 // The chooser of the program: a modal QFileDialog; saving over an existing
 // file asks first.
 QString ChooseWithFileDialog(QWidget* parent, const FileRequest& request);
+
+// Asks where in a song to add the animation: the text typed (seconds or
+// bar:beat), nothing when the user cancelled. `text` is what the box starts
+// with; `problem`, when not empty, tells what was wrong with the text typed
+// before.
+using SongTimeAsker = std::function<std::optional<QString>(QWidget* parent, const QString& text,
+                                                           const QString& problem)>;
+
+// The asker of the program: a modal QInputDialog.
+std::optional<QString> AskWithInputDialog(QWidget* parent, const QString& text,
+                                          const QString& problem);
 
 // What the user says to changes that opening another file or quitting
 // would throw away.
@@ -79,6 +93,8 @@ public:
     // Replaces the question about unsaved changes (tests answer without a
     // message box).
     void SetUnsavedAsker(UnsavedAsker asker) { asker_ = std::move(asker); }
+    // Replaces the question of where in a song to add the animation.
+    void SetSongTimeAsker(SongTimeAsker asker) { songTimeAsker_ = std::move(asker); }
     // The folder the next file dialog starts in: that of the file last
     // chosen in one, kept in Data.ini across runs (the home folder when
     // none is kept or it is gone).
@@ -94,6 +110,9 @@ public:
     bool Save();
     bool SaveAs();
     void ExportMidi();
+    // Adds the animation to a song: asks for the song, the time in it and
+    // the new file (the song itself is never written).
+    void AddToSong();
     void ImportImage();
 
     // Whether what the document holds may go (before opening another one,
@@ -165,6 +184,7 @@ private:
     DocumentState* state_ = nullptr;
     FileChooser chooser_;
     UnsavedAsker asker_;
+    SongTimeAsker songTimeAsker_;
     QString folder_;
     QStringList recent_;
     QList<QAction*> menuItems_;

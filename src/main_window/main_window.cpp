@@ -294,6 +294,9 @@ void Form1::BuildMenus() {
     Kakidasu->setObjectName(QStringLiteral("Kakidasu"));
     Kakidasu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(Kakidasu, &QAction::triggered, documents_, &DocumentActions::ExportMidi);
+    Tuika = Fairu->addAction(tr("曲に追加 (&M)..."));
+    Tuika->setObjectName(QStringLiteral("Tuika"));
+    connect(Tuika, &QAction::triggered, documents_, &DocumentActions::AddToSong);
     Gazou = Fairu->addAction(tr("画像を読み込む (&I)..."));
     Gazou->setObjectName(QStringLiteral("Gazou"));
     Gazou->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));

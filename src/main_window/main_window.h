@@ -131,6 +131,7 @@ private:
     QAction* Uwagaki = nullptr; // "上書き保存 (&S)", Ctrl+S: saves the document to its file
     QAction* Hozon = nullptr; // "名前を付けて保存 (&A)...", Ctrl+Shift+S: saves a .syx file
     QAction* Kakidasu = nullptr; // "MIDIファイルに書き出す (&E)...", Ctrl+E: a .mid file
+    QAction* Tuika = nullptr;    // "曲に追加 (&M)...": the animation into a copy of a song
     QAction* Gazou = nullptr;    // "画像を読み込む (&I)...", Ctrl+I: reads an image
     QAction* FF = nullptr;       // separator
     QAction* End = nullptr;      // "終了 (&Q)", Ctrl+Q: ends the program
