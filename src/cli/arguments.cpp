@@ -209,9 +209,13 @@ std::optional<QString> ReadAddToSong(const QCommandLineParser& parser, Arguments
     if (parser.isSet(kAt)) {
         const files::Result<files::SongTime> at = files::ParseSongTime(parser.value(kAt));
         if (!at.ok()) {
-            // The usage errors are English, as the help text is.
-            return QStringLiteral("--at: %1")
-                .arg(files::ErrorText(at.error(), settings::Language::English));
+            // The usage errors are English, as the help text is, and end
+            // without a full stop ("; see --help" follows).
+            QString error = files::ErrorText(at.error(), settings::Language::English);
+            if (error.endsWith(u'.')) {
+                error.chop(1);
+            }
+            return QStringLiteral("--at: %1").arg(error);
         }
         add.at = at.value();
     }
