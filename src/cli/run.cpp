@@ -122,7 +122,7 @@ bool PlayAnimation(xg::Transmitter& transmitter, const display::Animation& anima
     xg::PacingClock& clock = transmitter.Clock();
     const xg::PacingTime lookahead =
         transmitter.ScheduleLead() + display::AnimationPlayer::kHandOverMargin;
-    const xg::Bytes& first = display::PlanFirstPass(animation, format).messages.front().bytes;
+    const xg::Bytes first = display::PlanFirstPass(animation, format).messages.front().bytes;
     const xg::PacingTime ready =
         device.EarliestStart(first, clock.Now() + lookahead, transmitter.Pacing());
     if (ready > clock.Now() + lookahead) {
