@@ -7,6 +7,7 @@
 #include "display/animation_plan.h"
 #include "display/display_message.h"
 #include "display/xg_display.h"
+#include "support/numbered_frames.h"
 
 #include <QTest>
 
@@ -17,24 +18,10 @@ using namespace std::chrono_literals;
 using display::Animation;
 using display::Frame;
 
+using testing::F;
+using testing::PictureNumber;
+
 namespace {
-
-// Picture n has the dot of column n in the top row on, and no other.
-display::Picture PictureNumber(int n) {
-    display::Picture picture;
-    picture.SetDot(n, 0, true);
-    return picture;
-}
-
-Frame F(int picture, int ms, std::optional<QString> letters = std::nullopt) {
-    Frame frame;
-    frame.picture = PictureNumber(picture);
-    frame.duration = std::chrono::milliseconds(ms);
-    if (letters) {
-        frame.letters = display::Letters(*letters);
-    }
-    return frame;
-}
 
 // `count` frames alike.
 Animation Repeated(const Frame& frame, int count) {

@@ -9,6 +9,7 @@
 #include "display/xg_display.h"
 #include "midi/transmitter.h"
 #include "support/fake_pacing_clock.h"
+#include "support/numbered_frames.h"
 #include "support/recording_port.h"
 
 #include <QSignalSpy>
@@ -24,23 +25,10 @@ using display::Frame;
 using testing::FakePacingClock;
 using testing::RecordingPort;
 
+using testing::F;
+using testing::PictureNumber;
+
 namespace {
-
-display::Picture PictureNumber(int n) {
-    display::Picture picture;
-    picture.SetDot(n, 0, true);
-    return picture;
-}
-
-Frame F(int picture, int ms, std::optional<QString> letters = std::nullopt) {
-    Frame frame;
-    frame.picture = PictureNumber(picture);
-    frame.duration = std::chrono::milliseconds(ms);
-    if (letters) {
-        frame.letters = display::Letters(*letters);
-    }
-    return frame;
-}
 
 QString What(const xg::Bytes& bytes) {
     if (const auto picture = display::DecodeXgBitmapMessage(bytes)) {

@@ -22,6 +22,7 @@
 #include "settings/ini.h"
 #include "support/fake_pacing_clock.h"
 #include "support/named_child.h"
+#include "support/numbered_frames.h"
 #include "support/recording_port.h"
 #include "widgets/dot_grid.h"
 #include "widgets/letter_box.h"
@@ -49,13 +50,10 @@ using display::Frame;
 using testing::FakePacingClock;
 using testing::RecordingPort;
 
-namespace {
+using testing::F;
+using testing::PictureNumber;
 
-display::Picture PictureNumber(int n) {
-    display::Picture picture;
-    picture.SetDot(n, 0, true);
-    return picture;
-}
+namespace {
 
 // The number of a picture made by PictureNumber; -1 for any other.
 int NumberOf(const display::Picture& picture) {
@@ -65,16 +63,6 @@ int NumberOf(const display::Picture& picture) {
         }
     }
     return -1;
-}
-
-Frame F(int picture, int ms, std::optional<QString> letters = std::nullopt) {
-    Frame frame;
-    frame.picture = PictureNumber(picture);
-    frame.duration = std::chrono::milliseconds(ms);
-    if (letters) {
-        frame.letters = display::Letters(*letters);
-    }
-    return frame;
 }
 
 // "0 1:250:HI 2", each frame's picture number, then its duration when not
