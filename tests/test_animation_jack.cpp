@@ -3,7 +3,8 @@
 // to a receiver on the MIDI Mapper port: the messages arrive whole and in
 // order, each frame's picture at its time within a generous margin (the
 // precise figures are the benchmark's, scripts/bench-animation), and a
-// timed send lands on the frame of its time, not at the start of a cycle.
+// send lands on the frame of its time (a timed send's own, an untimed one's
+// when it was sent), not at the start of a cycle.
 
 #include "display/animation.h"
 #include "display/animation_plan.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 using namespace std::chrono_literals;
 using display::Animation;
@@ -170,6 +172,46 @@ class AnimationJackTest : public QObject {
         return timing;
     }
 
+    // Notes sent without a time, 7.3 ms apart by the steady clock: each
+    // taken as sent, halfway through its Send call.
+    Timing SendUntimedNotes() {
+        Timing timing;
+        testing::JackMapperSetup setup;
+        const QString started = setup.Start();
+        [&] { QVERIFY2(started.isEmpty(), qPrintable(started)); }();
+        if (!started.isEmpty()) {
+            return timing;
+        }
+        std::vector<xg::Bytes> sent;
+        std::vector<std::chrono::steady_clock::time_point> sentAt;
+        [&] {
+            QVERIFY(setup.output->Open(xg::kMidiMapper));
+            const auto start = std::chrono::steady_clock::now();
+            for (int k = 0; k < 6; ++k) {
+                std::this_thread::sleep_until(start + k * 7'300us);
+                sent.push_back({0x90, static_cast<std::uint8_t>(0x30 + k), 0x40});
+                const auto before = std::chrono::steady_clock::now();
+                QVERIFY(setup.output->Send(sent.back()));
+                sentAt.push_back(before + (std::chrono::steady_clock::now() - before) / 2);
+            }
+            setup.output->Close();
+            QVERIFY(setup.output->Drain());
+            QCOMPARE(setup.receiver->CollectAndLinger(sent.size(), 5s), sent);
+        }();
+        if (QTest::currentTestFailed()) {
+            return timing;
+        }
+        const std::vector<std::uint32_t>& frames = setup.receiver->FrameTimes();
+        const std::uint32_t rate = setup.receiver->SampleRate();
+        for (std::size_t k = 1; k < sent.size(); ++k) {
+            const std::chrono::duration<double, std::milli> apart = sentAt[k] - sentAt[0];
+            timing.Add(Milliseconds(frames[0], frames[k], rate) - apart.count());
+        }
+        timing.lateCycles = setup.receiver->Xruns();
+        timing.cycle = 1000.0 * setup.receiver->CycleFrames() / rate;
+        return timing;
+    }
+
 private slots:
     // What the plan says arrives, in its order, and the pictures the
     // frames' durations apart. A wake-up of the player or the transmitter
@@ -185,6 +227,14 @@ private slots:
     // cycle (5.3 ms or more) early.
     void timedSendsLandOnTheirFrames() {
         WithinBound([this] { return SendTimedNotes(); }, 1.0);
+    }
+
+    // Sent without a time, each arrives as far after the one before as it
+    // was sent, within a millisecond: a paced gap between untimed sends, or
+    // between an untimed and a timed one, arrives whole. At the start of
+    // the next cycle, a gap could arrive up to a cycle short or long.
+    void untimedSendsKeepTheirSpans() {
+        WithinBound([this] { return SendUntimedNotes(); }, 1.0);
     }
 };
 

@@ -516,10 +516,12 @@ private slots:
         QFETCH(QStringList, pacing);
         QFETCH(double, gapMs);
         QFETCH(QString, cableTime);
-        // The test server runs without real-time scheduling on a busy
-        // machine, where a cycle may start late and stamp an event with an
-        // earlier frame time than its own: a gap that looks short is tried
-        // again, up to three times in all.
+        // Each message lands a period after it was sent, at the frame of
+        // that time, so the gap seen here is the one sent. But the test
+        // server runs without real-time scheduling on a busy machine, where
+        // its frame clock can fall behind by a cycle that came too late: a
+        // gap that looks short by up to a cycle is tried again, up to three
+        // times in all.
         QStringList gaps;
         for (int attempt = 0; attempt < 3; ++attempt) {
             NewReceivers();
@@ -538,10 +540,8 @@ private slots:
             gaps << QStringLiteral("%1 ms").arg(gap);
             // Nor far later: the run does not sleep beyond what is due.
             QVERIFY2(gap <= gapMs + 500.0, qPrintable(gaps.join(", ")));
-            // Each message arrives at the start of the cycle after the one
-            // it was sent in: the gap seen here is the one sent, less at
-            // most a cycle. With the test's cycles of 2.7 ms, the paced
-            // gaps are over 50 ms here.
+            // With the test's cycles of 2.7 ms, the paced gaps are over
+            // 50 ms here.
             const double cycle = second_->CycleFrames() * 1000.0 / rate;
             if (gap >= gapMs - cycle) {
                 return;

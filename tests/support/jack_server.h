@@ -96,8 +96,7 @@ public:
     // When each event that Collect has returned arrived: the server's frame
     // time of its place in the cycle (frames since the server started).
     const std::vector<std::uint32_t>& FrameTimes() const { return frameTimes_; }
-    // Frames a second, and frames a cycle: an event sent within a cycle
-    // arrives at the start of the next one.
+    // Frames a second, and frames a cycle.
     std::uint32_t SampleRate() const;
     std::uint32_t CycleFrames() const;
 

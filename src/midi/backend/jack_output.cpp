@@ -29,8 +29,9 @@ constexpr std::uint32_t kLargestMessage = 1 << 12;
 
 // Each queued message: this header, then its bytes. The messages of one
 // send go at one frame: all but the first are marked as going with the one
-// before. A timed send's time is on the server's clock (jack_get_time), in
-// microseconds; 0 for a send to go as soon as it can.
+// before. Its time (a timed send's own, or when it was sent) is on the
+// server's clock (jack_get_time), in microseconds; 0 for a send to go as
+// soon as it can.
 struct QueuedHeader {
     std::uint32_t lane;
     std::uint32_t length;
@@ -42,9 +43,11 @@ struct QueuedHeader {
 // A timed send reaches the queue before the cycle that holds its time
 // starts, which may be a whole period before that time, and a period more
 // covers a wake-up of the sender that came late by that much; the margin
-// covers the sender being busy a little longer.
+// covers the sender being busy longer: the sender wakes up in the
+// window's event loop, which painting may hold up for tens of
+// milliseconds, and on a loaded machine a wake-up comes that late too.
 constexpr int kLeadPeriods = 2;
-constexpr auto kLeadMargin = std::chrono::milliseconds(10);
+constexpr auto kLeadMargin = std::chrono::milliseconds(40);
 
 // What one event takes in a JACK MIDI buffer besides its bytes, rounded up.
 constexpr std::size_t kEventOverhead = 16;
@@ -135,6 +138,10 @@ void JackOutput::Stop() {
     connectedTo_.clear();
     written_ = 0;
     taken_ = 0;
+    // A client made again has cycles of its own.
+    earliest_.Reset();
+    cycleCount_ = 0;
+    framesRun_ = 0;
     open_ = false;
 }
 
@@ -150,29 +157,29 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
     // cycle than one buffer holds; the rest waits for the next cycle.
     const std::size_t capacity = jack_midi_max_event_size(buffers[kMapperLane]);
     std::size_t budget = capacity;
-    // The span of this cycle on the server's clock, for the timed sends: a
+    // The span of this cycle on the server's clock, for placing sends: a
     // time within it falls on the frame as far into the cycle as the time
-    // is into the span.
-    jack_nframes_t cycleStart = 0;
-    jack_time_t cycleTime = 0;
-    jack_time_t nextCycleTime = 0;
-    float period = 0;
-    if (jack_get_cycle_times(self->client_, &cycleStart, &cycleTime, &nextCycleTime, &period) !=
-        0) {
-        cycleTime = jack_get_time(); // the callback runs at the cycle's start
-        period = 0;
+    // is into the span. It is where the frame clock puts the cycle, by the
+    // earliest the callback has run against that clock (see the class):
+    // the server's own estimate follows every wake-up that came late, and
+    // with it the frames that sends land on.
+    const jack_time_t now = jack_get_time();
+    const jack_nframes_t cycleStart = jack_last_frame_time(self->client_);
+    const double frameMicroseconds =
+        1e6 / static_cast<double>(std::max<jack_nframes_t>(jack_get_sample_rate(self->client_), 1));
+    // Frames since the first cycle; the server's count wraps around.
+    if (self->cycleCount_ > 0) {
+        self->framesRun_ += static_cast<jack_nframes_t>(cycleStart - self->lastCycleStart_);
     }
-    if (period <= 0) {
-        period =
-            static_cast<float>(frames) * 1e6F /
-            static_cast<float>(std::max<jack_nframes_t>(jack_get_sample_rate(self->client_), 1));
-    }
-    // After a cycle that came late the server's estimate of the next
-    // cycle's start may lie before this one's; a period on is near enough
-    // then. A timed send never goes out a cycle early.
-    if (nextCycleTime <= cycleTime) {
-        nextCycleTime = cycleTime + static_cast<jack_time_t>(period);
-    }
+    self->lastCycleStart_ = cycleStart;
+    const double firstFrameTime = static_cast<double>(self->framesRun_) * frameMicroseconds;
+    const std::uint64_t window =
+        static_cast<std::uint64_t>(1e6 / (static_cast<double>(frames) * frameMicroseconds)) + 1;
+    const double earliest =
+        self->earliest_.Add(self->cycleCount_++, static_cast<double>(now) - firstFrameTime, window);
+    const double cycleTime = std::min(firstFrameTime + earliest, static_cast<double>(now));
+    const double periodMicroseconds = static_cast<double>(frames) * frameMicroseconds;
+    const double nextCycleTime = cycleTime + periodMicroseconds;
     // One send a frame keeps their order when a receiver merges both ports;
     // the messages of a send go at the same frame, one event each, in order.
     jack_nframes_t frame = 0;
@@ -190,13 +197,15 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
         if (!header.withPrevious) {
             jack_nframes_t wanted = 0;
             if (header.due != 0) {
-                if (header.due >= nextCycleTime) {
+                // One period on (see the class).
+                const double due = static_cast<double>(header.due) + periodMicroseconds;
+                if (due >= nextCycleTime) {
                     break; // for a later cycle; what was sent after it waits too
                 }
-                if (header.due > cycleTime) {
-                    const double into = static_cast<double>(header.due - cycleTime) /
-                                        static_cast<double>(nextCycleTime - cycleTime);
-                    wanted = std::min(static_cast<jack_nframes_t>(into * frames), frames - 1);
+                if (due > cycleTime) {
+                    wanted =
+                        std::min(static_cast<jack_nframes_t>((due - cycleTime) / frameMicroseconds),
+                                 frames - 1);
                 }
             }
             const jack_nframes_t place = std::max(frameTaken ? frame + 1 : frame, wanted);
@@ -228,6 +237,22 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
     }
     self->cycles_.fetch_add(1, std::memory_order_release);
     return 0;
+}
+
+double JackOutput::EarliestWakeUp::Add(std::uint64_t cycle, double value, std::uint64_t window) {
+    window = std::clamp<std::uint64_t>(window, 1, kCapacity);
+    // Values no smaller than this one can never be the least again.
+    while (size_ > 0 && samples_[(head_ + size_ - 1) % kCapacity].value >= value) {
+        --size_;
+    }
+    // Those of cycles that left the window.
+    while (size_ > 0 && cycle - samples_[head_].cycle >= window) {
+        head_ = (head_ + 1) % kCapacity;
+        --size_;
+    }
+    samples_[(head_ + size_) % kCapacity] = {cycle, value};
+    ++size_;
+    return samples_[head_].value;
 }
 
 void JackOutput::ShutDown(int, const char*, void* arg) {
@@ -356,7 +381,7 @@ bool JackOutput::Open(DeviceNumber device) {
 }
 
 bool JackOutput::Send(ByteView bytes) {
-    return Queue(bytes, 0);
+    return Queue(bytes, client_ && !dead_ ? jack_get_time() : 0);
 }
 
 bool JackOutput::SendAt(ByteView bytes, PortTime at) {

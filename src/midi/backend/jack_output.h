@@ -10,6 +10,7 @@
 #include <jack/ringbuffer.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -29,14 +30,28 @@ namespace xg {
 // MIDI event at that frame, whole and on its own as JACK receivers expect
 // (see SplitMessages): "to start" (FA FC) arrives as two events.
 //
-// A timed send (SendAt) carries its time, turned into the server's clock,
-// through the queue: the process callback leaves it (and whatever was sent
-// after it) in the queue until the cycle whose span holds that time, and
-// puts it at the frame of that time within the cycle. For that, it has to
-// be in the queue before that cycle starts: ScheduleLead asks for two
-// periods and a margin. A time already past goes at the cycle's first free
-// frame. Timed sends are meant to be handed over that shortly before their
-// time; what is sent after one waits behind it.
+// Every send carries a time on the server's clock through the queue: for a
+// timed send (SendAt) its time, for any other the moment it was sent. The
+// process callback puts it one period after that time, at the frame that
+// falls on, and leaves it (and whatever was sent after it) in the queue
+// until the cycle whose span holds that frame. The period is what a send
+// made at any moment within a cycle needs to reach the next one; as all
+// sends wait the same period, the spans between them arrive as they were
+// sent or asked for, to the frame, whether timed or not. Were untimed sends
+// put at the next cycle's start instead, a paced gap after one could arrive
+// up to a period short, and a module on a cable drops a message that comes
+// too soon.
+//
+// A cycle's span is reckoned from the frame clock (frames from the server's
+// start, at the sample rate) and the earliest the callback has run against
+// it over the last second: a callback runs late by however long the system
+// took to wake it, never early, so the earliest is the steadiest mark of
+// where the frames are, and a wake-up that came late moves no send. When
+// the server's frame clock falls behind (a server that wakes too late may
+// skip frames), sends land that much later until the second has passed:
+// never earlier than their time. A timed send has to be in the queue before
+// its cycle starts: ScheduleLead asks for two periods and a margin. A time
+// already past goes at the cycle's first free frame.
 class JackOutput final : public OutputPort {
 public:
     // Connects to the server that libjack finds (JACK_DEFAULT_SERVER or the
@@ -84,6 +99,30 @@ private:
     static int Process(std::uint32_t frames, void* self);
     static void ShutDown(int code, const char* reason, void* self);
 
+    // The earliest that the process callback ran, over the last cycles,
+    // against the frame clock: for each cycle, its callback's time on the
+    // server's clock less its first frame's time at the sample rate, in
+    // microseconds. The least of these over the window, kept as the
+    // smallest values in order of cycles (each smaller than every one after
+    // it), without allocating in the callback.
+    class EarliestWakeUp {
+    public:
+        static constexpr std::size_t kCapacity = 1024;
+        void Reset() { head_ = size_ = 0; }
+        // Adds this cycle's value and returns the least of the last
+        // `window` cycles' (at most kCapacity).
+        double Add(std::uint64_t cycle, double value, std::uint64_t window);
+
+    private:
+        struct Sample {
+            std::uint64_t cycle;
+            double value;
+        };
+        Sample samples_[kCapacity] = {};
+        std::size_t head_ = 0;
+        std::size_t size_ = 0;
+    };
+
     QString clientName_;
     jack_client_t* client_ = nullptr;
     jack_port_t* ports_[kLaneCount] = {nullptr, nullptr};
@@ -98,6 +137,14 @@ private:
     std::atomic<std::uint64_t> taken_{0};
     std::atomic<std::uint64_t> cycles_{0};
     std::atomic<bool> dead_{false};
+
+    // The process callback's own: the earliest wake-ups, the cycles so far,
+    // and the frame clock without its wrap-around (every 24 hours or so),
+    // from the first cycle's start.
+    EarliestWakeUp earliest_;
+    std::uint64_t cycleCount_ = 0;
+    jack_nframes_t lastCycleStart_ = 0;
+    std::uint64_t framesRun_ = 0;
 };
 
 } // namespace xg
