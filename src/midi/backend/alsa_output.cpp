@@ -23,8 +23,10 @@ constexpr auto kRetryInterval = std::chrono::microseconds(500);
 // which every receiver joins again.
 constexpr std::size_t kEventBytes = 256;
 // The queue delivers a timed send itself: it only has to be on the queue
-// in time, whatever keeps the sender a little late.
-constexpr auto kScheduleLead = std::chrono::milliseconds(10);
+// in time, whatever keeps the sender late. The sender wakes up in the
+// window's event loop, which painting may hold up for tens of
+// milliseconds, and on a loaded machine a wake-up comes that late too.
+constexpr auto kScheduleLead = std::chrono::milliseconds(40);
 // How long after its time a scheduled event may still be waiting on the
 // queue, for all the program knows (the queue's timer ticks on its own).
 constexpr auto kDeliveryMargin = std::chrono::milliseconds(5);
