@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The figures of scripts/bench-animation.
 
-  animation.py figures PLAYER_OUT DUMP TICKS_PER_SECOND [CYCLE_TICKS]
+  animation.py figures PLAYER_OUT DUMP TICKS_PER_SECOND [CYCLE_TICKS [MODULE_LOG]]
 
 PLAYER_OUT is what bench_animation_play printed: one line a frame,
 "frame INDEX DURATION_MS PICTURE_HEX", then its own summary. DUMP is the
@@ -21,13 +21,28 @@ the sum of the durations before the last frame. Exits with 1 when a frame
 never arrived or frames arrived out of order (the run broke), never
 because a figure missed its goal.
 
-A JACK server whose cycles run late drops them from its frame clock, the
-receiver's time: every interval across such a cycle comes out a whole
-number of cycles short, whatever the sender did. When an error is half a
-cycle or more, the same figures are also printed for each error less the
+jack_midi_dump -a stamps an event with the frames of the cycles it has run
+so far, not with the server's frame time: a cycle it missed (one that ran
+late) is missing from its count, and every interval across it comes out a
+whole cycle short, whatever the sender did. When an error is half a cycle
+or more, the same figures are also printed for each error less the
 nearest whole number of cycles, which shows where within its cycle each
 frame landed.
+
+MODULE_LOG, for JACK, is what bench_jack_module printed: the events it
+passed on to jack_midi_dump, each stamped with the server's frame time,
+and for every cycle the frame time of its first frame and when its
+callback ran, in microseconds of the server's clock. The figures are
+printed again from the server's frame times. And as the server's frame
+time may itself fall behind its clock when cycles run late: a callback
+runs late by however long the system took to wake it, never early, so
+each cycle's microseconds less its frames' time is the time the frame
+clock has lost so far plus that lateness, and the least of these from a
+cycle on is taken as what the frame clock had lost by then. The figures
+are printed a third time with that time given back to each arrival: what
+a module on a clock that loses no time (a sound card's) would have seen.
 """
+import bisect
 import re
 import sys
 
@@ -61,6 +76,22 @@ def read_dump(path):
     return arrived
 
 
+def read_cycles(path, ticks_per_second):
+    """(first frames, microseconds lost by each cycle's start) in order."""
+    frames, offsets = [], []
+    with open(path) as log:
+        for text in log:
+            parts = text.split()
+            if len(parts) == 3 and parts[0] == "cycle":
+                frame, microseconds = int(parts[1]), int(parts[2])
+                frames.append(frame)
+                offsets.append(microseconds - frame * 1e6 / ticks_per_second)
+    lost = offsets[:]
+    for i in range(len(lost) - 2, -1, -1):
+        lost[i] = min(lost[i], lost[i + 1])
+    return frames, [value - lost[0] for value in lost] if lost else []
+
+
 def percentile(sorted_values, fraction):
     # The nearest rank: the smallest value that at least this fraction of
     # the values do not exceed.
@@ -72,15 +103,9 @@ def verdict(value, goal):
     return f"goal <= {goal:g} ms: {'met' if value <= goal else 'MISSED'}"
 
 
-def figures(player_out, dump, ticks_per_second, cycle_ticks=None):
-    frames, summary = read_plan(player_out)
-    arrived = read_dump(dump)
-    ms = lambda ticks: 1000.0 * ticks / ticks_per_second
+def frame_starts(frames, arrived):
+    """Each frame's first arrival, the pictures sent again, and what broke."""
     index = {picture: i for i, (_, picture) in enumerate(frames)}
-    if len(index) != len(frames):
-        print("animation.py: two frames have the same picture", file=sys.stderr)
-        return 1
-
     starts = {}
     resends = 0
     previous = -1
@@ -97,15 +122,52 @@ def figures(player_out, dump, ticks_per_second, cycle_ticks=None):
         previous = frame
         starts[frame] = time
     missing = [i for i in range(len(frames)) if i not in starts]
+    broke = None
+    if missing or disorder:
+        broke = f"{len(missing)} frames never arrived, {disorder} out of order"
+    return starts, resends, broke
+
+
+def figures(player_out, dump, ticks_per_second, cycle_ticks=None, module_log=None):
+    frames, summary = read_plan(player_out)
+    ms = lambda ticks: 1000.0 * ticks / ticks_per_second
+    if len({picture for _, picture in frames}) != len(frames):
+        print("animation.py: two frames have the same picture", file=sys.stderr)
+        return 1
+    starts, resends, broke = frame_starts(frames, read_dump(dump))
     for line in summary:
         print(f"player: {line}")
     print(f"arrived: {len(starts)} of {len(frames)} frames' pictures, {resends} pictures sent "
           f"again while long frames lasted")
-    if missing or disorder:
-        print(f"animation.py: {len(missing)} frames never arrived, {disorder} out of order",
-              file=sys.stderr)
+    if broke:
+        print(f"animation.py: {broke}", file=sys.stderr)
         return 1
+    print_figures(frames, starts, ms, cycle_ticks)
+    if not module_log:
+        return 0
 
+    starts, _, broke = frame_starts(frames, read_dump(module_log))
+    log_frames, lost = read_cycles(module_log, ticks_per_second)
+    if broke or not log_frames:
+        print(f"animation.py: the module's log: {broke or 'no cycles'}", file=sys.stderr)
+        return 1
+    print("by the server's frame time, at the module that passed them on:")
+    print_figures(frames, starts, ms, None, "  ")
+
+    def given_back(time):
+        cycle = max(bisect.bisect_right(log_frames, time) - 1, 0)
+        return time + lost[cycle] * ticks_per_second / 1e6
+
+    corrected = {i: given_back(time) for i, time in starts.items()}
+    last = len(frames) - 1
+    lost_ms = ms(corrected[last] - starts[last] - corrected[0] + starts[0])
+    print(f"the same, with the time the server's frame clock lost given back ({lost_ms:.3f} ms "
+          f"while the frames played):")
+    print_figures(frames, corrected, ms, None, "  ")
+    return 0
+
+
+def print_figures(frames, starts, ms, cycle_ticks, indent=""):
     errors = []
     for i in range(len(frames) - 1):
         interval = ms(starts[i + 1] - starts[i])
@@ -117,32 +179,33 @@ def figures(player_out, dump, ticks_per_second, cycle_ticks=None):
     worst = max(range(len(errors)), key=lambda i: abs(errors[i]))
     asked = sum(d for d, _ in frames[:-1])
     drift = ms(starts[len(frames) - 1] - starts[0]) - asked
-    late = sum(e > 0 for e in errors)
-    print(f"intervals: {len(errors)}, from {min(d for d, _ in frames)} to "
+    late = sum(e > 1e-9 for e in errors)
+    print(f"{indent}intervals: {len(errors)}, from {min(d for d, _ in frames)} to "
           f"{max(d for d, _ in frames)} ms, {asked / 1000:.3f} s in all")
-    print(f"  error, median    {median:7.3f} ms")
-    print(f"  error, 99th pct  {p99:7.3f} ms   {verdict(p99, GOAL_P99_MS)}")
-    print(f"  error, largest   {largest:7.3f} ms   {verdict(largest, GOAL_LARGEST_MS)}"
+    print(f"{indent}  error, median    {median:7.3f} ms")
+    print(f"{indent}  error, 99th pct  {p99:7.3f} ms   {verdict(p99, GOAL_P99_MS)}")
+    print(f"{indent}  error, largest   {largest:7.3f} ms   {verdict(largest, GOAL_LARGEST_MS)}"
           f"  (frame {worst}, {frames[worst][0]} ms asked, {errors[worst]:+.3f} ms)")
-    print(f"  drift at the end {drift:+7.3f} ms   {verdict(abs(drift), GOAL_DRIFT_MS)}")
-    exact = sum(e == 0 for e in errors)
-    print(f"  intervals longer than asked: {late}, shorter: {len(errors) - late - exact}, "
+    print(f"{indent}  drift at the end {drift:+7.3f} ms   {verdict(abs(drift), GOAL_DRIFT_MS)}")
+    exact = sum(abs(e) <= 1e-9 for e in errors)
+    print(f"{indent}  intervals longer than asked: {late}, shorter: {len(errors) - late - exact}, "
           f"exact to the tick: {exact}")
     if cycle_ticks:
         cycle = ms(cycle_ticks)
         whole = [round(e / cycle) for e in errors]
         if any(whole):
             within = sorted(abs(e - n * cycle) for e, n in zip(errors, whole))
-            print(f"  {sum(n != 0 for n in whole)} intervals off by whole cycles "
+            print(f"{indent}  {sum(n != 0 for n in whole)} intervals off by whole cycles "
                   f"({sum(whole)} cycles in all; {cycle:.3f} ms each); less those, the error:")
-            print(f"    median {percentile(within, 0.5):.3f} ms, 99th pct "
+            print(f"{indent}    median {percentile(within, 0.5):.3f} ms, 99th pct "
                   f"{percentile(within, 0.99):.3f} ms, largest {within[-1]:.3f} ms")
-    return 0
 
 
 def main(argv):
-    if len(argv) in (5, 6) and argv[1] == "figures":
-        return figures(argv[2], argv[3], float(argv[4]), float(argv[5]) if len(argv) == 6 else None)
+    if len(argv) in (5, 6, 7) and argv[1] == "figures":
+        return figures(argv[2], argv[3], float(argv[4]),
+                       float(argv[5]) if len(argv) >= 6 else None,
+                       argv[6] if len(argv) == 7 else None)
     print(__doc__, file=sys.stderr)
     return 2
 
