@@ -103,6 +103,13 @@ def verdict(value, goal):
     return f"goal <= {goal:g} ms: {'met' if value <= goal else 'MISSED'}"
 
 
+def report_lost(sent, arrived, indent):
+    if sent is not None and sent > arrived:
+        # A frame whose first picture was lost starts, for these figures,
+        # with its picture sent again.
+        print(f"{indent}lost on the way: {sent - arrived} of the {sent} messages sent")
+
+
 def frame_starts(frames, arrived):
     """Each frame's first arrival, the pictures sent again, and what broke."""
     index = {picture: i for i, (_, picture) in enumerate(frames)}
@@ -139,6 +146,9 @@ def figures(player_out, dump, ticks_per_second, cycle_ticks=None, module_log=Non
         print(f"player: {line}")
     print(f"arrived: {len(starts)} of {len(frames)} frames' pictures, {resends} pictures sent "
           f"again while long frames lasted")
+    sent = re.search(r"(\d+) messages", " ".join(summary))
+    sent = int(sent.group(1)) if sent else None
+    report_lost(sent, len(starts) + resends, "")
     if broke:
         print(f"animation.py: {broke}", file=sys.stderr)
         return 1
@@ -146,12 +156,13 @@ def figures(player_out, dump, ticks_per_second, cycle_ticks=None, module_log=Non
     if not module_log:
         return 0
 
-    starts, _, broke = frame_starts(frames, read_dump(module_log))
+    starts, resends, broke = frame_starts(frames, read_dump(module_log))
     log_frames, lost = read_cycles(module_log, ticks_per_second)
     if broke or not log_frames:
         print(f"animation.py: the module's log: {broke or 'no cycles'}", file=sys.stderr)
         return 1
     print("by the server's frame time, at the module that passed them on:")
+    report_lost(sent, len(starts) + resends, "  ")
     print_figures(frames, starts, ms, None, "  ")
 
     def given_back(time):
