@@ -34,13 +34,12 @@ passed on to jack_midi_dump, each stamped with the server's frame time,
 and for every cycle the frame time of its first frame and when its
 callback ran, in microseconds of the server's clock. The figures are
 printed again from the server's frame times. And as the server's frame
-time may itself fall behind its clock when cycles run late: a callback
-runs late by however long the system took to wake it, never early, so
-each cycle's microseconds less its frames' time is the time the frame
-clock has lost so far plus that lateness, and the least of these from a
-cycle on is taken as what the frame clock had lost by then. The figures
-are printed a third time with that time given back to each arrival: what
-a module on a clock that loses no time (a sound card's) would have seen.
+time may itself fall behind its clock when cycles run late, it says by how
+much it did while the frames played: a callback runs late by however long
+the system took to wake it, never early, so each cycle's microseconds less
+its frames' time is the time the frame clock has lost so far plus that
+lateness, and the least of these from a cycle on is taken as what the
+frame clock had lost by then.
 """
 import bisect
 import re
@@ -165,16 +164,12 @@ def figures(player_out, dump, ticks_per_second, cycle_ticks=None, module_log=Non
     report_lost(sent, len(starts) + resends, "  ")
     print_figures(frames, starts, ms, None, "  ")
 
-    def given_back(time):
-        cycle = max(bisect.bisect_right(log_frames, time) - 1, 0)
-        return time + lost[cycle] * ticks_per_second / 1e6
+    def lost_by(time):
+        return lost[max(bisect.bisect_right(log_frames, time) - 1, 0)] / 1000.0
 
-    corrected = {i: given_back(time) for i, time in starts.items()}
-    last = len(frames) - 1
-    lost_ms = ms(corrected[last] - starts[last] - corrected[0] + starts[0])
-    print(f"the same, with the time the server's frame clock lost given back ({lost_ms:.3f} ms "
-          f"while the frames played):")
-    print_figures(frames, corrected, ms, None, "  ")
+    print(f"  the server's frame clock fell behind its clock by "
+          f"{lost_by(starts[len(frames) - 1]) - lost_by(starts[0]):.3f} ms while the frames "
+          f"played")
     return 0
 
 
