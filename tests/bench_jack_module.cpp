@@ -95,7 +95,9 @@ int Process(jack_nframes_t frames, void*) {
     return 0;
 }
 
-void Stop(int) { stopping = 1; }
+void Stop(int) {
+    stopping = 1;
+}
 
 } // namespace
 
