@@ -139,7 +139,7 @@ void JackOutput::Stop() {
     written_ = 0;
     taken_ = 0;
     // A client made again has cycles of its own.
-    earliest_.Reset();
+    floor_.Reset();
     cycleCount_ = 0;
     framesRun_ = 0;
     open_ = false;
@@ -175,9 +175,9 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
     const double firstFrameTime = static_cast<double>(self->framesRun_) * frameMicroseconds;
     const std::uint64_t window =
         static_cast<std::uint64_t>(1e6 / (static_cast<double>(frames) * frameMicroseconds)) + 1;
-    const double earliest =
-        self->earliest_.Add(self->cycleCount_++, static_cast<double>(now) - firstFrameTime, window);
-    const double cycleTime = std::min(firstFrameTime + earliest, static_cast<double>(now));
+    const double floor =
+        self->floor_.Add(self->cycleCount_++, static_cast<double>(now) - firstFrameTime, window);
+    const double cycleTime = std::min(firstFrameTime + floor, static_cast<double>(now));
     const double periodMicroseconds = static_cast<double>(frames) * frameMicroseconds;
     const double nextCycleTime = cycleTime + periodMicroseconds;
     // One send a frame keeps their order when a receiver merges both ports;
@@ -237,22 +237,6 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
     }
     self->cycles_.fetch_add(1, std::memory_order_release);
     return 0;
-}
-
-double JackOutput::EarliestWakeUp::Add(std::uint64_t cycle, double value, std::uint64_t window) {
-    window = std::clamp<std::uint64_t>(window, 1, kCapacity);
-    // Values no smaller than this one can never be the least again.
-    while (size_ > 0 && samples_[(head_ + size_ - 1) % kCapacity].value >= value) {
-        --size_;
-    }
-    // Those of cycles that left the window.
-    while (size_ > 0 && cycle - samples_[head_].cycle >= window) {
-        head_ = (head_ + 1) % kCapacity;
-        --size_;
-    }
-    samples_[(head_ + size_) % kCapacity] = {cycle, value};
-    ++size_;
-    return samples_[head_].value;
 }
 
 void JackOutput::ShutDown(int, const char*, void* arg) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "midi/backend/cycle_floor.h"
 #include "midi/output_port.h"
 
 #include <QByteArray>
@@ -44,14 +45,14 @@ namespace xg {
 //
 // A cycle's span is reckoned from the frame clock (frames from the server's
 // start, at the sample rate) and the earliest the callback has run against
-// it over the last second: a callback runs late by however long the system
-// took to wake it, never early, so the earliest is the steadiest mark of
-// where the frames are, and a wake-up that came late moves no send. When
-// the server's frame clock falls behind (a server that wakes too late may
-// skip frames), sends land that much later until the second has passed:
-// never earlier than their time. A timed send has to be in the queue before
-// its cycle starts: ScheduleLead asks for two periods and a margin. A time
-// already past goes at the cycle's first free frame.
+// it over the last second (CycleFloor): a callback runs late by however
+// long the system took to wake it, never early, so the earliest is the
+// steadiest mark of where the frames are, and a wake-up that came late
+// moves no send. When the server's frame clock falls behind (a server that
+// wakes too late may skip frames), sends land that much later until the
+// second has passed: never earlier than their time. A timed send has to be
+// in the queue before its cycle starts: ScheduleLead asks for two periods
+// and a margin. A time already past goes at the cycle's first free frame.
 class JackOutput final : public OutputPort {
 public:
     // Connects to the server that libjack finds (JACK_DEFAULT_SERVER or the
@@ -99,30 +100,6 @@ private:
     static int Process(std::uint32_t frames, void* self);
     static void ShutDown(int code, const char* reason, void* self);
 
-    // The earliest that the process callback ran, over the last cycles,
-    // against the frame clock: for each cycle, its callback's time on the
-    // server's clock less its first frame's time at the sample rate, in
-    // microseconds. The least of these over the window, kept as the
-    // smallest values in order of cycles (each smaller than every one after
-    // it), without allocating in the callback.
-    class EarliestWakeUp {
-    public:
-        static constexpr std::size_t kCapacity = 1024;
-        void Reset() { head_ = size_ = 0; }
-        // Adds this cycle's value and returns the least of the last
-        // `window` cycles' (at most kCapacity).
-        double Add(std::uint64_t cycle, double value, std::uint64_t window);
-
-    private:
-        struct Sample {
-            std::uint64_t cycle;
-            double value;
-        };
-        Sample samples_[kCapacity] = {};
-        std::size_t head_ = 0;
-        std::size_t size_ = 0;
-    };
-
     QString clientName_;
     jack_client_t* client_ = nullptr;
     jack_port_t* ports_[kLaneCount] = {nullptr, nullptr};
@@ -138,10 +115,10 @@ private:
     std::atomic<std::uint64_t> cycles_{0};
     std::atomic<bool> dead_{false};
 
-    // The process callback's own: the earliest wake-ups, the cycles so far,
+    // The process callback's own: where its cycles lie, the cycles so far,
     // and the frame clock without its wrap-around (every 24 hours or so),
     // from the first cycle's start.
-    EarliestWakeUp earliest_;
+    CycleFloor floor_;
     std::uint64_t cycleCount_ = 0;
     jack_nframes_t lastCycleStart_ = 0;
     std::uint64_t framesRun_ = 0;
