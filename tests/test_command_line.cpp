@@ -519,9 +519,9 @@ private slots:
         // Each message lands a period after it was sent, at the frame of
         // that time, so the gap seen here is the one sent. But the test
         // server runs without real-time scheduling on a busy machine, where
-        // its frame clock can fall behind by a cycle that came too late: a
-        // gap that looks short by up to a cycle is tried again, up to three
-        // times in all.
+        // a cycle that ran late leaves its time out of the frame clock: that
+        // time is given back to the gap, and a gap that still looks short by
+        // more than a cycle is tried again, up to three times in all.
         QStringList gaps;
         for (int attempt = 0; attempt < 3; ++attempt) {
             NewReceivers();
@@ -537,13 +537,15 @@ private slots:
             QCOMPARE(frames.size(), std::size_t{2});
             const double rate = second_->SampleRate();
             const double gap = (frames[1] - frames[0]) * 1000.0 / rate;
-            gaps << QStringLiteral("%1 ms").arg(gap);
+            const double lost = second_->FrameClockLossMs(frames[0], frames[1]);
+            gaps << QStringLiteral("%1 ms (%2 ms lost by the frame clock)").arg(gap).arg(lost);
             // Nor far later: the run does not sleep beyond what is due.
             QVERIFY2(gap <= gapMs + 500.0, qPrintable(gaps.join(", ")));
             // With the test's cycles of 2.7 ms, the paced gaps are over
             // 50 ms here.
             const double cycle = second_->CycleFrames() * 1000.0 / rate;
-            if (gap >= gapMs - cycle) {
+            if (gap + lost >= gapMs - cycle) {
+                qInfo("%s", qPrintable(gaps.join(", ")));
                 return;
             }
         }
@@ -568,12 +570,12 @@ private slots:
         // The receiver sees when each message started: from the first to the
         // last, the cable time of all but the last.
         const double allButLast = 179 * 56 * 320e-6;
-        // As in pauseAfterSystemOn, a cycle that started late on a busy
-        // machine makes a span look short, and it can make the server drop
-        // or repeat an event, which the receiver counts as a late cycle:
-        // such a run is tried again, up to three times in all, to the same
-        // receiver (every new client is one more thing a busy server can
-        // hang on).
+        // As in pauseAfterSystemOn, a cycle that ran late on a busy machine
+        // leaves its time out of the frame clock (given back to the span
+        // here), and it can make the server drop or repeat an event, which
+        // the receiver counts as a late cycle: such a run is tried again, up
+        // to three times in all, to the same receiver (every new client is
+        // one more thing a busy server can hang on).
         QStringList spans;
         std::size_t seen = 0;
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -597,10 +599,12 @@ private slots:
             QCOMPARE(second_->LostEvents(), std::uint32_t{0});
             const double rate = second_->SampleRate();
             const double span = (frames.back() - frames.front()) / rate;
-            spans << QStringLiteral("%1 s").arg(span);
+            const double lost = second_->FrameClockLossMs(frames.front(), frames.back()) / 1000.0;
+            spans << QStringLiteral("%1 s (%2 s lost by the frame clock)").arg(span).arg(lost);
             // Nor twice as long: each message waits for the one before, not more.
             QVERIFY2(span <= 2 * allButLast, qPrintable(spans.join(", ")));
-            if (span >= allButLast - second_->CycleFrames() / rate) {
+            if (span + lost >= allButLast - second_->CycleFrames() / rate) {
+                qInfo("%s", qPrintable(spans.join(", ")));
                 return;
             }
         }

@@ -9,8 +9,10 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 
 #ifdef Q_OS_LINUX
 #include <csignal>
@@ -177,7 +179,8 @@ QString JackMapperSetup::Start() {
     return {};
 }
 
-JackReceiver::JackReceiver(const QByteArray& clientName) {
+JackReceiver::JackReceiver(const QByteArray& clientName)
+    : cycles_(std::size_t{1} << 20) { // over 45 minutes of the test's cycles
     jack_status_t status{};
     client_ = jack_client_open(clientName.constData(), JackNoStartServer, &status);
     if (!client_) {
@@ -215,6 +218,11 @@ int JackReceiver::Process(std::uint32_t frames, void* arg) {
     self->lost_ += jack_midi_get_lost_event_count(buffer);
     const std::uint32_t count = jack_midi_get_event_count(buffer);
     const jack_nframes_t cycleStart = jack_last_frame_time(self->client_);
+    const std::size_t cycle = self->cyclesNoted_.load(std::memory_order_relaxed);
+    if (cycle < self->cycles_.size()) {
+        self->cycles_[cycle] = {cycleStart, jack_get_time()};
+        self->cyclesNoted_.store(cycle + 1, std::memory_order_release);
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t event;
         if (jack_midi_event_get(&event, buffer, i) != 0) {
@@ -239,6 +247,35 @@ std::uint32_t JackReceiver::SampleRate() const {
 
 std::uint32_t JackReceiver::CycleFrames() const {
     return client_ ? jack_get_buffer_size(client_) : 0;
+}
+
+double JackReceiver::FrameClockLossMs(std::uint32_t from, std::uint32_t to) const {
+    const std::size_t count = cyclesNoted_.load(std::memory_order_acquire);
+    if (count == 0 || !client_) {
+        return 0;
+    }
+    const double frameMicroseconds = 1e6 / std::max<std::uint32_t>(SampleRate(), 1);
+    const std::uint32_t first = cycles_[0].frame;
+    // The loss by each cycle: the least, from that cycle on, of its wake-up
+    // less its first frame's time (frames counted from the first noted, so
+    // that the server's count may wrap around).
+    std::vector<double> loss(count);
+    double least = std::numeric_limits<double>::infinity();
+    for (std::size_t i = count; i-- > 0;) {
+        const double offset = static_cast<double>(cycles_[i].microseconds) -
+                              static_cast<double>(cycles_[i].frame - first) * frameMicroseconds;
+        least = std::min(least, offset);
+        loss[i] = least;
+    }
+    // The cycle a frame time fell in: the last that started at or before it.
+    const auto lossAt = [&](std::uint32_t frame) {
+        std::size_t at = 0;
+        while (at + 1 < count && cycles_[at + 1].frame - first <= frame - first) {
+            ++at;
+        }
+        return loss[at];
+    };
+    return (lossAt(to) - lossAt(from)) / 1000.0;
 }
 
 QString JackReceiver::PortName() const {

@@ -100,6 +100,16 @@ public:
     std::uint32_t SampleRate() const;
     std::uint32_t CycleFrames() const;
 
+    // How far the server's frame clock fell behind the server's own clock
+    // from one frame time to a later one, in milliseconds. A test server
+    // (the dummy driver, without real-time scheduling) whose cycle ran late
+    // leaves that time out of its frame clock for good, so a span between
+    // two events reads that much short however exactly they were sent. Each
+    // cycle's wake-up less its first frame's time is what the frame clock
+    // has lost so far plus how late the cycle ran, never less: the least of
+    // these from a cycle on is taken as the loss by then.
+    double FrameClockLossMs(std::uint32_t from, std::uint32_t to) const;
+
     // What the server reported along the way: events it dropped on their way
     // in, and cycles that ran late.
     std::uint32_t LostEvents() const { return lost_; }
@@ -115,6 +125,14 @@ private:
     std::vector<std::uint32_t> frameTimes_;
     std::atomic<std::uint32_t> lost_{0};
     std::atomic<std::uint32_t> xruns_{0};
+    // Each cycle's first frame time and wake-up (microseconds on the
+    // server's clock), noted by the process callback without allocating.
+    struct CycleNote {
+        std::uint32_t frame;
+        std::uint64_t microseconds;
+    };
+    std::vector<CycleNote> cycles_;
+    std::atomic<std::size_t> cyclesNoted_{0};
 };
 
 // The usual end-to-end setup: a server of the test's own, an output port of
