@@ -48,6 +48,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -481,24 +482,30 @@ void Form1::ShowDocumentTitle() {
     setWindowModified(!document.FilePath().isEmpty() && document.IsChanged());
 }
 
-// Under the client area: the device in force on the right, the result of
-// the last send filling the rest. Hidden, the window is as without it.
+// Under the client area, across the whole window: where messages go on the
+// first line, what became of the last send on the two lines under it. A
+// text too long for its lines ends in "…" and is whole in the tool tip (and
+// in the send log). Hidden, the window is as without it.
 void Form1::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(false);
     bar->setFont(JapaneseProportionalGothicFont(9));
-    StatusResult = new ElidedLabel(bar);
-    StatusResult->setObjectName(QStringLiteral("StatusResult"));
-    // The result takes what the device leaves; the device at most two
-    // fifths of the bar. What does not fit ends in "…" and is whole in the
-    // tool tip (and in the send log).
-    StatusResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    StatusDevice = new ElidedLabel(bar);
+    auto* lines = new QWidget(bar);
+    auto* column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    StatusDevice = new ElidedLabel(lines);
     StatusDevice->setObjectName(QStringLiteral("StatusDevice"));
-    StatusDevice->setMaximumWidth(centralWidget()->width() * 2 / 5);
-    bar->addWidget(StatusResult, 1);
-    bar->addPermanentWidget(StatusDevice);
+    StatusResult = new ElidedLabel(lines);
+    StatusResult->setObjectName(QStringLiteral("StatusResult"));
+    StatusResult->SetLines(2);
+    // The labels take the window's width, whatever their texts ask for.
+    for (ElidedLabel* label : {StatusDevice, StatusResult}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        column->addWidget(label);
+    }
+    bar->addWidget(lines, 1);
     statusTimer_ = new QTimer(this);
     statusTimer_->setInterval(kDeviceStatusIntervalMs);
     connect(statusTimer_, &QTimer::timeout, this, &Form1::RefreshDeviceStatus);
