@@ -20,6 +20,7 @@
 #include "main_window/document_state.h"
 #include "main_window/send_log_window.h"
 #include "main_window/sequencer_transport.h"
+#include "main_window/side_window_places.h"
 #include "main_window/volume_tuning_panel.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
@@ -88,6 +89,7 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
 
     undoStack_ = new QUndoStack(this);
     undoStack_->setUndoLimit(kUndoLimit);
+    sideWindows_ = new SideWindowPlaces(*this, settings_);
     BuildControls();
     // The animation starts as one frame, holding what the editors show.
     display::Frame first;
@@ -731,6 +733,7 @@ void Form1::Rogu_Click() {
             this);
         logWindow_->setObjectName(QStringLiteral("SendLogWindow"));
     }
+    sideWindows_->Place(*logWindow_, SideWindowPlaces::SideWindow::SendLog);
     logWindow_->ShowLog();
 }
 
@@ -748,6 +751,7 @@ void Form1::ShowAnimationWindow(const QString& note) {
         documents_->WatchWindow(FileItems());
     }
     animationWindow_->ShowNote(note);
+    sideWindows_->Place(*animationWindow_, SideWindowPlaces::SideWindow::Animation);
     animationWindow_->ShowWindow();
 }
 
