@@ -115,7 +115,7 @@ int main(int argc, char* argv[]) {
 
     testing::Named<ui::BitmapEditor>(form, "Frame1")->Check1->setChecked(true);
     const testing::Stroke stroke =
-        testing::PaintStroke(form, testing::CellsInReadingOrder(cells), step, 60s);
+        testing::PaintStroke(form, testing::CellsRowByRow(cells), step, 60s);
     if (!stroke.settled || !output->Drain()) {
         err << "bench_window_pacing: the pictures were still not all sent after a minute\n";
         return 1;

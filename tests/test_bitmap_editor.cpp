@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -67,6 +68,18 @@ struct Fixture {
         return pictures;
     }
 
+    static int CellOf(QPoint place) { return ui::DotGrid::CellNumber(place.y(), place.x()); }
+    // The cells whose dots are on, in the order SentPictures() lists them.
+    std::vector<int> DotsOn() const {
+        std::vector<int> on;
+        for (int cell = 1; cell <= ui::DotGrid::kCells; ++cell) {
+            if (Dot(cell) != 0) {
+                on.push_back(cell);
+            }
+        }
+        return on;
+    }
+
     int Dot(int cell) const {
         return editor->Picture().Dot(ui::DotGrid::Column(cell), ui::DotGrid::Row(cell)) ? 1 : 0;
     }
@@ -80,6 +93,17 @@ struct Fixture {
 };
 
 using Pictures = std::vector<std::vector<int>>;
+
+// The numbers of the cells at places given as column (x) and row (y), in
+// the order SentPictures() lists them.
+std::vector<int> Cells(const QList<QPoint>& places) {
+    std::vector<int> cells;
+    for (const QPoint& place : places) {
+        cells.push_back(ui::DotGrid::CellNumber(place.y(), place.x()));
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
 
 } // namespace
 
@@ -275,7 +299,7 @@ private slots:
         Fixture f;
         f.editor->Check1->setChecked(true);
         const int a = ui::DotGrid::CellNumber(5, 5);
-        const int b = ui::DotGrid::CellNumber(5, 9);
+        const int b = ui::DotGrid::CellNumber(5, 6);
         bool moved = false;
         f.transmitter.SetEventPump([&] {
             if (!moved) {
@@ -284,7 +308,102 @@ private slots:
             }
         });
         f.MoveTo(a, Qt::LeftButton);
-        QCOMPARE(f.SentPictures(), Pictures({{a}, {a, b}}));
+        QCOMPARE(f.SentPictures(), Pictures({{a}, Cells({{5, 5}, {6, 5}})}));
+        // The movement taken in during the send went on from A: a move
+        // after it draws its line from B.
+        f.MoveTo(ui::DotGrid::CellNumber(5, 8), Qt::LeftButton);
+        QCOMPARE(f.SentPictures().back(), Cells({{5, 5}, {6, 5}, {7, 5}, {8, 5}}));
+    }
+
+    // Movements far apart in one stroke, as a quick hand gives them: every
+    // cell on the straight line between them is painted, and the stroke is
+    // one step to undo. Places are "column,row".
+    void quickStrokePaintsTheWholeLine_data() {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QList<QPoint>>("line");
+        QTest::newRow("along row 13")
+            << QPoint(0, 13) << QPoint(11, 13)
+            << QList<QPoint>{{0, 13}, {1, 13}, {2, 13}, {3, 13}, {4, 13},  {5, 13},
+                             {6, 13}, {7, 13}, {8, 13}, {9, 13}, {10, 13}, {11, 13}};
+        QTest::newRow("up column 15")
+            << QPoint(15, 6) << QPoint(15, 0)
+            << QList<QPoint>{{15, 6}, {15, 5}, {15, 4}, {15, 3}, {15, 2}, {15, 1}, {15, 0}};
+        QTest::newRow("diagonal across the strips")
+            << QPoint(4, 2) << QPoint(9, 7)
+            << QList<QPoint>{{4, 2}, {5, 3}, {6, 4}, {7, 5}, {8, 6}, {9, 7}};
+        QTest::newRow("shallow, right to left")
+            << QPoint(6, 1) << QPoint(0, 3)
+            << QList<QPoint>{{6, 1}, {5, 1}, {4, 2}, {3, 2}, {2, 2}, {1, 3}, {0, 3}};
+    }
+    void quickStrokePaintsTheWholeLine() {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QList<QPoint>, line);
+        Fixture f;
+        QUndoStack steps;
+        f.editor->SetUndoStack(&steps);
+        f.editor->Check1->setChecked(true);
+        QTest::mousePress(f.editor->Picture1, Qt::LeftButton, {}, f.Centre(f.CellOf(from)));
+        f.MoveTo(f.CellOf(to), Qt::LeftButton);
+        QTest::mouseRelease(f.editor->Picture1, Qt::LeftButton, {}, f.Centre(f.CellOf(to)));
+
+        for (const QPoint& place : line) {
+            QCOMPARE(f.ColourOf(f.CellOf(place)), Colour::Black);
+        }
+        QCOMPARE(f.DotsOn(), Cells(line));
+        // The press sent its dot; the movement the whole line, at once.
+        QCOMPARE(f.SentPictures().size(), std::size_t{2});
+        QCOMPARE(f.SentPictures().back(), Cells(line));
+        QCOMPARE(f.editor->LastCell(), f.CellOf(to));
+
+        QCOMPARE(steps.count(), 1);
+        steps.undo();
+        QVERIFY(f.editor->Picture().IsClear());
+        QCOMPARE(f.ColourOf(f.CellOf(to)), Colour::Background);
+    }
+
+    // A drag that leaves the grid paints only the cells its path crosses:
+    // none along the outside, and those of a line that cuts across a
+    // corner between two places off the grid. The right button's line
+    // takes dots off as its cells turn white.
+    void quickStrokeOffTheGridPaintsWhatItCrosses() {
+        Fixture f;
+        QUndoStack steps;
+        f.editor->SetUndoStack(&steps);
+        const int pitch = f.Centre(f.CellOf({1, 0})).x() - f.Centre(f.CellOf({0, 0})).x();
+        // Out past the right edge at row 2, down outside to row 10, and
+        // back in at column 13.
+        QTest::mousePress(f.editor->Picture1, Qt::LeftButton, {}, f.Centre(f.CellOf({15, 2})));
+        f.MoveTo(f.Centre(f.CellOf({15, 2})) + QPoint(2 * pitch, 0), Qt::LeftButton);
+        f.MoveTo(f.Centre(f.CellOf({15, 10})) + QPoint(2 * pitch, 0), Qt::LeftButton);
+        f.MoveTo(f.CellOf({13, 10}), Qt::LeftButton);
+        QCOMPARE(f.DotsOn(), Cells({{15, 2}, {15, 10}, {14, 10}, {13, 10}}));
+        // Out past the left edge at row 10, up outside to row 1, then above
+        // the grid at column 1: the line between the last two crosses the
+        // top-left cell.
+        f.MoveTo(f.Centre(f.CellOf({0, 10})) - QPoint(pitch, 0), Qt::LeftButton);
+        f.MoveTo(f.Centre(f.CellOf({0, 1})) - QPoint(pitch, 0), Qt::LeftButton);
+        f.MoveTo(f.Centre(f.CellOf({1, 0})) - QPoint(0, pitch), Qt::LeftButton);
+        QTest::mouseRelease(f.editor->Picture1, Qt::LeftButton, {},
+                            f.Centre(f.CellOf({1, 0})) - QPoint(0, pitch));
+        QList<QPoint> painted{{15, 2}, {0, 0}};
+        for (int column = 0; column <= 15; ++column) {
+            painted << QPoint(column, 10);
+        }
+        QCOMPARE(f.DotsOn(), Cells(painted));
+        QCOMPARE(steps.count(), 1);
+
+        // A quick stroke of the right button takes the dots of its line off.
+        QTest::mousePress(f.editor->Picture1, Qt::RightButton, {}, f.Centre(f.CellOf({2, 10})));
+        f.MoveTo(f.CellOf({12, 10}), Qt::RightButton);
+        QTest::mouseRelease(f.editor->Picture1, Qt::RightButton, {}, f.Centre(f.CellOf({12, 10})));
+        for (int column = 2; column <= 12; ++column) {
+            painted.removeOne(QPoint(column, 10));
+            QCOMPARE(f.ColourOf(f.CellOf({column, 10})), Colour::White);
+        }
+        QCOMPARE(f.DotsOn(), Cells(painted));
+        QCOMPARE(steps.count(), 2);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <random>
 
@@ -256,6 +257,91 @@ private slots:
         display::XgBitmapData one{};
         one[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(value);
         QCOMPARE(DotsOn(display::UnpackXgBitmap(one)), DotsOn(OnlyDot(column, row)));
+    }
+
+    // Strokes of the mouse between two places, in every direction, as
+    // "column,row" texts in the order drawn.
+    void linePlaces_data() {
+        QTest::addColumn<int>("fromColumn");
+        QTest::addColumn<int>("fromRow");
+        QTest::addColumn<int>("toColumn");
+        QTest::addColumn<int>("toRow");
+        QTest::addColumn<QString>("places");
+        QTest::newRow("one place") << 3 << 4 << 3 << 4 << "3,4";
+        QTest::newRow("east along row 13")
+            << 0 << 13 << 11 << 13
+            << "0,13 1,13 2,13 3,13 4,13 5,13 6,13 7,13 8,13 9,13 10,13 11,13";
+        QTest::newRow("west") << 4 << 2 << 1 << 2 << "4,2 3,2 2,2 1,2";
+        QTest::newRow("south") << 7 << 0 << 7 << 3 << "7,0 7,1 7,2 7,3";
+        QTest::newRow("north") << 7 << 15 << 7 << 12 << "7,15 7,14 7,13 7,12";
+        QTest::newRow("south-east") << 0 << 0 << 3 << 3 << "0,0 1,1 2,2 3,3";
+        QTest::newRow("north-west") << 3 << 3 << 0 << 0 << "3,3 2,2 1,1 0,0";
+        QTest::newRow("north-east") << 12 << 3 << 15 << 0 << "12,3 13,2 14,1 15,0";
+        QTest::newRow("south-west") << 15 << 12 << 12 << 15 << "15,12 14,13 13,14 12,15";
+        QTest::newRow("shallow") << 0 << 0 << 3 << 1 << "0,0 1,0 2,1 3,1";
+        QTest::newRow("shallow, back") << 3 << 1 << 0 << 0 << "3,1 2,1 1,0 0,0";
+        QTest::newRow("steep") << 5 << 5 << 6 << 8 << "5,5 5,6 6,7 6,8";
+        QTest::newRow("neighbours at a corner") << 9 << 9 << 10 << 8 << "9,9 10,8";
+        QTest::newRow("corner to corner")
+            << 15 << 0 << 0 << 15
+            << "15,0 14,1 13,2 12,3 11,4 10,5 9,6 8,7 7,8 6,9 5,10 4,11 3,12 2,13 1,14 0,15";
+        QTest::newRow("ends outside, across a corner") << -1 << 1 << 1 << -1 << "-1,1 0,0 1,-1";
+        QTest::newRow("ends outside, across the picture")
+            << -2 << 8 << 17 << 8
+            << "-2,8 -1,8 0,8 1,8 2,8 3,8 4,8 5,8 6,8 7,8 8,8 9,8 10,8 11,8 12,8 13,8 14,8 15,8 "
+               "16,8 17,8";
+    }
+    void linePlaces() {
+        QFETCH(int, fromColumn);
+        QFETCH(int, fromRow);
+        QFETCH(int, toColumn);
+        QFETCH(int, toRow);
+        QFETCH(QString, places);
+        QStringList drawn;
+        for (const display::DotPlace place :
+             display::LinePlaces({fromColumn, fromRow}, {toColumn, toRow})) {
+            drawn << QStringLiteral("%1,%2").arg(place.column).arg(place.row);
+        }
+        QCOMPARE(drawn.join(u' '), places);
+    }
+
+    // Every line between two places of a block: it runs from the one to
+    // the other without a gap, one place a step along the longer distance,
+    // and no place strays more than half a dot from the true line.
+    void linesHaveNoGapAndStayOnCourse() {
+        for (int a = 0; a < 49; ++a) {
+            for (int b = 0; b < 49; ++b) {
+                const display::DotPlace from{a % 7 - 1, a / 7 + 5};
+                const display::DotPlace to{b % 7 + 10, b / 7 - 1};
+                const int across = to.column - from.column;
+                const int down = to.row - from.row;
+                const std::vector<display::DotPlace> line = display::LinePlaces(from, to);
+                const QByteArray name = QStringLiteral("%1,%2 to %3,%4")
+                                            .arg(from.column)
+                                            .arg(from.row)
+                                            .arg(to.column)
+                                            .arg(to.row)
+                                            .toUtf8();
+                QVERIFY2(line.front() == from && line.back() == to, name.constData());
+                QVERIFY2(line.size() ==
+                             static_cast<std::size_t>(std::max(std::abs(across), std::abs(down))) +
+                                 1,
+                         name.constData());
+                for (std::size_t i = 0; i < line.size(); ++i) {
+                    const int column = line[i].column - from.column;
+                    const int row = line[i].row - from.row;
+                    // Twice the distance from the true line along the
+                    // shorter axis, times the longer distance.
+                    const int off = std::abs(2 * row * across - 2 * column * down);
+                    QVERIFY2(off <= std::max(std::abs(across), std::abs(down)), name.constData());
+                    if (i > 0) {
+                        QVERIFY2(std::abs(line[i].column - line[i - 1].column) <= 1 &&
+                                     std::abs(line[i].row - line[i - 1].row) <= 1,
+                                 name.constData());
+                    }
+                }
+            }
+        }
     }
 
     void unpackPackRoundTrip() {

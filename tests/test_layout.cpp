@@ -2,25 +2,33 @@
 // Where the controls of every window sit relative to each other: no two
 // controls that share a parent overlap unless the layout puts them so on
 // purpose, and every control lies wholly inside its parent. This catches a
-// wrong figure in a layout table that a copy of the table would not.
+// wrong figure in a layout table that a copy of the table would not. And
+// the status bar's texts fit the window in both languages.
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
+#include "i18n/translations.h"
 #include "main_window/main_window.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "support/named_child.h"
 #include "support/recording_port.h"
+#include "widgets/elided_label.h"
 #include "widgets/tab_container.h"
 
+#include <QFile>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QStringList>)
 
 namespace {
 
@@ -197,6 +205,66 @@ private slots:
             }
         }
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(QStringLiteral(", "))));
+    }
+
+    // The status bar at the window's own size shows every text it may
+    // show whole, in both languages: where messages go, and what became of
+    // a send, for each kind of result.
+    void statusBarShowsItsTextsWhole_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QByteArray>("dataIni");
+        QTest::addColumn<bool>("midiSystem");
+        QTest::addColumn<std::optional<QStringList>>("connections");
+        const std::optional<QStringList> unknown;
+        for (const bool english : {false, true}) {
+            const char* language = english ? "English" : "Japanese";
+            QTest::addRow("%s: sent", language)
+                << english << QByteArray("[MIDI]\nDevs=1\n") << true << unknown;
+            QTest::addRow("%s: device gone", language)
+                << english << QByteArray("[MIDI]\nDevs=1\n[Zunovar]\nDevice=Organ\n") << true
+                << unknown;
+            QTest::addRow("%s: no MIDI system", language)
+                << english << QByteArray("[MIDI]\nDevs=-1\n") << false << unknown;
+            QTest::addRow("%s: MIDI Mapper, nothing connected", language)
+                << english << QByteArray("[MIDI]\nDevs=-1\n") << true
+                << std::optional<QStringList>(QStringList{});
+            QTest::addRow("%s: MIDI Mapper, connected", language)
+                << english << QByteArray("[MIDI]\nDevs=-1\n") << true
+                << std::optional<QStringList>(QStringList{QStringLiteral("Synth A")});
+        }
+    }
+    void statusBarShowsItsTextsWhole() {
+        QFETCH(bool, english);
+        QFETCH(QByteArray, dataIni);
+        QFETCH(bool, midiSystem);
+        QFETCH(std::optional<QStringList>, connections);
+        i18n::UseLanguage(english ? settings::Language::English : settings::Language::Japanese);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("Data.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(dataIni);
+        file.close();
+        testing::RecordingPort port;
+        port.midiSystem = midiSystem;
+        port.mapperConnections = connections;
+        xg::Transmitter transmitter(port);
+        transmitter.SetDiagnosticSink([](const QString&) {});
+        settings::AppSettings settings(folder.path() + QLatin1Char('/'));
+        ui::Form1 form(transmitter, settings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* device = testing::Named<ui::ElidedLabel>(form, "StatusDevice");
+        auto* result = testing::Named<ui::ElidedLabel>(form, "StatusResult");
+        QTRY_VERIFY(!device->text().isEmpty());
+        QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
+        QVERIFY(!result->text().isEmpty());
+        // The bar spans the window, whatever the texts.
+        QCOMPARE(form.width(), form.centralWidget()->width());
+        for (const ui::ElidedLabel* label : {device, result}) {
+            QVERIFY2(label->ShowsWhole(), qPrintable(label->text()));
+            QCOMPARE(label->toolTip(), label->text());
+        }
+        i18n::UseLanguage(settings::Language::Japanese);
     }
 };
 

@@ -98,7 +98,7 @@ private slots:
 
             const std::uint32_t lateCycles = jack.receiver->Xruns();
             const testing::Stroke stroke =
-                testing::PaintStroke(form, testing::CellsInReadingOrder(100), 5ms, 60s);
+                testing::PaintStroke(form, testing::CellsRowByRow(100), 5ms, 60s);
             QVERIFY2(stroke.settled, "pictures were still waiting after a minute");
             QVERIFY(jack.output->Drain());
             const std::vector<xg::Bytes> all = jack.receiver->CollectAndLinger(seen + 1, 10s);

@@ -195,8 +195,9 @@ private slots:
             << QStringList{"paint 4,4", "paint 4,4", "erase 9,9"} << 1 << 1 << QStringList{};
         QTest::newRow("shift up wraps the top row round")
             << QStringList{"paint 0,0", "tool Ue"} << 2 << 1 << QStringList{"0,0"};
+        // (Dots apart are strokes apart: one stroke paints the line between.)
         QTest::newRow("shift right over the strips and the edge")
-            << QStringList{"paint 6,3 13,3 15,3", "tool Migi"} << 2 << 1
+            << QStringList{"paint 6,3", "paint 13,3", "paint 15,3", "tool Migi"} << 4 << 1
             << QStringList{"6,3", "13,3", "15,3"};
         QTest::newRow("three tools undone one by one")
             << QStringList{"paint 2,2", "tool Sita", "tool Hidari", "tool Zyoge"} << 4 << 3

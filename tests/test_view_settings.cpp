@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The 表示 menu's two settings in Data.ini: section "Zunovar", keys
 // "Preview" and "Keep", read as on only when they hold 1, written as 0 or
-// 1 beside whatever else the file holds.
+// 1 beside whatever else the file holds; the display format, and where the
+// windows beside the main window were left.
 
 #include "settings/app_settings.h"
 #include "settings/ini.h"
@@ -135,6 +136,60 @@ private slots:
         QCOMPARE(settings.ChosenDisplayFormat(), settings::DisplayFormat::Xg);
     }
 
+    // Where the send log and the Animation window were left: "x,y" each,
+    // anything else nothing.
+    void sideWindowPlaces_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QPoint>("sendLog");   // (-9999, -9999): nothing
+        QTest::addColumn<QPoint>("animation"); // the same
+        const QPoint none(-9999, -9999);
+        QTest::newRow("no file") << QByteArray() << none << none;
+        QTest::newRow("both") << QByteArray(
+                                     "[Zunovar]\nSendLogPlace=12,340\nAnimationPlace=-1270,-8\n")
+                              << QPoint(12, 340) << QPoint(-1270, -8);
+        QTest::newRow("blanks around the numbers")
+            << QByteArray("[Zunovar]\nSendLogPlace = 5 , 6 \n") << QPoint(5, 6) << none;
+        QTest::newRow("one number") << QByteArray("[Zunovar]\nSendLogPlace=12\n") << none << none;
+        QTest::newRow("three numbers")
+            << QByteArray("[Zunovar]\nAnimationPlace=1,2,3\n") << none << none;
+        QTest::newRow("not numbers")
+            << QByteArray("[Zunovar]\nSendLogPlace=left,top\nAnimationPlace=,\n") << none << none;
+        QTest::newRow("too large")
+            << QByteArray("[Zunovar]\nSendLogPlace=99999999999,0\n") << none << none;
+        QTest::newRow("in another section")
+            << QByteArray("[MIDI]\nSendLogPlace=1,2\n") << none << none;
+    }
+    void sideWindowPlaces() {
+        QFETCH(QByteArray, content);
+        QFETCH(QPoint, sendLog);
+        QFETCH(QPoint, animation);
+        const auto expected = [](QPoint place) {
+            return place == QPoint(-9999, -9999) ? std::nullopt : std::optional<QPoint>(place);
+        };
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Data.ini"));
+        if (!content.isNull()) {
+            QVERIFY(WriteFile(path, content));
+        }
+        using Window = settings::AppSettings::SideWindow;
+        settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
+        QCOMPARE(settings.SideWindowPlace(Window::SendLog), expected(sendLog));
+        QCOMPARE(settings.SideWindowPlace(Window::Animation), expected(animation));
+
+        // Storing the place the file holds writes nothing; another changes
+        // only its own key.
+        if (expected(sendLog)) {
+            QVERIFY(settings.SetSideWindowPlace(Window::SendLog, sendLog));
+            QCOMPARE(FileContent(path), content);
+        }
+        QVERIFY(settings.SetSideWindowPlace(Window::SendLog, QPoint(-3, 700)));
+        QCOMPARE(settings.SideWindowPlace(Window::SendLog), std::optional<QPoint>(QPoint(-3, 700)));
+        QCOMPARE(settings.SideWindowPlace(Window::Animation), expected(animation));
+        // (A value is replaced in place, the blanks around it kept.)
+        QVERIFY(FileContent(path).contains("-3,700"));
+    }
+
     // Tests run as root: the folder is made unusable by its shape.
     void failedWriteChangesNothing() {
         QTemporaryDir dir;
@@ -143,6 +198,8 @@ private slots:
         settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
         QVERIFY(!settings.SetPreviewShown(true));
         QVERIFY(!settings.SetKeepDisplay(true));
+        QVERIFY(!settings.SetSideWindowPlace(settings::AppSettings::SideWindow::Animation,
+                                             QPoint(10, 20)));
         QVERIFY(!settings.PreviewShown());
         QVERIFY(!settings.KeepDisplay());
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("Data.ini"))).isDir());

@@ -935,14 +935,14 @@
     <message>
         <source>アプリケーションの説明
 <byte value="xd"/>このアプリケーションはビットマップウインドウやディスプレイレターなどの入力するのがめんどくさいメッセージを、簡単にDTM音源に送信するソフトです。</source>
-        <translation>About the application
-<byte value="xd"/>This application sends messages that are tedious to type in, such as bitmap windows and display letters, to a DTM sound module with ease.</translation>
+        <translation>About this program
+<byte value="xd"/>This program makes it easy to send a MIDI sound module the messages that are tedious to enter by hand, such as the picture and the letters of its display.</translation>
     </message>
     <message>
         <source>警告: ...
 <byte value="xd"/>本ソフトウェアを使用しての損害・トラブル等に関しては、一切責任を負いません。</source>
-        <translation>Warning: ...
-<byte value="xd"/>The author takes no responsibility for any damage or trouble from using this software.</translation>
+        <translation>Disclaimer:
+<byte value="xd"/>The author accepts no responsibility for any damage or trouble caused by using this software.</translation>
     </message>
 </context>
 <context>
@@ -1045,7 +1045,7 @@
         <source>マスター
 <byte value="xd"/>チューニング</source>
         <translation>Master
-<byte value="xd"/>Tuning</translation>
+<byte value="xd"/>Tune</translation>
     </message>
     <message>
         <source>マスターチューニング：セント（-102.4〜+102.4）、または A4 の高さ（ヘルツ）。単位は「設定」の「マスターチューニング設定」で選びます。</source>

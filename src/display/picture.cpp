@@ -2,6 +2,7 @@
 #include "display/picture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace display {
 
@@ -10,7 +11,7 @@ namespace {
 constexpr std::uint16_t kAllColumns = 0xFFFF;
 
 bool Inside(int column, int row) {
-    return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+    return IsInside({column, row});
 }
 
 } // namespace
@@ -76,6 +77,34 @@ void Picture::ShiftLeft() {
 void Picture::ShiftRight() {
     for (std::uint16_t& word : rows_) {
         word = static_cast<std::uint16_t>((word << 1) | (word >> (kColumns - 1)));
+    }
+}
+
+std::vector<DotPlace> LinePlaces(DotPlace from, DotPlace to) {
+    const int across = std::abs(to.column - from.column);
+    const int down = -std::abs(to.row - from.row);
+    const int columnStep = from.column < to.column ? 1 : -1;
+    const int rowStep = from.row < to.row ? 1 : -1;
+    std::vector<DotPlace> places;
+    places.reserve(static_cast<std::size_t>(std::max(across, -down)) + 1);
+    // `error` says how far the line's true course lies from the place, in
+    // steps of both distances; whichever way it leans the next place moves.
+    int error = across + down;
+    DotPlace place = from;
+    while (true) {
+        places.push_back(place);
+        if (place == to) {
+            return places;
+        }
+        const int twice = 2 * error;
+        if (twice >= down) {
+            error += down;
+            place.column += columnStep;
+        }
+        if (twice <= across) {
+            error += across;
+            place.row += rowStep;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace display {
 
@@ -10,6 +11,26 @@ namespace display {
 // row 0 at the top. A dot is on or off.
 inline constexpr int kColumns = 16;
 inline constexpr int kRows = 16;
+
+// A place by column and row; it may lie outside the picture.
+struct DotPlace {
+    int column = 0;
+    int row = 0;
+
+    bool operator==(const DotPlace& other) const = default;
+};
+
+// Whether the place is one of the picture's dots.
+constexpr bool IsInside(DotPlace place) {
+    return place.column >= 0 && place.column < kColumns && place.row >= 0 && place.row < kRows;
+}
+
+// The places of the straight line from `from` to `to`, both ends included,
+// in order from `from` (Bresenham's line): one place for each step along the
+// longer of the two distances, each touching the one before at a side or a
+// corner, none twice. Places outside the picture are listed as well, so a
+// line between two ends outside may still cross it.
+std::vector<DotPlace> LinePlaces(DotPlace from, DotPlace to);
 
 class Picture {
 public:

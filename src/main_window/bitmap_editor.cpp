@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -144,6 +145,7 @@ BitmapEditor::Cells BitmapEditor::Current() const {
 
 void BitmapEditor::Restore(const Cells& cells) {
     strokeStart_.reset();
+    strokePlace_.reset();
     dots_ = cells.picture;
     Picture1->SetColours(cells.colours);
     emit PictureChanged();
@@ -152,6 +154,7 @@ void BitmapEditor::Restore(const Cells& cells) {
 
 void BitmapEditor::ShowFramePicture(const display::Picture& picture) {
     strokeStart_.reset();
+    strokePlace_.reset();
     dots_ = picture;
     Picture1->SetColours(PaintedColours(dots_));
     emit PictureChanged();
@@ -173,6 +176,7 @@ void BitmapEditor::BeginStroke() {
 }
 
 void BitmapEditor::EndStroke() {
+    strokePlace_.reset();
     if (strokeStart_) {
         const Cells before = *std::exchange(strokeStart_, std::nullopt);
         Record(before, tr("描画"));
@@ -189,23 +193,50 @@ void BitmapEditor::Picture1_MouseDown(int cell, Qt::MouseButton button) {
     // go is one step.
     BeginStroke();
     Paint(cell, *on);
+    strokePlace_ = display::DotPlace{DotGrid::Column(cell), DotGrid::Row(cell)};
     SendIfAtOnce();
 }
 
-void BitmapEditor::Picture1_MouseMove(int cell, Qt::MouseButtons buttons) {
+void BitmapEditor::Picture1_MouseMove(QPoint place, Qt::MouseButtons buttons) {
     const std::optional<bool> on = PaintOf(buttons);
     if (!on) {
         return;
     }
-    if (cell != lastCell_) {
-        // A drag whose press was not seen (the press of a stroke that an
-        // undo in the middle ended) starts a stroke of its own.
+    const display::DotPlace to{place.x(), place.y()};
+    const int cell = display::IsInside(to) ? DotGrid::CellNumber(to.row, to.column) : 0;
+    // A drag whose press was not seen (the press of a stroke that an undo
+    // in the middle ended) starts a stroke of its own.
+    bool painted = false;
+    const auto paint = [&](int paintedCell) {
         BeginStroke();
-        Paint(cell, *on);
+        Paint(paintedCell, *on);
+        painted = true;
+    };
+    // A quick hand moves the pointer over several cells between two
+    // movements: every cell on the straight line between the two places
+    // is painted, the two ends apart, off the grid and back included.
+    if (strokePlace_) {
+        const std::vector<display::DotPlace> line = display::LinePlaces(*strokePlace_, to);
+        for (std::size_t i = 1; i + 1 < line.size(); ++i) {
+            if (display::IsInside(line[i])) {
+                paint(DotGrid::CellNumber(line[i].row, line[i].column));
+            }
+        }
+    }
+    if (cell != 0 && cell != lastCell_) {
+        paint(cell);
+    }
+    // Whether or not it painted, the cell is now the one last handled (a
+    // movement off the grid leaves the one before), and the place where the
+    // next movement's line starts. Both are noted before the send, which
+    // may take the next movement in.
+    if (cell != 0) {
+        lastCell_ = static_cast<std::int16_t>(cell);
+    }
+    strokePlace_ = to;
+    if (painted) {
         SendIfAtOnce();
     }
-    // Whether or not it painted, this is now the cell last handled.
-    lastCell_ = static_cast<std::int16_t>(cell);
 }
 
 void BitmapEditor::Picture1_MouseUp() {

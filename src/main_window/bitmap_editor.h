@@ -88,7 +88,9 @@ private:
     void Record(const Cells& before, const QString& step);
 
     void Picture1_MouseDown(int cell, Qt::MouseButton button);
-    void Picture1_MouseMove(int cell, Qt::MouseButtons buttons);
+    // place: the column (x) and row (y) under the pointer, on the grid or
+    // off it.
+    void Picture1_MouseMove(QPoint place, Qt::MouseButtons buttons);
     void Picture1_MouseUp();
     // Notes the cells as they were before a stroke that paints, once.
     void BeginStroke();
@@ -109,6 +111,9 @@ private:
     settings::DisplayFormat format_ = settings::DisplayFormat::Xg;
     // The cells before the stroke going on; none between strokes.
     std::optional<Cells> strokeStart_;
+    // Where the pointer was at the stroke's last press or movement, on the
+    // grid or off it; none between strokes.
+    std::optional<display::DotPlace> strokePlace_;
 };
 
 } // namespace ui

@@ -20,6 +20,7 @@
 #include "main_window/document_state.h"
 #include "main_window/send_log_window.h"
 #include "main_window/sequencer_transport.h"
+#include "main_window/side_window_places.h"
 #include "main_window/volume_tuning_panel.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
@@ -48,6 +49,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -87,6 +89,7 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
 
     undoStack_ = new QUndoStack(this);
     undoStack_->setUndoLimit(kUndoLimit);
+    sideWindows_ = new SideWindowPlaces(*this, settings_);
     BuildControls();
     // The animation starts as one frame, holding what the editors show.
     display::Frame first;
@@ -481,24 +484,30 @@ void Form1::ShowDocumentTitle() {
     setWindowModified(!document.FilePath().isEmpty() && document.IsChanged());
 }
 
-// Under the client area: the device in force on the right, the result of
-// the last send filling the rest. Hidden, the window is as without it.
+// Under the client area, across the whole window: where messages go on the
+// first line, what became of the last send on the two lines under it. A
+// text too long for its lines ends in "…" and is whole in the tool tip (and
+// in the send log). Hidden, the window is as without it.
 void Form1::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setSizeGripEnabled(false);
     bar->setFont(JapaneseProportionalGothicFont(9));
-    StatusResult = new ElidedLabel(bar);
-    StatusResult->setObjectName(QStringLiteral("StatusResult"));
-    // The result takes what the device leaves; the device at most two
-    // fifths of the bar. What does not fit ends in "…" and is whole in the
-    // tool tip (and in the send log).
-    StatusResult->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    StatusDevice = new ElidedLabel(bar);
+    auto* lines = new QWidget(bar);
+    auto* column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    StatusDevice = new ElidedLabel(lines);
     StatusDevice->setObjectName(QStringLiteral("StatusDevice"));
-    StatusDevice->setMaximumWidth(centralWidget()->width() * 2 / 5);
-    bar->addWidget(StatusResult, 1);
-    bar->addPermanentWidget(StatusDevice);
+    StatusResult = new ElidedLabel(lines);
+    StatusResult->setObjectName(QStringLiteral("StatusResult"));
+    StatusResult->SetLines(2);
+    // The labels take the window's width, whatever their texts ask for.
+    for (ElidedLabel* label : {StatusDevice, StatusResult}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        column->addWidget(label);
+    }
+    bar->addWidget(lines, 1);
     statusTimer_ = new QTimer(this);
     statusTimer_->setInterval(kDeviceStatusIntervalMs);
     connect(statusTimer_, &QTimer::timeout, this, &Form1::RefreshDeviceStatus);
@@ -724,6 +733,7 @@ void Form1::Rogu_Click() {
             this);
         logWindow_->setObjectName(QStringLiteral("SendLogWindow"));
     }
+    sideWindows_->Place(*logWindow_, SideWindowPlaces::SideWindow::SendLog);
     logWindow_->ShowLog();
 }
 
@@ -741,6 +751,7 @@ void Form1::ShowAnimationWindow(const QString& note) {
         documents_->WatchWindow(FileItems());
     }
     animationWindow_->ShowNote(note);
+    sideWindows_->Place(*animationWindow_, SideWindowPlaces::SideWindow::Animation);
     animationWindow_->ShowWindow();
 }
 

@@ -45,6 +45,7 @@ class DisplayPreview;
 class ElidedLabel;
 class SendLogModel;
 class SendLogWindow;
+class SideWindowPlaces;
 class TabContainer;
 
 // The main window: the three tabs, the System On buttons and the echo box,
@@ -247,6 +248,7 @@ private:
     SendLogWindow* logWindow_ = nullptr;
     AnimationDocument* animation_ = nullptr;
     AnimationWindow* animationWindow_ = nullptr;
+    SideWindowPlaces* sideWindows_ = nullptr;
     QTimer* statusTimer_ = nullptr;
     xg::DeviceStatus deviceStatus_;
     std::int16_t hzMode_ = 0; // HzMode

@@ -140,6 +140,37 @@ bool AppSettings::SetChosenDisplayFormat(settings::DisplayFormat format) {
 
 namespace {
 
+QString SideWindowKey(AppSettings::SideWindow window) {
+    return window == AppSettings::SideWindow::SendLog ? QStringLiteral("SendLogPlace")
+                                                      : QStringLiteral("AnimationPlace");
+}
+
+} // namespace
+
+std::optional<QPoint> AppSettings::SideWindowPlace(SideWindow window) const {
+    const QString text = file_.ReadSetting(kZunovarSection, SideWindowKey(window));
+    const QList<QStringView> parts = QStringView(text).split(u',');
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    const std::optional<std::int32_t> x = ToInt32(parts[0]);
+    const std::optional<std::int32_t> y = ToInt32(parts[1]);
+    if (!x || !y) {
+        return std::nullopt;
+    }
+    return QPoint(*x, *y);
+}
+
+bool AppSettings::SetSideWindowPlace(SideWindow window, QPoint place) {
+    if (SideWindowPlace(window) == place) {
+        return true;
+    }
+    return Stored(file_.WriteSetting(kZunovarSection, SideWindowKey(window),
+                                     QStringLiteral("%1,%2").arg(place.x()).arg(place.y())));
+}
+
+namespace {
+
 const QString kFolderKey = QStringLiteral("Folder");
 
 QString RecentKey(qsizetype index) {

@@ -5,6 +5,7 @@
 #include "settings/ini.h"
 #include "settings/location.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -89,6 +90,16 @@ public:
     // other text reads as XG.
     settings::DisplayFormat ChosenDisplayFormat() const;
     [[nodiscard]] bool SetChosenDisplayFormat(settings::DisplayFormat format);
+
+    // Where the windows of their own that open beside the main window were
+    // last put: the top left corner of the frame, in the screen's
+    // coordinates, section "Zunovar", "SendLogPlace" and "AnimationPlace",
+    // as "x,y" (whole numbers, either may be negative). Nothing when the
+    // key is missing or holds anything else.
+    enum class SideWindow { SendLog, Animation };
+    std::optional<QPoint> SideWindowPlace(SideWindow window) const;
+    // Nothing is written when the file holds the place already.
+    [[nodiscard]] bool SetSideWindowPlace(SideWindow window, QPoint place);
 
     // The File menu's recent files, section "Zunovar", keys "Recent1" (the
     // newest) to "Recent8", read as settings::RecentFilesFrom takes them.

@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
 
 namespace {
@@ -74,6 +77,21 @@ int DotGrid::CellAt(QPoint point) const {
     return 0;
 }
 
+QPoint DotGrid::PlaceAt(QPoint point) const {
+    if (const int cell = CellAt(point); cell != 0) {
+        return {Column(cell), Row(cell)};
+    }
+    // Off the grid, each axis by itself: beyond the cells, a place a pitch
+    // further on; beside them, the place of the cells across.
+    const qreal pitch = kPitchTwips * LogicalDpi(this) / kTwipsPerInch;
+    const auto along = [pitch](int pixel, int size, int count) {
+        const int place = static_cast<int>(std::floor(pixel / pitch));
+        return pixel >= 0 && pixel < size ? std::clamp(place, 0, count - 1) : place;
+    };
+    return {along(point.x(), width(), display::kColumns),
+            along(point.y(), height(), display::kRows)};
+}
+
 void DotGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor border = palette().color(QPalette::Mid);
@@ -110,11 +128,8 @@ void DotGrid::mousePressEvent(QMouseEvent* event) {
 
 void DotGrid::mouseMoveEvent(QMouseEvent* event) {
     // Movements come here only while a button is held after a press on the
-    // grid; the cell is the one under the pointer, wherever the drag began.
-    const int cell = CellAt(event->position().toPoint());
-    if (cell != 0) {
-        emit Dragged(cell, event->buttons());
-    }
+    // grid, on the grid or off it.
+    emit Dragged(PlaceAt(event->position().toPoint()), event->buttons());
 }
 
 void DotGrid::mouseReleaseEvent(QMouseEvent* event) {

@@ -55,6 +55,11 @@ public:
     // The cell under a point of the grid, 0 for none. Where two cells
     // overlap the one painted last (lower, further right) counts.
     int CellAt(QPoint point) const;
+    // The column (x) and row (y) under a point: those of CellAt() on the
+    // grid, and off it the place the cells would have there if they went
+    // on (below 0 or above 15), so that a drag's path can be followed
+    // across the edge.
+    QPoint PlaceAt(QPoint point) const;
     // The cell's place on the grid, in pixels.
     QRect CellRect(int cell) const;
     static int Row(int cell);
@@ -63,9 +68,10 @@ public:
 signals:
     // A press of any button on a cell.
     void Pressed(int cell, Qt::MouseButton button);
-    // A movement of the pointer onto or within a cell while a drag that
-    // began on the grid goes on, with the buttons held.
-    void Dragged(int cell, Qt::MouseButtons buttons);
+    // A movement of the pointer while a drag that began on the grid goes
+    // on, with the buttons held: to the column (x) and row (y) of PlaceAt(),
+    // on the grid or off it.
+    void Dragged(QPoint place, Qt::MouseButtons buttons);
     // The last button held since a press on the grid was let go, wherever
     // the pointer is: the end of a stroke.
     void Released();

@@ -44,10 +44,11 @@ void StallProbe::Stop() {
     timer_.stop();
 }
 
-std::vector<int> CellsInReadingOrder(int count) {
+std::vector<int> CellsRowByRow(int count) {
     std::vector<int> cells;
     for (int i = 0; i < count && i < ui::DotGrid::kCells; ++i) {
-        cells.push_back(ui::DotGrid::CellNumber(i / 16, i % 16));
+        const int row = i / 16;
+        cells.push_back(ui::DotGrid::CellNumber(row, row % 2 == 0 ? i % 16 : 15 - i % 16));
     }
     return cells;
 }

@@ -60,9 +60,11 @@ struct Stroke {
     bool settled = false;
 };
 
-// The first `count` cells of the dot grid in reading order: row by row from
-// the top left, each row from left to right.
-std::vector<int> CellsInReadingOrder(int count);
+// The first `count` cells of the dot grid row by row from the top left, the
+// first row from left to right and each next one back the way the one
+// before came, so that every cell is next to the one before (a stroke
+// through them paints no cell ahead of its turn).
+std::vector<int> CellsRowByRow(int count);
 
 // Paints `cells` (cell numbers of the dot grid) on the main window's bitmap
 // editor as one drag with the left button, as a hand on the mouse would: a
