@@ -18,10 +18,10 @@
 // Reading songs: Standard MIDI Files of format 0 and 1 from anywhere, read
 // with our own reader, one pass over the bytes, that never trusts a length
 // it has not checked. (libsmf does not read them: fed damaged files, its
-// loader stops the whole program on an assertion.) fuzz/fuzz_midi_song.cpp keeps fuzzing this reader. What it gives: the display
-// animation in the song (the frames its XG and GS display messages make, at their times) and the
-// song's layout (chunks, division, tempo map, time signatures), which
-// adding an animation to the song builds on.
+// loader stops the whole program on an assertion.) fuzz/fuzz_midi_song.cpp keeps fuzzing this
+// reader. What it gives: the display animation in the song (the frames its XG and GS display
+// messages make, at their times) and the song's layout (chunks, division, tempo map, time
+// signatures), which adding an animation to the song builds on.
 namespace files {
 
 // The largest song read; larger files are refused (MidiFileTooLarge).
