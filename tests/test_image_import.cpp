@@ -329,6 +329,26 @@ private slots:
         QCOMPARE(Rows(read.value().frames[0].picture), expected);
     }
 
+    // An animated PNG, as apngasm writes one: Qt's PNG reader (Debian's
+    // libpng has no APNG support) gives its first frame, which opens as one
+    // picture; the README says so.
+    void animatedPng() {
+        const QString path = qEnvironmentVariable("ZUNOVAR_SOURCE_DIR") +
+                             QStringLiteral("/tests/data/blink-apng.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("acTL")); // animated indeed
+        const files::Result<display::Animation> read = files::ReadImageAnimation(path);
+        QVERIFY2(read.ok(), qPrintable(Why(read)));
+        QCOMPARE(read.value().frames.size(), std::size_t{1});
+        display::Picture black;
+        black.Invert();
+        QCOMPARE(Rows(read.value().frames[0].picture), Rows(black));
+        const files::Result<display::Picture> picture = files::ReadImagePicture(path);
+        QVERIFY(picture.ok());
+        QCOMPARE(Rows(picture.value()), Rows(black));
+    }
+
     void animationFrameCounts_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("frames"); // -1: refused
