@@ -3,7 +3,7 @@
 //
 //   bench_hostile_files song
 //   bench_hostile_files writer FRAMES [SECONDS]
-//   bench_hostile_files gif
+//   bench_hostile_files gif [FRAMES SIDE]
 //
 // song: the 151-byte song of tests/support/hostile_files.h read, its
 // animation planned (one pass), saved as a .mid file and added to the song
@@ -11,9 +11,9 @@
 // 60: 24 pictures a frame, one each 2.5 s), two pictures in turn, saved as a
 // .mid file. gif: the
 // 23 KB GIF of a 4000 x 4000 screen and 1,000 one-pixel frames opened as
-// an animation. Each step prints a line: what it made, the milliseconds it
-// took, and the most memory the process has held so far. The script runs
-// each case in a process of its own, so that the memory is that case's.
+// an animation, or one of FRAMES one-pixel frames on a SIDE x SIDE screen. Each step prints a line:
+// what it made, the milliseconds it took, and the most memory the process has held so far. The
+// script runs each case in a process of its own, so that the memory is that case's.
 
 #include "display/animation_plan.h"
 #include "files/animation_file.h"
@@ -115,18 +115,20 @@ void Writer(int count, int seconds) {
         QStringLiteral("%1 frames of %2 s: %3 bytes").arg(count).arg(seconds).arg(mid.size()));
 }
 
-void HugeGif() {
+void HugeGif(int frames, int side) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("huge.gif"));
     QFile file(path);
-    const QByteArray gif = testing::hostile::HugeCanvasGif();
+    const QByteArray gif = testing::hostile::HugeCanvasGif(frames, side);
     if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(gif) != gif.size()) {
         Fail("cannot write the GIF");
     }
     file.close();
     Step open("open gif");
     const files::Result<files::OpenedAnimation> opened = files::ReadAnimationFile(path);
-    open.Done(QStringLiteral("%1 bytes: %2")
+    open.Done(QStringLiteral("%1 x %1, %2 frames, %3 bytes: %4")
+                  .arg(side)
+                  .arg(frames)
                   .arg(gif.size())
                   .arg(opened.ok()
                            ? QStringLiteral("%1 frames").arg(opened.value().animation.frames.size())
@@ -148,9 +150,14 @@ int main(int argc, char** argv) {
         }
         Writer(std::atoi(argv[2]), seconds);
     } else if (argc == 2 && std::strcmp(argv[1], "gif") == 0) {
-        HugeGif();
+        HugeGif(1000, 4000);
+    } else if (argc == 4 && std::strcmp(argv[1], "gif") == 0 && std::atoi(argv[2]) > 0 &&
+               std::atoi(argv[3]) > 0) {
+        HugeGif(std::atoi(argv[2]), std::atoi(argv[3]));
     } else {
-        std::fprintf(stderr, "usage: bench_hostile_files song | writer FRAMES [SECONDS] | gif\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_hostile_files song | writer FRAMES [SECONDS] | gif [FRAMES SIDE]\n");
         return 2;
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace files {
 
@@ -29,7 +30,7 @@ QSize FittedSize(QSize image) {
 }
 
 // Pixels a dot an animation frame is sampled down to, each way.
-constexpr int kSamplesPerDot = 16;
+constexpr int kSamplesPerDot = 8;
 
 // The frame, sampled down to kSamplesPerDot pixels a dot each way when it
 // is larger: PictureFromImage then averages the samples, not every pixel.
@@ -97,6 +98,25 @@ FileError TooLargeFailure(QSize screen) {
                    QStringLiteral("%1 × %2").arg(screen.width()).arg(screen.height()));
 }
 
+// The size of the screen the reader decodes each frame at. Qt's GIF reader
+// gives the size of the first frame's own rectangle, which may be one
+// pixel on a screen of 4000 x 4000: for a GIF it is the logical screen in
+// the header ("GIF89a", then width and height, 16 bits each, low byte
+// first).
+QSize ScreenSize(QImageReader& reader) {
+    if (reader.format() == "gif" && reader.device() != nullptr) {
+        const QByteArray head = reader.device()->peek(10);
+        if (head.size() == 10 && head.startsWith("GIF")) {
+            const auto word = [&head](int at) {
+                return static_cast<std::uint8_t>(head[at]) |
+                       (static_cast<std::uint8_t>(head[at + 1]) << 8);
+            };
+            return QSize(word(6), word(8));
+        }
+    }
+    return reader.size();
+}
+
 // Why the reader gave no image.
 FileError ReaderFailure(const QImageReader& reader) {
     const QImageReader::ImageReaderError error = reader.error();
@@ -135,8 +155,10 @@ Result<display::Animation> ReadImageAnimation(const QString& path) {
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    // The count, where the reader knows it before reading the frames,
-    // refuses a long animation at once.
+    // The screen (read first, at the start of the file) and the count, where
+    // the reader knows them before reading the frames, refuse a long or
+    // large animation at once.
+    const QSize screen = ScreenSize(reader);
     const int count = reader.imageCount();
     if (count > kMaxImageFrames) {
         return Failure(Problem::TooManyImageFrames);
@@ -144,8 +166,6 @@ Result<display::Animation> ReadImageAnimation(const QString& path) {
     if (count == 0 && reader.supportsAnimation()) {
         return Failure(Problem::NoImageFrames);
     }
-    // So does the size, before a frame is decoded at it.
-    const QSize screen = reader.size();
     if (count > 1 && screen.isValid() && TooLarge(screen, count)) {
         return TooLargeFailure(screen);
     }

@@ -58,8 +58,8 @@ std::chrono::milliseconds ImageFrameDuration(int delayMs);
 // The frames of an animated image (GIF, or any animation Qt's image readers
 // take), each the picture of one image (as PictureFromImage makes it) with
 // its delay as its duration (ImageFrameDuration), no letters. A frame
-// larger than 16 times the size it shrinks to is first sampled down to
-// that (16 x 16 pixels a dot, from evenly spread places), so that a frame
+// larger than 8 times the size it shrinks to is first sampled down to
+// that (8 x 8 pixels a dot, from evenly spread places), so that a frame
 // costs the same to turn into a picture whatever its size. A still image
 // gives one frame. Errors as ReadImagePicture, and NoImageFrames for an
 // image without one, TooManyImageFrames for more than kMaxImageFrames,
