@@ -35,9 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const files::SongDisplay& display = song.display;
     FUZZ_CHECK(display.start.count() >= 0);
-    // A frame for each change at most, and the pieces of long ones.
+    // A frame for each change at most, and the pieces of long ones, within
+    // a day (and the last frame's least length).
     FUZZ_CHECK(static_cast<int>(display.animation.frames.size()) <=
-               display.xgMessages + display.gsMessages + 4 * files::kMaxSongDisplayMessages);
+               display.xgMessages + display.gsMessages +
+                   files::kLongestSongAnimation / display::kLongestFrame + 1);
+    FUZZ_CHECK(display.Length() <= files::kLongestSongAnimation + files::kLastSongFrameDuration);
+    FUZZ_CHECK(display.cutAt.has_value() || display.framesCut == 0);
     const std::vector<display::Frame>& frames = display.animation.frames;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         FUZZ_CHECK(frames[i].duration > std::chrono::milliseconds(0));

@@ -10,8 +10,10 @@
 #include "files/image_import.h"
 #include "files/midi_file.h"
 #include "files/midi_song.h"
+#include "files/song_add.h"
 #include "files/syx_file.h"
 #include "support/gif_writer.h"
+#include "support/hostile_files.h"
 #include "support/smf_writer.h"
 
 #include <QFile>
@@ -330,6 +332,68 @@ private slots:
         QCOMPARE(kept("song.mid"), 0);
         QCOMPARE(kept("mixed.syx"), 0);
         QCOMPARE(kept("blink.gif"), 0);
+    }
+
+    // Small files that ask for much open within bounds, or are refused: what
+    // opens is planned, saved and added to a song at a size that bounds the
+    // time it takes (scripts/bench-midi-read times them).
+    void hostileFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("frames"); // -1: refused
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<int>("messages"); // in one pass of the plan
+
+        // A day in 1,440 frames of a minute, each picture sent 24 times.
+        QTest::newRow("151 bytes: a song of two bitmaps 55.6 days apart")
+            << QStringLiteral("silence.mid") << testing::hostile::LongSilenceSong() << 1440
+            << QStringLiteral("アニメーションは 24 時間までとし、曲の 86400.0 秒目で切りました。"
+                              "その後のコマ 1 は使っていません。")
+            << 1440 * 24;
+        QTest::newRow("23 KB: a GIF of a 4000 x 4000 screen and 1,000 one-pixel frames")
+            << QStringLiteral("huge.gif") << testing::hostile::HugeCanvasGif() << -1 << QString()
+            << 0;
+    }
+
+    void hostileFiles() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, file);
+        QFETCH(int, frames);
+        QFETCH(QString, note);
+        QFETCH(int, messages);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(name);
+        QVERIFY(WriteRaw(path, file));
+        const files::Result<files::OpenedAnimation> opened = files::ReadAnimationFile(path);
+        if (frames < 0) {
+            QVERIFY(!opened.ok());
+            QCOMPARE(opened.error().problem, Problem::AnimatedImageTooLarge);
+            QVERIFY(files::ErrorText(opened.error(), settings::Language::English)
+                        .contains(QStringLiteral("4000 × 4000")));
+            return;
+        }
+        QVERIFY(opened.ok());
+        const Animation& animation = opened.value().animation;
+        QCOMPARE(static_cast<int>(animation.frames.size()), frames);
+        QVERIFY2(opened.value().note.contains(note), qPrintable(opened.value().note));
+        // What was cut is not lost by saving over the file.
+        QVERIFY(!opened.value().keptBySaving);
+
+        const display::AnimationPlan plan = display::PlanFirstPass(animation);
+        QCOMPARE(static_cast<int>(plan.messages.size()), messages);
+        // Each message as a system exclusive event of at most 4 + 56 bytes.
+        const std::size_t most = 100 + 60 * static_cast<std::size_t>(messages);
+        const xg::Bytes mid = files::AnimationMidiBytes(animation, DisplayFormat::Xg);
+        QVERIFY(!mid.empty());
+        QVERIFY(mid.size() <= most);
+        const files::Result<xg::Bytes> added = files::AddAnimationToSong(
+            xg::ByteView(reinterpret_cast<const std::uint8_t*>(file.constData()),
+                         static_cast<std::size_t>(file.size())),
+            animation, 0, DisplayFormat::Xg);
+        QVERIFY(added.ok());
+        QVERIFY(added.value().size() <= static_cast<std::size_t>(file.size()) + most);
     }
 
     // Files that hold no animation: a clear error.

@@ -6,10 +6,12 @@
 #include "display/xg_display.h"
 #include "files/image_import.h"
 #include "support/gif_writer.h"
+#include "support/hostile_files.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -304,6 +306,49 @@ private slots:
         }
     }
 
+    // A large frame is sampled before it shrinks to 16 x 16: shapes that
+    // cover whole dots come out as from every pixel.
+    void sampledFrame() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("wide.gif"));
+        // 1000 x 600 shrinks to 16 x 9 (rows 3 to 11): the left half black.
+        const std::vector<bool> half(500 * 600, true);
+        QVERIFY(WriteFile(
+            path,
+            testing::Gif(1000, 600, {{half, 10, 0, 0, 500, 600}, {{true}, 10, 999, 599, 1, 1}})));
+        const files::Result<display::Animation> read = files::ReadImageAnimation(path);
+        QVERIFY2(read.ok(), qPrintable(Why(read)));
+        QCOMPARE(read.value().frames.size(), std::size_t{2});
+        QImageReader reader(path);
+        const QImage first = reader.read();
+        QCOMPARE(first.size(), QSize(1000, 600));
+        const QStringList expected =
+            Picture([](int row, int column) { return row >= 3 && row <= 11 && column < 8; });
+        QCOMPARE(Rows(files::PictureFromImage(first)), expected);
+        QCOMPARE(Rows(read.value().frames[0].picture), expected);
+    }
+
+    // An animated PNG, as apngasm writes one: Qt's PNG reader (Debian's
+    // libpng has no APNG support) gives its first frame, which opens as one
+    // picture; the README says so.
+    void animatedPng() {
+        const QString path = qEnvironmentVariable("ZUNOVAR_SOURCE_DIR") +
+                             QStringLiteral("/tests/data/blink-apng.png");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("acTL")); // animated indeed
+        const files::Result<display::Animation> read = files::ReadImageAnimation(path);
+        QVERIFY2(read.ok(), qPrintable(Why(read)));
+        QCOMPARE(read.value().frames.size(), std::size_t{1});
+        display::Picture black;
+        black.Invert();
+        QCOMPARE(Rows(read.value().frames[0].picture), Rows(black));
+        const files::Result<display::Picture> picture = files::ReadImagePicture(path);
+        QVERIFY(picture.ok());
+        QCOMPARE(Rows(picture.value()), Rows(black));
+    }
+
     void animationFrameCounts_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("frames"); // -1: refused
@@ -330,6 +375,27 @@ private slots:
             << static_cast<int>(files::Problem::NoImageFrames);
         QTest::newRow("not an image")
             << QByteArray("Hello, world") << -1 << static_cast<int>(files::Problem::NotAnImage);
+
+        // Screens and frames that ask for much, in few bytes: one-pixel
+        // frames on a large screen, each decoded at the screen's size.
+        const int tooLarge = static_cast<int>(files::Problem::AnimatedImageTooLarge);
+        QTest::newRow("23 KB: a 4000 x 4000 screen, 1,000 one-pixel frames")
+            << testing::hostile::HugeCanvasGif() << -1 << tooLarge;
+        QTest::newRow("a 2048 x 2048 screen, two frames")
+            << testing::hostile::HugeCanvasGif(2, 2048) << 2 << 0;
+        QTest::newRow("a 2049 x 2048 screen, two frames")
+            << testing::Gif(2049, 2048, {{{true}, 1, 0, 0, 1, 1}, {{true}, 1, 1, 1, 1, 1}}) << -1
+            << tooLarge;
+        QTest::newRow("1,000 frames of 316 x 316: 99.9 million pixels")
+            << testing::hostile::HugeCanvasGif(1000, 316) << 1000 << 0;
+        QTest::newRow("1,000 frames of 317 x 317: 100.5 million pixels")
+            << testing::hostile::HugeCanvasGif(1000, 317) << -1 << tooLarge;
+        QImage large(3000, 3000, QImage::Format_RGB32);
+        large.fill(Qt::black);
+        QByteArray largePng;
+        QBuffer largeBuffer(&largePng);
+        QVERIFY(largeBuffer.open(QIODevice::WriteOnly) && large.save(&largeBuffer, "PNG"));
+        QTest::newRow("a still image of 3000 x 3000") << largePng << 1 << 0;
     }
     void animationFrameCounts() {
         QFETCH(QByteArray, content);
@@ -343,6 +409,7 @@ private slots:
         if (frames < 0) {
             QVERIFY(!read.ok());
             QCOMPARE(static_cast<int>(read.error().problem), problem);
+            QVERIFY(!files::ErrorText(read.error(), settings::Language::English).isEmpty());
         } else {
             QVERIFY2(read.ok(), qPrintable(Why(read)));
             QCOMPARE(static_cast<int>(read.value().frames.size()), frames);

@@ -180,6 +180,85 @@ private slots:
         QCOMPARE(last.letters->Text(), QStringLiteral("GS"));
     }
 
+    // The writer's own bytes, spelled out, and what it refuses to build.
+    void format0Bytes_data() {
+        QTest::addColumn<QList<qint64>>("ticks");
+        QTest::addColumn<QList<xg::Bytes>>("messages");
+        QTest::addColumn<qint64>("end");      // -1: none
+        QTest::addColumn<QByteArray>("file"); // empty: refused
+
+        const xg::Bytes shortMessage{0xF0, 0x43, 0x10, 0xF7};
+        const QByteArray head("MThd\0\0\0\6\0\0\0\1\x01\xE0MTrk", 18);
+        // Tempo 120 at tick 0, then the events.
+        const QByteArray tempo("\0\xFF\x51\x03\x07\xA1\x20", 7);
+        const auto file = [&](const QByteArray& events) {
+            const QByteArray track = tempo + events + QByteArray("\xFF\x2F\0", 3);
+            QByteArray length(4, '\0');
+            length[3] = static_cast<char>(track.size());
+            return head + length + track;
+        };
+        QTest::newRow("no message, no end")
+            << QList<qint64>{} << QList<xg::Bytes>{} << qint64{-1} << file(QByteArray(1, '\0'));
+        QTest::newRow("two messages, end after them")
+            << QList<qint64>{0, 200} << QList<xg::Bytes>{shortMessage, shortMessage} << qint64{1000}
+            << file(QByteArray("\0\xF0\x03\x43\x10\xF7\x81\x48\xF0\x03\x43\x10\xF7\x86\x20", 15));
+        QTest::newRow("the longest delta time")
+            << QList<qint64>{0x0FFFFFFF} << QList<xg::Bytes>{shortMessage} << qint64{-1}
+            << file(QByteArray("\xFF\xFF\xFF\x7F\xF0\x03\x43\x10\xF7\0", 10));
+
+        QTest::newRow("a delta time too long")
+            << QList<qint64>{0x10000000} << QList<xg::Bytes>{shortMessage} << qint64{-1}
+            << QByteArray();
+        // Eight of the longest delta times reach 2^31 - 8.
+        QList<qint64> farTicks;
+        for (qint64 k = 1; k <= 8; ++k) {
+            farTicks << k * 0x0FFFFFFF;
+        }
+        const QList<xg::Bytes> nine(9, shortMessage);
+        QTest::newRow("a tick at 2^31 - 1")
+            << (farTicks + QList<qint64>{0x7FFFFFFF}) << nine << qint64{-1}
+            << QByteArray("built"); // checked by its length below
+        QTest::newRow("a tick beyond 2^31 - 1")
+            << (farTicks + QList<qint64>{0x80000000LL}) << nine << qint64{-1} << QByteArray();
+        QTest::newRow("out of order")
+            << QList<qint64>{10, 5} << QList<xg::Bytes>{shortMessage, shortMessage} << qint64{-1}
+            << QByteArray();
+        QTest::newRow("the end before the last message")
+            << QList<qint64>{10} << QList<xg::Bytes>{shortMessage} << qint64{9} << QByteArray();
+        QTest::newRow("no system exclusive message")
+            << QList<qint64>{0} << QList<xg::Bytes>{xg::Bytes{0x90, 60, 64}} << qint64{-1}
+            << QByteArray();
+    }
+
+    void format0Bytes() {
+        QFETCH(QList<qint64>, ticks);
+        QFETCH(QList<xg::Bytes>, messages);
+        QFETCH(qint64, end);
+        QFETCH(QByteArray, file);
+
+        std::vector<files::TimedMessage> timed;
+        for (qsizetype i = 0; i < ticks.size(); ++i) {
+            timed.push_back({ticks[i], messages[i]});
+        }
+        const files::Result<xg::Bytes> built = files::Format0MidiBytes(
+            timed, end < 0 ? std::nullopt : std::optional<std::int64_t>(end));
+        if (file.isEmpty()) {
+            QVERIFY(!built.ok());
+            QCOMPARE(built.error().problem, files::Problem::CannotWrite);
+            return;
+        }
+        QVERIFY(built.ok());
+        if (file == "built") {
+            // Head and tempo, eight events of a 4-byte delta and 5 bytes,
+            // one of a 1-byte delta, the end of the track.
+            QCOMPARE(built.value().size(), std::size_t{22 + 7 + 8 * (4 + 5) + (1 + 5) + 4});
+            return;
+        }
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(built.value().data()),
+                            static_cast<qsizetype>(built.value().size())),
+                 file);
+    }
+
     void exportReplacesAFile() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());

@@ -4,6 +4,7 @@
 // song's layout for adding to it, hostile files, and the files themselves.
 
 #include "files/midi_song.h"
+#include "support/hostile_files.h"
 #include "support/smf_writer.h"
 
 #include <QDir>
@@ -453,13 +454,14 @@ private slots:
             << kNone << qint64{-1} << 2 << 0;
 
         // Deltas and tempos as large as they go: times beyond anything real,
-        // still in order.
+        // still in order. The first frame is cut a day on, in pieces of a
+        // minute; the other 49 are left out.
         xg::Bytes slow{0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF};
         for (int i = 0; i < 50; ++i) {
             Append(slow, SysEx(0x0FFFFFFF, i % 2 == 0 ? kA : kB));
         }
         QTest::newRow("the longest deltas at the slowest tempo")
-            << fileOf(slow) << kNone << kNone << qint64{-1} << 50 << 0;
+            << fileOf(slow) << kNone << kNone << qint64{-1} << 1440 << 0;
     }
 
     void hostile() {
@@ -495,6 +497,66 @@ private slots:
         QCOMPARE(song.display.skipped.cut, cut);
         for (const display::Frame& frame : song.display.animation.frames) {
             QVERIFY(frame.duration.count() > 0);
+        }
+    }
+
+    // Display messages far apart: an animation of at most a day from its
+    // first frame, in frames of at most a minute; what the song shows later
+    // is left out and told.
+    void longAnimation_data() {
+        QTest::addColumn<QByteArray>("song");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<qint64>("length"); // ms
+        QTest::addColumn<qint64>("cutAt");  // ms, -1: not cut
+        QTest::addColumn<int>("framesCut");
+
+        const qint64 day = 24 * 3600 * 1000;
+        QTest::newRow("151 bytes: two bitmaps 55.6 days apart")
+            << testing::hostile::LongSilenceSong() << 1440 << day << day << 1;
+        QCOMPARE(testing::hostile::LongSilenceSong().size(), qsizetype{151});
+
+        // 1 tick a quarter note, a second a quarter note: a tick a second.
+        const auto song = [](std::initializer_list<xg::Bytes> events) {
+            xg::Bytes track = Join({{0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}});
+            for (const xg::Bytes& event : events) {
+                Append(track, event);
+            }
+            Append(track, {0x00, 0xFF, 0x2F, 0x00});
+            return Raw(Join({Header(0, 1, 1), Chunk("MTrk", track)}));
+        };
+        // The first lasts 23:59:59 (1,440 pieces), the last 3 s as the song
+        // ends with it.
+        QTest::newRow("the second bitmap a second before a day")
+            << song({SysEx(0, kA), SysEx(86'399, kB)}) << 1441 << day + 2000 << qint64{-1} << 0;
+        QTest::newRow("the second bitmap a day after the first")
+            << song({SysEx(0, kA), SysEx(86'400, kB)}) << 1440 << day << day << 1;
+        QTest::newRow("three bitmaps after a day")
+            << song({SysEx(100, kA), SysEx(90'000, kB), SysEx(1, kC), SysEx(1, kA)}) << 1440 << day
+            << 100'000 + day << 3;
+        // A minute at most after the last message: no cut.
+        QTest::newRow("a song that goes on two days after its last bitmap")
+            << song({SysEx(0, kA), NoteOn(172'800, 60)}) << 1 << qint64{60'000} << qint64{-1} << 0;
+        QTest::newRow("the last frame running past a day")
+            << song({SysEx(0, kA), SysEx(86'399, kB), NoteOn(1000, 60)}) << 1441 << day << day << 0;
+    }
+
+    void longAnimation() {
+        QFETCH(QByteArray, song);
+        QFETCH(int, frames);
+        QFETCH(qint64, length);
+        QFETCH(qint64, cutAt);
+        QFETCH(int, framesCut);
+
+        const files::Result<files::MidiSong> read = Read(song);
+        QVERIFY(read.ok());
+        const files::SongDisplay& display = read.value().display;
+        QCOMPARE(static_cast<int>(display.animation.frames.size()), frames);
+        QCOMPARE(display.Length().count(), length);
+        QCOMPARE(display.cutAt ? display.cutAt->count() : qint64{-1}, cutAt);
+        QCOMPARE(display.framesCut, framesCut);
+        for (const display::Frame& frame : display.animation.frames) {
+            QVERIFY(frame.duration > std::chrono::milliseconds(0));
+            QVERIFY(frame.duration <= display::kLongestFrame);
         }
     }
 
@@ -588,6 +650,18 @@ private slots:
                            "1、80 以上のバイト 0)。\nファイルの読めない所から先は使っていません: "
                            "130 バイト目の F4 は、MIDI ファイルのトラックに置けないステータス"
                            "です。"));
+
+        const files::Result<files::MidiSong> cut = Read(testing::hostile::LongSilenceSong());
+        QVERIFY(cut.ok());
+        QCOMPARE(files::SongDisplayNote(cut.value(), settings::Language::English),
+                 QStringLiteral("Frames: 1440 (XG), 86400.0 s long (from 0.0 s into the song, "
+                                "which lasts 4799961.2 s).\nThe animation is kept to 24 hours: "
+                                "it is cut at 86400.0 s into the song, and the frames after "
+                                "that (1) are left out."));
+        QVERIFY(
+            files::SongDisplayNote(cut.value(), settings::Language::Japanese)
+                .contains(QStringLiteral("アニメーションは 24 時間までとし、曲の 86400.0 "
+                                         "秒目で切りました。その後のコマ 1 は使っていません。")));
     }
 };
 

@@ -201,6 +201,10 @@
         <source>追加するコマがありません。</source>
         <translation>There are no frames to add.</translation>
     </message>
+    <message>
+        <source>アニメーション画像が大きすぎます (画面 %1)。開けるのは、画面が %2 ピクセルまで、コマのピクセルが合わせて %3 までのアニメーションです。</source>
+        <translation>The animated image is too large (screen %1). An animation opens with a screen of up to %2 pixels and up to %3 pixels in all its frames together.</translation>
+    </message>
 </context>
 <context>
     <name>files::ReadAnimationFile</name>
@@ -230,6 +234,10 @@
     <message>
         <source>読めない所はほかに %1 か所あります。</source>
         <translation>Further places that cannot be read: %1.</translation>
+    </message>
+    <message>
+        <source>アニメーションは %1 時間までとし、曲の %2 秒目で切りました。その後のコマ %3 は使っていません。</source>
+        <translation>The animation is kept to %1 hours: it is cut at %2 s into the song, and the frames after that (%3) are left out.</translation>
     </message>
 </context>
 <context>

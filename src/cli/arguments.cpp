@@ -86,8 +86,8 @@ void AddOptions(QCommandLineParser& parser) {
     parser.addOption(
         {kPlay,
          QStringLiteral("Plays a display animation: the display messages of a MIDI file (.mid) "
-                        "at their times in the song, or the frames of an animated image (GIF, "
-                        "PNG) at their delays, as the Animation window plays them. The next "
+                        "at their times in the song, or the frames of an animated GIF "
+                        "at their delays, as the Animation window plays them. The next "
                         "option acts once the last frame has gone out. A file without display "
                         "messages, or with a frame too short for its messages on a MIDI cable, "
                         "sends nothing."),

@@ -155,7 +155,7 @@ Result<OpenedAnimation> ReadAnimationFile(const QString& path) {
         const MidiSong& read = song.value();
         return OpenedAnimation{read.display.animation, SongDisplayNote(read),
                                read.layout.otherEvents == 0 && !read.layout.damage &&
-                                   read.display.skipped.Total() == 0};
+                                   read.display.skipped.Total() == 0 && !read.display.cutAt};
     }
     if (TakenAsSyxFile(path)) {
         return ReadSyxAnimation(path);

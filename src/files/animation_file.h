@@ -51,9 +51,9 @@ struct OpenedAnimation {
     QString note;
     // Whether saving the animation back over the file keeps all it held: a
     // .syx file of display messages only, or a MIDI file holding nothing
-    // but its display animation (SongLayout::otherEvents 0). A song with
-    // notes, a .syx file with other messages and an image are not kept by
-    // saving over them, so the document does not take them as its file.
+    // but its display animation (SongLayout::otherEvents 0, nothing
+    // skipped or cut off). A song with notes, a .syx file with other messages and an image are not
+    // kept by saving over them, so the document does not take them as its file.
     bool keptBySaving = false;
 };
 

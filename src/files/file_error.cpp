@@ -138,6 +138,14 @@ QString Sentence(const FileError& e, Words words) {
         return words(QT_TRANSLATE_NOOP("files::FileError",
                                        "アニメーションのコマが多すぎます (%1 コマまで)。"))
             .arg(kMaxImageFrames);
+    case Problem::AnimatedImageTooLarge:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "アニメーション画像が大きすぎます (画面 %1)。開けるのは、"
+                                       "画面が %2 ピクセルまで、コマのピクセルが合わせて %3 "
+                                       "までのアニメーションです。"))
+            .arg(e.detail)
+            .arg(kMaxAnimatedImagePixels)
+            .arg(kMaxImageAnimationPixels);
     case Problem::NotAnAnimation:
         return words(
             QT_TRANSLATE_NOOP("files::FileError", "アニメーションになる絵が二つ以上ありません。"));

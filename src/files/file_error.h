@@ -46,6 +46,10 @@ enum class Problem {
     NotAnImage,         // not an image the program can read (detail: the reader's reason)
     NoImageFrames,      // an image that holds no frame
     TooManyImageFrames, // an animation of more than kMaxImageFrames frames
+    // An animation whose screen is larger than kMaxAnimatedImagePixels, or
+    // whose frames hold more than kMaxImageAnimationPixels together
+    // (detail: the screen, "W × H").
+    AnimatedImageTooLarge,
     // Animations.
     NotAnAnimation, // a .syx file or an image with fewer than two pictures
     // Adding an animation to a song (detail: the time as written, for the

@@ -6,6 +6,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace files {
 
@@ -21,6 +22,26 @@ int LuminanceOverWhite(QRgb pixel) {
            114 * overWhite(qBlue(pixel));
 }
 
+// The size an image shrinks or grows to: within 16 x 16, its aspect ratio
+// kept.
+QSize FittedSize(QSize image) {
+    return image.scaled(display::kColumns, display::kRows, Qt::KeepAspectRatio)
+        .expandedTo(QSize(1, 1));
+}
+
+// Pixels a dot an animation frame is sampled down to, each way.
+constexpr int kSamplesPerDot = 8;
+
+// The frame, sampled down to kSamplesPerDot pixels a dot each way when it
+// is larger: PictureFromImage then averages the samples, not every pixel.
+QImage Sampled(const QImage& image) {
+    const QSize samples = FittedSize(image.size()) * kSamplesPerDot;
+    if (image.width() <= samples.width() && image.height() <= samples.height()) {
+        return image;
+    }
+    return image.scaled(samples, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 } // namespace
 
 display::Picture PictureFromImage(const QImage& image) {
@@ -28,8 +49,7 @@ display::Picture PictureFromImage(const QImage& image) {
     if (image.isNull()) {
         return picture;
     }
-    QSize size = image.size().scaled(display::kColumns, display::kRows, Qt::KeepAspectRatio);
-    size = size.expandedTo(QSize(1, 1));
+    const QSize size = FittedSize(image.size());
     const bool shrinks = size.width() < image.width() || size.height() < image.height();
     // Non-premultiplied, so that each pixel keeps its own colour and alpha.
     const QImage scaled = image.convertToFormat(QImage::Format_ARGB32)
@@ -66,6 +86,36 @@ QImage ImageFromPicture(const display::Picture& picture, int dotSize) {
 }
 
 namespace {
+
+// Whether an animation of frames at this size asks for too much.
+bool TooLarge(QSize screen, int frames) {
+    const qint64 area = static_cast<qint64>(screen.width()) * screen.height();
+    return area > kMaxAnimatedImagePixels || area * frames > kMaxImageAnimationPixels;
+}
+
+FileError TooLargeFailure(QSize screen) {
+    return Failure(Problem::AnimatedImageTooLarge,
+                   QStringLiteral("%1 × %2").arg(screen.width()).arg(screen.height()));
+}
+
+// The size of the screen the reader decodes each frame at. Qt's GIF reader
+// gives the size of the first frame's own rectangle, which may be one
+// pixel on a screen of 4000 x 4000: for a GIF it is the logical screen in
+// the header ("GIF89a", then width and height, 16 bits each, low byte
+// first).
+QSize ScreenSize(QImageReader& reader) {
+    if (reader.format() == "gif" && reader.device() != nullptr) {
+        const QByteArray head = reader.device()->peek(10);
+        if (head.size() == 10 && head.startsWith("GIF")) {
+            const auto word = [&head](int at) {
+                return static_cast<std::uint8_t>(head[at]) |
+                       (static_cast<std::uint8_t>(head[at + 1]) << 8);
+            };
+            return QSize(word(6), word(8));
+        }
+    }
+    return reader.size();
+}
 
 // Why the reader gave no image.
 FileError ReaderFailure(const QImageReader& reader) {
@@ -105,8 +155,10 @@ Result<display::Animation> ReadImageAnimation(const QString& path) {
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    // The count, where the reader knows it before reading the frames,
-    // refuses a long animation at once.
+    // The screen (read first, at the start of the file) and the count, where
+    // the reader knows them before reading the frames, refuse a long or
+    // large animation at once.
+    const QSize screen = ScreenSize(reader);
     const int count = reader.imageCount();
     if (count > kMaxImageFrames) {
         return Failure(Problem::TooManyImageFrames);
@@ -114,7 +166,11 @@ Result<display::Animation> ReadImageAnimation(const QString& path) {
     if (count == 0 && reader.supportsAnimation()) {
         return Failure(Problem::NoImageFrames);
     }
+    if (count > 1 && screen.isValid() && TooLarge(screen, count)) {
+        return TooLargeFailure(screen);
+    }
     display::Animation animation;
+    qint64 pixels = 0;
     while (true) {
         const QImage image = reader.read();
         if (image.isNull()) {
@@ -123,8 +179,14 @@ Result<display::Animation> ReadImageAnimation(const QString& path) {
         if (animation.frames.size() == static_cast<std::size_t>(kMaxImageFrames)) {
             return Failure(Problem::TooManyImageFrames);
         }
+        // The frames so far, where the reader told neither before.
+        pixels += static_cast<qint64>(image.width()) * image.height();
+        if (!animation.frames.empty() &&
+            (TooLarge(image.size(), 1) || pixels > kMaxImageAnimationPixels)) {
+            return TooLargeFailure(image.size());
+        }
         display::Frame frame;
-        frame.picture = PictureFromImage(image);
+        frame.picture = PictureFromImage(Sampled(image));
         // The delay after the image just read: how long it stays.
         frame.duration = ImageFrameDuration(reader.nextImageDelay());
         animation.frames.push_back(std::move(frame));

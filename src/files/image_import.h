@@ -34,6 +34,14 @@ Result<display::Picture> ReadImagePicture(const QString& path);
 // The most frames an animated image may have; one with more is refused
 // (TooManyImageFrames) rather than cut.
 inline constexpr int kMaxImageFrames = 1000;
+// The largest screen an animated image (two frames or more) may have, in
+// pixels, and the most pixels its frames may hold together (the screen's
+// times the frames): each frame is decoded at the screen's size, so these
+// keep opening one within a second and some tens of MB. One that asks for
+// more is refused (AnimatedImageTooLarge). Still images are not bound by
+// them.
+inline constexpr qint64 kMaxAnimatedImagePixels = 2048 * 2048;
+inline constexpr qint64 kMaxImageAnimationPixels = 100'000'000;
 // How long a frame that asks for no time, or next to none, is shown: as web
 // browsers do, a delay of 10 ms or less (0 and 1 hundredth of a second in a
 // GIF, often written by tools that mean "as fast as you like") counts as
@@ -49,9 +57,13 @@ std::chrono::milliseconds ImageFrameDuration(int delayMs);
 
 // The frames of an animated image (GIF, or any animation Qt's image readers
 // take), each the picture of one image (as PictureFromImage makes it) with
-// its delay as its duration (ImageFrameDuration), no letters. A still
-// image gives one frame. Errors as ReadImagePicture, and NoImageFrames for
-// an image without one, TooManyImageFrames for more than kMaxImageFrames.
+// its delay as its duration (ImageFrameDuration), no letters. A frame
+// larger than 8 times the size it shrinks to is first sampled down to
+// that (8 x 8 pixels a dot, from evenly spread places), so that a frame
+// costs the same to turn into a picture whatever its size. A still image
+// gives one frame. Errors as ReadImagePicture, and NoImageFrames for an
+// image without one, TooManyImageFrames for more than kMaxImageFrames,
+// AnimatedImageTooLarge for a screen or frames beyond the bounds above.
 Result<display::Animation> ReadImageAnimation(const QString& path);
 
 } // namespace files

@@ -3,14 +3,9 @@
 
 #include "display/display_message.h"
 #include "files/file_access.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <smf.h>
+#include "midi/sysex.h"
 
 #include <limits>
-#include <memory>
 
 namespace files {
 
@@ -19,84 +14,89 @@ namespace {
 constexpr int kLettersTick = kExportTicksPerQuarter / 2;
 // Set tempo, 500000 microseconds a quarter note: 120 a minute.
 constexpr std::uint8_t kTempo120[] = {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+constexpr std::uint8_t kEndOfTrack[] = {0xFF, 0x2F, 0x00};
+// The largest number a variable-length number of four bytes holds.
+constexpr std::int64_t kLongestDelta = 0x0FFF'FFFF;
 
-using Smf = std::unique_ptr<smf_t, decltype(&smf_delete)>;
+void Append(xg::Bytes& to, xg::ByteView bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
 
-// Adds the event to the track, which then owns it. The library copies the
-// bytes (it only reads them, though it asks for them unqualified) and
-// writes an F0 message as F0, its length, the rest.
-bool AddEvent(smf_track_t* track, xg::ByteView bytes, std::int64_t tick) {
-    if (tick < 0 || tick > std::numeric_limits<int>::max()) {
-        return false;
+void AppendBigEndian(xg::Bytes& to, std::uint32_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+        to.push_back(static_cast<std::uint8_t>(value >> shift));
     }
-    smf_event_t* event = smf_event_new_from_pointer(const_cast<std::uint8_t*>(bytes.data()),
-                                                    static_cast<int>(bytes.size()));
-    if (event == nullptr) {
-        return false;
+}
+
+// A variable-length number: 7 bits a byte, the most significant first, the
+// top bit set on all but the last.
+void AppendVlq(xg::Bytes& to, std::uint32_t value) {
+    std::uint8_t bytes[5];
+    int count = 0;
+    bytes[count++] = static_cast<std::uint8_t>(value & 0x7F);
+    while ((value >>= 7) != 0) {
+        bytes[count++] = static_cast<std::uint8_t>(0x80 | (value & 0x7F));
     }
-    smf_track_add_event_pulses(track, event, static_cast<int>(tick));
-    return true;
+    while (count > 0) {
+        to.push_back(bytes[--count]);
+    }
 }
 
 FileError BuildFailed() {
     return Failure(Problem::CannotWrite, QStringLiteral("the MIDI file could not be built"));
 }
 
-xg::Bytes AsBytes(const QByteArray& bytes) {
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    return xg::Bytes(data, data + bytes.size());
-}
-
 } // namespace
 
 Result<xg::Bytes> Format0MidiBytes(const std::vector<TimedMessage>& messages,
                                    std::optional<std::int64_t> endTick) {
-    Smf smf(smf_new(), &smf_delete);
-    if (!smf || smf_set_ppqn(smf.get(), kExportTicksPerQuarter) != 0) {
-        return BuildFailed();
-    }
-    smf_track_t* track = smf_track_new();
-    if (track == nullptr) {
-        return BuildFailed();
-    }
-    smf_add_track(smf.get(), track);
-    if (smf_set_format(smf.get(), 0) != 0 || !AddEvent(track, kTempo120, 0)) {
-        return BuildFailed();
-    }
-    // The library keeps a track's events in order of time, each new one
-    // after those at its tick: added in order, they stay in order.
-    std::int64_t last = 0;
+    // The track's events, each after the ticks since the one before, one
+    // pass in the order given.
+    xg::Bytes track;
+    std::size_t size = sizeof kTempo120 + sizeof kEndOfTrack + 8;
     for (const TimedMessage& message : messages) {
-        if (message.tick < last || !AddEvent(track, message.bytes, message.tick)) {
+        size += message.bytes.size() + 8;
+    }
+    track.reserve(size);
+    std::int64_t last = 0;
+    const auto appendDelta = [&track, &last](std::int64_t tick) {
+        if (tick < last || tick > std::numeric_limits<int>::max() || tick - last > kLongestDelta) {
+            return false;
+        }
+        AppendVlq(track, static_cast<std::uint32_t>(tick - last));
+        last = tick;
+        return true;
+    };
+    appendDelta(0);
+    Append(track, kTempo120);
+    for (const TimedMessage& message : messages) {
+        const xg::Bytes& bytes = message.bytes;
+        if (bytes.size() < 2 || bytes.front() != xg::kSysEx || !appendDelta(message.tick)) {
             return BuildFailed();
         }
-        last = message.tick;
+        // F0, the length of what follows it, the rest with its F7.
+        track.push_back(xg::kSysEx);
+        AppendVlq(track, static_cast<std::uint32_t>(bytes.size() - 1));
+        track.insert(track.end(), bytes.begin() + 1, bytes.end());
     }
-    // Without an end of track the library puts one at the last event.
-    if (endTick && (*endTick < last || *endTick > std::numeric_limits<int>::max() ||
-                    smf_track_add_eot_pulses(track, static_cast<int>(*endTick)) != 0)) {
+    if (!appendDelta(endTick.value_or(last))) {
+        return BuildFailed();
+    }
+    Append(track, kEndOfTrack);
+    if (track.size() > std::numeric_limits<std::uint32_t>::max()) {
         return BuildFailed();
     }
 
-    // The library writes only to a file of a name: the bytes are read back
-    // from a scratch file.
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        return Failure(Problem::CannotWrite, scratch.errorString());
-    }
-    const QString scratchFile = scratch.filePath(QStringLiteral("export.mid"));
-    if (smf_save(smf.get(), QFile::encodeName(scratchFile).constData()) != 0) {
-        return BuildFailed();
-    }
-    QFile built(scratchFile);
-    if (!built.open(QIODevice::ReadOnly)) {
-        return Failure(Problem::CannotWrite, built.errorString());
-    }
-    const QByteArray bytes = built.readAll();
-    if (built.error() != QFileDevice::NoError) {
-        return Failure(Problem::CannotWrite, built.errorString());
-    }
-    return AsBytes(bytes);
+    xg::Bytes file{'M', 'T', 'h', 'd'};
+    file.reserve(22 + track.size());
+    AppendBigEndian(file, 6, 4);
+    AppendBigEndian(file, 0, 2); // format 0
+    AppendBigEndian(file, 1, 2); // one track
+    AppendBigEndian(file, kExportTicksPerQuarter, 2);
+    Append(file, {reinterpret_cast<const std::uint8_t*>("MTrk"), 4});
+    AppendBigEndian(file, static_cast<std::uint32_t>(track.size()), 4);
+    Append(file, track);
+    return file;
 }
 
 std::optional<FileError> ExportMidiFile(const QString& path, const display::Picture& picture,

@@ -29,10 +29,11 @@ struct TimedMessage {
 // kExportTicksPerQuarter ticks a quarter note, tempo 120 at tick 0, then
 // the messages, in tick order, each as an F0 system exclusive event. The
 // end of the track is at `endTick`, or, without one, at the last message.
-// Written by libsmf, the one writer of every MIDI file made here.
-// CannotWrite when the file cannot be built (a tick beyond what the
-// writer takes, an end before the last message, no memory, no scratch
-// file).
+// Written here byte by byte, in one pass: its time and memory grow with
+// the messages and no faster. CannotWrite when the file cannot be built: a
+// message out of tick order, a tick beyond 2^31 - 1 or more than 2^28 - 1
+// after the one before (what a delta time holds), a message that is no
+// system exclusive one, an end before the last message.
 Result<xg::Bytes> Format0MidiBytes(const std::vector<TimedMessage>& messages,
                                    std::optional<std::int64_t> endTick = std::nullopt);
 

@@ -431,14 +431,31 @@ void SongReader::BuildAnimation() {
         return;
     }
     display.start = starts.front();
+    // The animation ends a day after its start, whatever the song holds
+    // later.
+    const std::chrono::milliseconds limit = display.start + kLongestSongAnimation;
+    const auto kept = static_cast<std::size_t>(
+        std::lower_bound(starts.begin(), starts.end(), limit) - starts.begin());
+    std::chrono::milliseconds end;
+    if (kept < frames.size()) {
+        end = starts[kept];
+        display.framesCut = static_cast<int>(frames.size() - kept);
+        frames.resize(kept);
+        starts.resize(kept);
+    } else {
+        // The last frame stays up until the song ends, when that leaves it
+        // time to be shown.
+        end = starts.back() + std::clamp(song_.layout.length - starts.back(),
+                                         std::chrono::milliseconds(0), display::kLongestFrame);
+    }
+    if (end > limit || display.framesCut > 0) {
+        display.cutAt = limit;
+        end = std::min(end, limit);
+    }
     for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
         frames[i].duration = starts[i + 1] - starts[i];
     }
-    // The last frame stays up until the song ends, when that leaves it
-    // time to be shown.
-    const std::chrono::milliseconds untilEnd = std::clamp(
-        song_.layout.length - starts.back(), std::chrono::milliseconds(0), display::kLongestFrame);
-    frames.back().duration = untilEnd;
+    frames.back().duration = end - starts.back();
     frames = Playable(std::move(frames), display.gsMessages > display.xgMessages
                                              ? display::DisplayFormat::Gs
                                              : display::DisplayFormat::Xg);
@@ -482,19 +499,16 @@ std::vector<display::Frame> SongReader::Playable(std::vector<display::Frame> fra
         last.duration = kLastSongFrameDuration;
     }
     // A frame longer than a frame may last goes on in frames of equal
-    // length that show the same; past a bound (a hostile song's years of
-    // silence) it is cut to the longest instead.
+    // length that show the same (as the animation lasts at most a day, some
+    // 1,440 of them at most).
     std::vector<display::Frame> playable;
-    std::size_t budget = 4 * static_cast<std::size_t>(kMaxSongDisplayMessages);
     for (display::Frame& frame : kept.frames) {
         const auto pieces = static_cast<std::size_t>(
             (frame.duration + display::kLongestFrame - milliseconds(1)) / display::kLongestFrame);
-        if (pieces <= 1 || pieces > budget) {
-            frame.duration = std::min(frame.duration, display::kLongestFrame);
+        if (pieces <= 1) {
             playable.push_back(std::move(frame));
             continue;
         }
-        budget -= pieces;
         const milliseconds total = frame.duration;
         milliseconds given{0};
         for (std::size_t k = 1; k <= pieces; ++k) {
@@ -664,6 +678,14 @@ QString Note(const MidiSong& song, Words words, const ErrorWords& errorText) {
                          .arg(skipped.cut)
                          .arg(skipped.badChecksum)
                          .arg(skipped.dataByteTooLarge);
+    }
+    if (display.cutAt) {
+        sentences << words(QT_TRANSLATE_NOOP("files::SongDisplayNote",
+                                             "アニメーションは %1 時間までとし、曲の %2 秒目で"
+                                             "切りました。その後のコマ %3 は使っていません。"))
+                         .arg(std::chrono::hours(kLongestSongAnimation).count())
+                         .arg(Seconds(*display.cutAt))
+                         .arg(display.framesCut);
     }
     if (song.layout.damage) {
         sentences << words(QT_TRANSLATE_NOOP("files::SongDisplayNote",

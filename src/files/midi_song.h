@@ -17,12 +17,11 @@
 
 // Reading songs: Standard MIDI Files of format 0 and 1 from anywhere, read
 // with our own reader, one pass over the bytes, that never trusts a length
-// it has not checked. (libsmf, which writes the exported files, does not
-// read them: fed damaged files, its loader stops the whole program on an
-// assertion.) fuzz/fuzz_midi_song.cpp keeps fuzzing this reader. What it gives: the display
-// animation in the song (the frames its XG and GS display messages make, at their times) and the
-// song's layout (chunks, division, tempo map, time signatures), which
-// adding an animation to the song builds on.
+// it has not checked. (libsmf does not read them: fed damaged files, its
+// loader stops the whole program on an assertion.) fuzz/fuzz_midi_song.cpp keeps fuzzing this
+// reader. What it gives: the display animation in the song (the frames its XG and GS display
+// messages make, at their times) and the song's layout (chunks, division, tempo map, time
+// signatures), which adding an animation to the song builds on.
 namespace files {
 
 // The largest song read; larger files are refused (MidiFileTooLarge).
@@ -34,6 +33,11 @@ inline constexpr int kMaxSongDisplayMessages = 20'000;
 inline constexpr int kMaxSongChunks = 70'000;
 // The most tempo changes and, apart, time signatures kept.
 inline constexpr int kMaxTempoChanges = 100'000;
+// The longest a song's animation is, from its first frame on: a day. Songs
+// are far shorter; what a file shows after that (a hostile file's days of
+// silence between two messages) is left out, so that every song's
+// animation is planned, saved and added to a song in moments.
+inline constexpr std::chrono::hours kLongestSongAnimation{24};
 // How long the last frame of a song's animation lasts when the song ends
 // with it (no later end of track): about as long as a module shows one
 // display message by itself (3 seconds).
@@ -167,7 +171,9 @@ struct SkippedDisplayMessages {
 // the first letters it has none (a letter message with no letters gives
 // letters of an empty text). Each frame lasts until the next starts; the
 // last until the song ends (the time of layout.lastTick, the latest end of
-// track), at most kLongestFrame.
+// track), at most kLongestFrame. The animation ends kLongestSongAnimation
+// after its first frame starts: frames that would start later are left out
+// and the one running then is cut there (cutAt, framesCut).
 //
 // The frames are those the player can show (display::AnimationProblem
 // finds nothing), in the format most of the messages are in:
@@ -176,9 +182,10 @@ struct SkippedDisplayMessages {
 //   shows the state after the next change, from its own start;
 // - a last frame shorter than that lasts kLastSongFrameDuration;
 // - a frame longer than kLongestFrame goes on in several of equal length
-//   that show the same (the only frames in a row that do), as long as the
-//   animation stays within four times kMaxSongDisplayMessages frames; past
-//   that, such a frame is cut to kLongestFrame.
+//   that show the same (the only frames in a row that do).
+// So an animation has at most a frame for each display message and
+// kLongestSongAnimation / kLongestFrame more, and lasts at most
+// kLongestSongAnimation and kLastSongFrameDuration.
 struct SongDisplay {
     display::Animation animation;
     // The time in the song of the first frame: the first display message.
@@ -190,6 +197,11 @@ struct SongDisplay {
     // Set when the song holds more than kMaxSongDisplayMessages display
     // messages: the animation is then left empty.
     bool tooManyMessages = false;
+    // Set when the song shows more than kLongestSongAnimation from the
+    // first frame on: the time in the song at which the animation was cut,
+    // and the frames (changes of what is shown) after it, left out.
+    std::optional<std::chrono::milliseconds> cutAt;
+    int framesCut = 0;
 
     // The animation's length: the durations of its frames added up.
     std::chrono::milliseconds Length() const;
@@ -234,9 +246,10 @@ Result<MidiSong> ReadMidiAnimationFile(const QString& path);
 bool TakenAsMidiFile(const QString& path);
 
 // The note the Animation window shows after opening a song: how many
-// frames, of which format, how long, what was left out and why, and any
-// damage found, a line each. In the language the program speaks, or in the
-// one given.
+// frames, of which format, how long, what was left out and why (display
+// messages skipped, the end of an animation longer than
+// kLongestSongAnimation), and any damage found, a line each. In the language the program speaks, or
+// in the one given.
 QString SongDisplayNote(const MidiSong& song);
 QString SongDisplayNote(const MidiSong& song, settings::Language language);
 

@@ -18,9 +18,9 @@
 // at the times they were placed at in milliseconds, through the song's own
 // division and tempo map.
 //
-// The new track is written here byte by byte rather than with libsmf (which
-// writes the exported files): libsmf would read the whole song into its own
-// events and write every track anew, so running status, the order of
+// The new track is written here byte by byte rather than with a library
+// such as libsmf: libsmf would read the whole song into its own events and
+// write every track anew, so running status, the order of
 // events at one tick, unknown chunks and odd but valid encodings would not
 // survive, and it reads damaged songs unsafely (see midi_song.h).
 namespace files {

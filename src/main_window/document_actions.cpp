@@ -79,14 +79,15 @@ QString DraggedFile(const QMimeData* data) {
 
 // Whether a file that holds no animation goes the way of one picture, as
 // files always went: one that holds one picture, and any other file except
-// a MIDI file and an image of no frames or of too many (the reader of the
-// one picture tells what is wrong with it, as it always did).
+// a MIDI file and an image of no frames, of too many or too large ones (the
+// reader of the one picture tells what is wrong with it, as it always did).
 bool OpensAsOnePicture(const files::FileError& error, const QString& path) {
     if (error.problem == files::Problem::NotAnAnimation || files::TakenAsSyxFile(path)) {
         return true;
     }
     return !files::TakenAsMidiFile(path) && error.problem != files::Problem::NoImageFrames &&
-           error.problem != files::Problem::TooManyImageFrames;
+           error.problem != files::Problem::TooManyImageFrames &&
+           error.problem != files::Problem::AnimatedImageTooLarge;
 }
 
 } // namespace

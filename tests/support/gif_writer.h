@@ -9,10 +9,15 @@
 namespace testing {
 
 // One frame of a two-colour GIF: `pixels` row by row, true for black; the
-// delay in hundredths of a second, as GIF keeps it.
+// delay in hundredths of a second, as GIF keeps it. The frame covers the
+// whole screen, or, when `width` is not 0, the rectangle given.
 struct GifFrame {
     std::vector<bool> pixels;
     int delayHundredths = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
 };
 
 // A GIF89a file of `width` x `height` frames in white and black, written
@@ -36,12 +41,12 @@ inline QByteArray Gif(int width, int height, const std::vector<GifFrame>& frames
         gif.append("\x21\xF9\x04\x00", 4);
         word(frame.delayHundredths);
         gif.append("\x00\x00", 2);
-        // Image descriptor: the whole screen, no local colour table.
+        // Image descriptor: its rectangle, no local colour table.
         gif.append('\x2C');
-        word(0);
-        word(0);
-        word(width);
-        word(height);
+        word(frame.left);
+        word(frame.top);
+        word(frame.width > 0 ? frame.width : width);
+        word(frame.width > 0 ? frame.height : height);
         gif.append('\0');
         gif.append('\x02'); // LZW minimum code size
 
