@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>デバイスを一行に一つずつ表示します: -1 と MIDI Mapper、続いて 0、1、... とそれぞれのデバイス名を、音源設定のダイアログと同じように。</source>
-        <translation>Lists the devices, one a line: -1 and the MIDI Mapper, then 0, 1, ... and each device's name, as the sound module dialog lists them.</translation>
+        <translation>Lists the devices, one a line: -1 and the MIDI Mapper, then 0, 1, ... and each device&apos;s name, as the sound module dialog lists them.</translation>
     </message>
     <message>
         <source>ファイル</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>画像 (PNG、BMP、GIF、JPEG など) を、ウィンドウの画像の読み込みと同じように 16 x 16 のディスプレーの絵にして送ります。</source>
-        <translation>Sends an image (PNG, BMP, GIF, JPEG, ...) as the display's 16 x 16 picture, converted as the window's image import does.</translation>
+        <translation>Sends an image (PNG, BMP, GIF, JPEG, ...) as the display&apos;s 16 x 16 picture, converted as the window&apos;s image import does.</translation>
     </message>
     <message>
         <source>ディスプレーのアニメーションを、アニメーションのウィンドウと同じように演奏します: MIDI ファイル (.mid) のディスプレー表示のメッセージは曲の中の時刻に、アニメーション画像 (GIF、PNG) のコマはそれぞれの長さで、.syx ファイルの絵はそれぞれ 500 ms のコマにして。次のオプションは、最後のコマのメッセージが出てから動きます。ディスプレー表示のメッセージがないファイルや、MIDI ケーブルで送りきれないほど短いコマのあるファイルは、何も送りません。</source>
@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>--add-to-song がアニメーションを始める曲の中の時刻: 秒 (12.5) か、曲の拍子に沿った小節:拍 (5:1)。ないときは曲の初め。</source>
-        <translation>Where in the song --add-to-song starts the animation: seconds (12.5) or bar:beat (5:1, through the song's time signatures). Without it, the song's start.</translation>
+        <translation>Where in the song --add-to-song starts the animation: seconds (12.5) or bar:beat (5:1, through the song&apos;s time signatures). Without it, the song&apos;s start.</translation>
     </message>
     <message>
         <source>XG System On を送ります。</source>
@@ -85,7 +85,7 @@
     </message>
     <message>
         <source>この実行のデバイス: --list-devices が表示する番号 (-1 は MIDI Mapper) か、システムが付ける番号を除いた名前。名前は、大文字と小文字を区別せずにそのまま一致するもの、なければそれを含むただ一つのデバイスです。ないときは、ウィンドウで選んだデバイス。</source>
-        <translation>The device for this run: a number as --list-devices shows (-1 the MIDI Mapper), or a name without the system's numbers, matched exactly ignoring case, else the one device whose name contains it. Without it, the device chosen in the window.</translation>
+        <translation>The device for this run: a number as --list-devices shows (-1 the MIDI Mapper), or a name without the system&apos;s numbers, matched exactly ignoring case, else the one device whose name contains it. Without it, the device chosen in the window.</translation>
     </message>
     <message>
         <source>ミリ秒</source>
@@ -101,7 +101,7 @@
     </message>
     <message>
         <source>ウィンドウと、この実行のヘルプ、エコー、ファイルについてのメッセージの言語: ja (日本語) か en (英語)。ないときは、ユーザーの使う言語で決まります: 日本語が英語より先にあるか、言語の設定がなければ日本語、それ以外は英語。</source>
-        <translation>The language of the window, and of a run's help, echo and file messages: ja (Japanese) or en (English). Without it, the user's preferred languages choose: Japanese when Japanese is preferred or none is set, English otherwise.</translation>
+        <translation>The language of the window, and of a run&apos;s help, echo and file messages: ja (Japanese) or en (English). Without it, the user&apos;s preferred languages choose: Japanese when Japanese is preferred or none is set, English otherwise.</translation>
     </message>
     <message>
         <source>XG の音源に、手作りの MIDI メッセージを送ります。
@@ -109,7 +109,7 @@
 メッセージは MIDI ケーブルにつないだ音源に合わせて送ります: ケーブルの 31,250 ボーより速くせず、System On やリセットの後に 50 ms 空け、GS の Data Set どうしは 40 ms 空けます。最後のメッセージが出たところで終わり、メッセージにかかった時間 (&quot;cable time: 1.234 s&quot;) を標準エラーに表示します。</source>
         <translation>Sends hand-made MIDI messages to an XG sound module.
 Without options it opens its window. With the options below it runs without a window: it does what they say in the order given, prints the echo of every message sent, and exits with 0 when everything went out, 1 on a failure (nothing is sent when a file or the device is wrong), and 2 on a usage error.
-Messages are paced for a module on a MIDI cable: no faster than the cable's 31,250 baud, 50 ms of quiet after a System On or reset, GS Data Sets 40 ms apart. The run ends when the last message has left and prints the time the messages needed (&quot;cable time: 1.234 s&quot;) on standard error.</translation>
+Messages are paced for a module on a MIDI cable: no faster than the cable&apos;s 31,250 baud, 50 ms of quiet after a System On or reset, GS Data Sets 40 ms apart. The run ends when the last message has left and prints the time the messages needed (&quot;cable time: 1.234 s&quot;) on standard error.</translation>
     </message>
     <message>
         <source>使い方: %1 [オプション]</source>
@@ -1423,7 +1423,7 @@ Messages are paced for a module on a MIDI cable: no faster than the cable's 31,2
     </message>
     <message>
         <source>このプログラムの MIDI クライアントかポートを作れません</source>
-        <translation>the program's MIDI client or ports cannot be made</translation>
+        <translation>the program&apos;s MIDI client or ports cannot be made</translation>
     </message>
     <message>
         <source>その番号のデバイスはいまありません</source>
