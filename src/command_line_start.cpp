@@ -28,9 +28,10 @@ int RunCommandLine(int& argc, char** argv, const cli::Arguments& arguments) {
     QCoreApplication app(argc, argv);
     const QString name = QString::fromLatin1(program::kName);
     QCoreApplication::setApplicationName(name);
-    // The echo and the file errors speak as the window would: --lang, else
-    // the user's preferred languages. The help text and the diagnostics of
-    // the MIDI system stay in English.
+    // The help text, the echo and the file errors speak as the window
+    // would: --lang, else the user's preferred languages. The other
+    // diagnostics (usage errors, the MIDI system's failures with its own
+    // words) stay in English.
     i18n::UseLanguage(arguments.language.value_or(i18n::SystemLanguage()));
 
     switch (arguments.mode) {

@@ -4,10 +4,26 @@
 
 #include "cli/arguments.h"
 #include "cli/run.h"
+#include "i18n/translations.h"
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
+
+// Hiragana, katakana, the ideographs, the ideographic space and
+// punctuation, the full-width forms.
+bool IsJapanese(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+           (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+// The columns of a terminal the line takes.
+int Columns(const QString& line) {
+    return static_cast<int>(line.size() + std::count_if(line.begin(), line.end(), IsJapanese));
+}
 
 // "xg-on", "send:a.syx", "text:A|B" ('|' for a line break): a request as
 // text, for compact tables.
@@ -356,6 +372,11 @@ private slots:
                                << int(Mode::UsageError) << -1 << "more than once";
         QTest::newRow("help wins")
             << QStringList{"--lang", "de", "--help"} << int(Mode::Help) << -1 << "";
+        // The help text speaks the language asked for, wherever --lang stands.
+        QTest::newRow("help in English")
+            << QStringList{"--lang", "en", "--help"} << int(Mode::Help) << en << "";
+        QTest::newRow("help, then Japanese")
+            << QStringList{"--help", "--lang=ja"} << int(Mode::Help) << ja << "";
     }
     void language() {
         QFETCH(QStringList, options);
@@ -368,6 +389,49 @@ private slots:
         QVERIFY2(parsed.error.contains(says), qPrintable(parsed.error));
         if (mode == int(cli::Arguments::Mode::Run)) {
             QCOMPARE(Steps(parsed.request), QStringList{QStringLiteral("xg-on")});
+        }
+    }
+
+    // --help speaks one language, the one the run speaks: English with no
+    // Japanese character at all; Japanese with Japanese on every line, so
+    // that nothing is left in English but the options' names and values.
+    // Either way every option is there and every line fits a terminal of
+    // 80 columns.
+    void helpInOneLanguage_data() {
+        QTest::addColumn<int>("language"); // settings::Language
+        QTest::addColumn<QString>("usage");
+        QTest::addColumn<QString>("options");
+        QTest::newRow("English") << int(settings::Language::English) << "Usage: "
+                                 << "Options:";
+        QTest::newRow("Japanese") << int(settings::Language::Japanese) << "使い方: "
+                                  << "オプション:";
+    }
+    void helpInOneLanguage() {
+        QFETCH(int, language);
+        QFETCH(QString, usage);
+        QFETCH(QString, options);
+        const auto spoken = static_cast<settings::Language>(language);
+        i18n::UseLanguage(spoken);
+        const QString help = cli::HelpText();
+        i18n::UseLanguage(settings::Language::Japanese);
+
+        const QStringList lines = help.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 40);
+        QVERIFY2(lines.first().startsWith(usage), qPrintable(lines.first()));
+        QVERIFY(lines.contains(options));
+        for (const char* option :
+             {"-h, --help", "--version", "--list-devices", "--send <", "--text <", "--image <",
+              "--play <", "--repeat <N>", "--add-to-song <", "--output <", "--at <", "--xg-on",
+              "--gm-on", "--gs-reset", "--format <xg|gs>", "--device <", "--interval <",
+              "--no-pacing", "--lang <ja|en>"}) {
+            QVERIFY2(help.contains(QLatin1String("\n  ") + QLatin1String(option)), option);
+        }
+        for (const QString& line : lines) {
+            QVERIFY2(Columns(line) <= 79, qPrintable(line));
+            // An option's name is never cut at the end of a line.
+            QVERIFY2(!line.endsWith(u'-'), qPrintable(line));
+            const bool japanese = std::any_of(line.begin(), line.end(), IsJapanese);
+            QVERIFY2(japanese == (spoken == settings::Language::Japanese), qPrintable(line));
         }
     }
 

@@ -19,6 +19,7 @@
 #include "support/recording_port.h"
 #include "support/smf_writer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 
 Q_DECLARE_METATYPE(xg::DeviceChoice)
 Q_DECLARE_METATYPE(std::vector<qint64>)
+Q_DECLARE_METATYPE(std::vector<xg::Bytes>)
 
 using testing::RecordingPort;
 
@@ -477,6 +479,56 @@ private slots:
         QCOMPARE(port.Trace().last(), QStringLiteral("drain"));
     }
 
+    // A .syx file plays as the window opens it: each picture a frame of
+    // 500 ms, with the letters that go with it; one picture is one frame.
+    void playSyxFile_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<std::vector<xg::Bytes>>("sent");
+        // Microseconds from the first message; -1: not checked.
+        QTest::addColumn<std::vector<qint64>>("times");
+        const xg::Bytes hi = display::XgLettersMessage(display::Letters(u"HI"));
+        const auto picture = [](int n) { return display::XgBitmapMessage(Dot(n)); };
+        QTest::newRow("three pictures")
+            << Raw(picture(0)) + Raw(picture(1)) + Raw(picture(2))
+            << std::vector<xg::Bytes>{picture(0), picture(1), picture(2)}
+            << std::vector<qint64>{0, 500'000, 1'000'000};
+        // The letters before the picture are the frame's, and follow it.
+        QTest::newRow("one picture and its letters")
+            << Raw(hi) + Raw(picture(3)) << std::vector<xg::Bytes>{picture(3), hi}
+            << std::vector<qint64>{0, -1};
+    }
+    void playSyxFile() {
+        QFETCH(QByteArray, content);
+        QFETCH(std::vector<xg::Bytes>, sent);
+        QFETCH(std::vector<qint64>, times);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("frames.syx");
+        QVERIFY(WriteFile(path, content));
+        RecordingPort port;
+        testing::FakePacingClock clock;
+        port.clock = &clock;
+        Printed printed;
+        cli::RunOptions options;
+        options.clock = &clock;
+        QCOMPARE(
+            cli::Run({{Play(path)}, {}}, port, xg::DeviceChoice(0), printed.Console(), options),
+            cli::kExitSuccess);
+        QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(u'\n')));
+        QCOMPARE(port.Sent(), sent);
+        std::vector<qint64> fromFirst;
+        std::optional<xg::PacingTime> first;
+        std::size_t message = 0;
+        for (const RecordingPort::Call& call : port.calls) {
+            if (call.kind != RecordingPort::Call::Kind::Send) {
+                continue;
+            }
+            const xg::PacingTime time = call.at.value_or(*call.when);
+            first = first.value_or(time);
+            fromFirst.push_back(times.at(message++) < 0 ? -1 : (time - *first).count());
+        }
+        QCOMPARE(fromFirst, times);
+    }
+
     // A --play file that cannot be played, wherever it stands, sends
     // nothing, and is named with the reason.
     void unplayableFileSendsNothing_data() {
@@ -496,6 +548,12 @@ private slots:
             << "fast.gif" << testing::Gif(16, 16, {DotFrame(0, 2), DotFrame(1, 2)})
             << "コマ 1 は短すぎます (20 ms)。GS の音源には";
         QTest::newRow("not an image") << "text.gif" << QByteArray("GIF? no") << "";
+        // A .syx file is read as one whatever its pictures.
+        QTest::newRow("a .syx file without a picture")
+            << "letters.syx" << Raw(display::XgLettersMessage(display::Letters(u"HI")))
+            << "表示する絵 (ビットマップのメッセージ) がありません。";
+        QTest::newRow("a .syx file that is not clean")
+            << "cut.syx" << Raw(picture).left(20) << "SysEx ファイルではありません。";
         QTest::newRow("missing") << "missing.png" << QByteArray() << "";
     }
     void unplayableFileSendsNothing() {
@@ -585,6 +643,12 @@ private slots:
                                                      << "out.mid"
                                                      << "99"
                                                      << "song.mid";
+        // "It is a folder" of the song would send the user looking in the
+        // wrong place.
+        QTest::newRow("the output is a folder") << "dots.gif"
+                                                << "folder"
+                                                << "0"
+                                                << "folder";
     }
     void addToSongRefused() {
         namespace smf = testing::smf;
@@ -598,6 +662,7 @@ private slots:
         const QByteArray song =
             smf::Raw(smf::Song(0, 480, {smf::Track({smf::NoteOn(0, 60), smf::NoteOn(1920, 62)})}));
         QVERIFY(WriteFile(dir.filePath("song.mid"), song));
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
 
         cli::Request request{{Play(dir.filePath(play))}, {}};
         request.addToSong = cli::AddToSong{dir.filePath("song.mid"), dir.filePath(output),

@@ -276,13 +276,36 @@ private slots:
         QCOMPARE(version.out, QStringList{"Zunovar " ZUNOVAR_VERSION});
         QVERIFY2(version.err.isEmpty(), qPrintable(version.err));
 
-        const Finished help = Run({"--help"});
-        QCOMPARE(help.status, 0);
-        const QString text = help.out.join(u'\n');
-        for (const char* option : {"--list-devices", "--send", "--text", "--image", "--play",
-                                   "--repeat", "--xg-on", "--gm-on", "--gs-reset", "--format",
-                                   "--device", "--version", "--interval", "--no-pacing"}) {
-            QVERIFY2(text.contains(QLatin1String(option)), option);
+        // --help in the run's language, all of it: --lang, else the locale
+        // (the C locale meaning Japanese).
+        const struct {
+            QStringList lang;
+            const char* locale;
+            bool japanese;
+        } languages[] = {{{}, "C", true},
+                         {{"--lang", "en"}, "C", false},
+                         {{}, "en_US.UTF-8", false},
+                         {{"--lang", "ja"}, "en_US.UTF-8", true}};
+        for (const auto& [lang, locale, japanese] : languages) {
+            const QString run = lang.join(u' ') + QStringLiteral(" under ") + locale;
+            const Finished help = Run(lang + QStringList{"--help"}, QString::fromLatin1(locale));
+            QCOMPARE(help.status, 0);
+            QVERIFY2(help.err.isEmpty(), qPrintable(help.err));
+            QVERIFY2(help.out.value(0).startsWith(japanese ? "使い方: Zunovar" : "Usage: Zunovar"),
+                     qPrintable(run));
+            const QString text = help.out.join(u'\n');
+            for (const char* option : {"--list-devices", "--send", "--text", "--image", "--play",
+                                       "--repeat", "--xg-on", "--gm-on", "--gs-reset", "--format",
+                                       "--device", "--version", "--interval", "--no-pacing"}) {
+                QVERIFY2(text.contains(QLatin1String(option)), option);
+            }
+            // Japanese on every line, or on none.
+            for (const QString& line : help.out) {
+                const bool kana = std::any_of(line.begin(), line.end(), [](QChar c) {
+                    return c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF;
+                });
+                QVERIFY2(kana == japanese, qPrintable(run + QStringLiteral(": ") + line));
+            }
         }
     }
 
@@ -712,6 +735,11 @@ private slots:
                                       display::GsDotMessage(Bar(4)),
                                       display::GsLettersMessage(display::Letters(u"HELLO"))}
             << std::vector<int>{0, -1, 120, 320, 400, 700, -1} << QStringList{};
+        // A .syx file of several pictures, as the window opens it: a frame
+        // of 500 ms each.
+        QTest::newRow("a .syx file of three pictures")
+            << QStringList{"--play", "three-pictures.syx"} << xgPictures({0, 1, 2})
+            << std::vector<int>{0, 500, 1000} << QStringList{};
         // The frames of the GIF added to a song of notes (no display
         // messages of its own) at its second beat (0.5 s at 120 beats a
         // minute); it goes to 240 at 0.6 s, in the middle of the animation.
@@ -749,6 +777,10 @@ private slots:
         QVERIFY(WriteFile(folder_.filePath("five.mid"), FivePictureSong()));
         QVERIFY(WriteFile(folder_.filePath("four.gif"), FourPictureGif()));
         QVERIFY(WriteFile(folder_.filePath("notes.mid"), NotesWithTempoChange()));
+        QVERIFY(WriteFile(folder_.filePath("three-pictures.syx"),
+                          Raw(display::XgBitmapMessage(Bar(0))) +
+                              Raw(display::XgBitmapMessage(Bar(1))) +
+                              Raw(display::XgBitmapMessage(Bar(2)))));
         for (QStringList* list : {&options, &made}) {
             for (QString& option : *list) {
                 if (option.contains(u'.')) {

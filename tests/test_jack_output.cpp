@@ -121,7 +121,7 @@ public:
     }
     bool Send(xg::ByteView bytes) override { return output_.Send(bytes); }
     void Close() override { output_.Close(); }
-    QString LastError() const override { return output_.LastError(); }
+    xg::PortError LastError() const override { return output_.LastError(); }
 
 private:
     xg::JackOutput& output_;
@@ -203,6 +203,7 @@ private slots:
         QVERIFY2(diagnostics.first().contains(QStringLiteral("cannot send")) &&
                      diagnostics.first().contains(QStringLiteral("gone away")),
                  qPrintable(diagnostics.first()));
+        QCOMPARE(output->LastError().kind, xg::PortError::Kind::ServerGone);
     }
 
     void midiSystemFallsBackToJackWithoutAlsa() {

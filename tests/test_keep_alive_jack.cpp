@@ -52,7 +52,7 @@ public:
         return whole;
     }
     void Close() override { output_.Close(); }
-    QString LastError() const override { return output_.LastError(); }
+    xg::PortError LastError() const override { return output_.LastError(); }
     bool Drain() override { return output_.Drain(); }
 
 private:

@@ -422,7 +422,8 @@ private slots:
             << "送信できません: MIDI システムがありません (ALSA シーケンサーも JACK "
                "サーバーも見つかりません)"
             << "MIDI Mapper\t9\tF0 43 10 4C 00 00 7E 00 F7\t送信できません: MIDI "
-               "システムがありません (ALSA シーケンサーも JACK サーバーも見つかりません)";
+               "システムがありません (ALSA シーケンサーも JACK サーバーも見つかりません)"
+               "\tno MIDI system";
         QTest::newRow("mapper with nothing connected")
             << QByteArray("[MIDI]\nDevs=-1\n") << true << std::optional<QStringList>(QStringList{})
             << "出力先: MIDI Mapper: つながっていません"

@@ -76,6 +76,31 @@ private slots:
         QCOMPARE(log.Size(), std::size_t{0});
     }
 
+    // A message that failed keeps the MIDI system's own words beside the
+    // reason, for a bug report: the reason is in the user's language, the
+    // words as the system gave them, last on the copied line.
+    void failureKeepsTheSystemsWords() {
+        xg::SendLog log;
+        const QDateTime t0 = QDateTime::currentDateTime();
+        const xg::Bytes on{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+        xg::SendEvent failed = Event(0, State::Failed, on);
+        failed.failure =
+            xg::SendFailure{Kind::CannotSend,
+                            QStringLiteral("2"),
+                            {xg::PortError::Kind::ServerGone, "the JACK server has gone away"}};
+        log.Apply(failed, t0, QStringLiteral("2: synth"));
+        log.Apply(Event(1, State::Sent, on), t0, QStringLiteral("2: synth"));
+
+        QCOMPARE(log.At(0).result,
+                 QStringLiteral("送信できません: MIDI 出力デバイス 2 に送れません "
+                                "(JACK サーバーが止まりました)"));
+        QCOMPARE(log.At(0).systemWords, QStringLiteral("the JACK server has gone away"));
+        QVERIFY(log.LineText(0).endsWith(
+            QStringLiteral("(JACK サーバーが止まりました)\tthe JACK server has gone away")));
+        QVERIFY(log.At(1).systemWords.isEmpty());
+        QVERIFY(log.LineText(1).endsWith(QStringLiteral("\t送信しました")));
+    }
+
     // The log keeps at least the last 10,000 messages.
     void keepsTenThousand() {
         xg::SendLog log;
@@ -113,9 +138,13 @@ private slots:
                "サーバーも見つかりません)"
             << "送信できません: MIDI システムがありません (ALSA シーケンサーも JACK "
                "サーバーも見つかりません)";
-        QTest::newRow("not taken") << int(State::Failed) << int(Kind::CannotSend) << false
-                                   << "送信できません: MIDI 出力デバイス Synth に送れません (full)"
-                                   << "送信できません: MIDI 出力デバイス Synth に送れません (full)";
+        // The system's words ("full") stay out of the sentence.
+        QTest::newRow("not taken")
+            << int(State::Failed) << int(Kind::CannotSend) << false
+            << "送信できません: MIDI 出力デバイス Synth に送れません (受け手が時間内にメッセージを"
+               "受け取りません)"
+            << "送信できません: MIDI 出力デバイス Synth に送れません (受け手が時間内にメッセージを"
+               "受け取りません)";
     }
     void statusTexts() {
         QFETCH(int, state);
@@ -128,8 +157,10 @@ private slots:
         event.reachedNobody = nobody;
         if (failure >= 0) {
             const bool gone = failure == int(Kind::NotConnected);
-            event.failure = xg::SendFailure{static_cast<Kind>(failure), QStringLiteral("Synth"),
-                                            gone ? QString() : QStringLiteral("full")};
+            event.failure = xg::SendFailure{
+                static_cast<Kind>(failure), QStringLiteral("Synth"),
+                gone ? xg::PortError{}
+                     : xg::PortError{xg::PortError::Kind::NotTaken, QStringLiteral("full")}};
         }
         QCOMPARE(xg::ResultText(event), result);
         QCOMPARE(xg::LogResultText(event), logResult);

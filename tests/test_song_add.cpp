@@ -522,13 +522,30 @@ private slots:
         written.close();
         QCOMPARE(songBytes(), Raw(song));
 
-        // A bad time writes nothing.
+        // A bad time writes nothing; it is about the song.
         const QString other = dir_.filePath(QStringLiteral("other.mid"));
-        const std::optional<files::FileError> pastBar = add(other, QStringLiteral("1:4"));
+        const std::optional<files::SongAddError> pastBar = add(other, QStringLiteral("1:4"));
         QVERIFY(pastBar);
-        QCOMPARE(pastBar->problem, Problem::BeatPastBar);
-        QCOMPARE(files::ErrorText(*pastBar, settings::Language::English),
+        QCOMPARE(pastBar->file, files::SongAddError::File::Song);
+        QCOMPARE(pastBar->error.problem, Problem::BeatPastBar);
+        QCOMPARE(files::ErrorText(pastBar->error, settings::Language::English),
                  QStringLiteral("“1:4”: that bar has only 3 beats."));
+        QVERIFY(!QFile::exists(other));
+
+        // A folder: as the output it is the output's problem, as the song
+        // the song's; the same words, so the file named must be the right
+        // one.
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
+        const QString folder = dir_.filePath(QStringLiteral("folder"));
+        const std::optional<files::SongAddError> intoFolder = add(folder, QStringLiteral("0"));
+        QVERIFY(intoFolder);
+        QCOMPARE(intoFolder->file, files::SongAddError::File::Output);
+        QCOMPARE(intoFolder->error.problem, Problem::IsDirectory);
+        const std::optional<files::SongAddError> fromFolder = files::AddAnimationToSongFile(
+            folder, other, TwoFrames(), {}, settings::DisplayFormat::Xg);
+        QVERIFY(fromFolder);
+        QCOMPARE(fromFolder->file, files::SongAddError::File::Song);
+        QCOMPARE(fromFolder->error.problem, Problem::IsDirectory);
         QVERIFY(!QFile::exists(other));
 
         // The song itself, by its path, another spelling and a link.
@@ -536,9 +553,10 @@ private slots:
         for (const QString& same : {songPath, dir_.path() + QStringLiteral("/./sub/../song.mid"),
                                     dir_.path() + QStringLiteral("//song.mid"),
                                     dir_.filePath(QStringLiteral("link.mid"))}) {
-            const std::optional<files::FileError> error = add(same, QStringLiteral("0"));
+            const std::optional<files::SongAddError> error = add(same, QStringLiteral("0"));
             QVERIFY2(error, qPrintable(same));
-            QCOMPARE(error->problem, Problem::OutputIsSong);
+            QCOMPARE(error->file, files::SongAddError::File::Output);
+            QCOMPARE(error->error.problem, Problem::OutputIsSong);
         }
         QCOMPARE(songBytes(), Raw(song));
 
@@ -550,9 +568,10 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(Raw(damaged)), qsizetype(damaged.size()));
         }
-        const std::optional<files::FileError> error = add(other, QStringLiteral("99:1"));
+        const std::optional<files::SongAddError> error = add(other, QStringLiteral("99:1"));
         QVERIFY(error);
-        QCOMPARE(error->problem, Problem::DamagedSong);
+        QCOMPARE(error->file, files::SongAddError::File::Song);
+        QCOMPARE(error->error.problem, Problem::DamagedSong);
         QVERIFY(!QFile::exists(other));
     }
 

@@ -18,6 +18,7 @@
 #include "main_window/control_change_panel.h"
 #include "main_window/document_actions.h"
 #include "main_window/main_window.h"
+#include "midi/send_event.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -46,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -533,6 +535,79 @@ private slots:
         }
         QVERIFY(!ts.contains("<translation></translation>"));
         QVERIFY(!ts.contains("<numerusform></numerusform>"));
+    }
+
+    // Every kind of failure the MIDI system reports has a text of its own
+    // in both languages; the sentence the user reads carries it in place
+    // of the system's words, which stay English and go only to the
+    // diagnostic (and the send log's details).
+    void midiSystemFailures_data() {
+        QTest::addColumn<int>("kind"); // xg::PortError::Kind
+        QTest::addColumn<QString>("japanese");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("words"); // as a backend gives them
+        using Kind = xg::PortError::Kind;
+        const auto row = [](Kind kind, const char* japanese, const char* english,
+                            const char* words) {
+            QTest::newRow(english) << int(kind) << QString::fromUtf8(japanese)
+                                   << QString::fromUtf8(english) << QString::fromUtf8(words);
+        };
+        row(Kind::NoMidiSystem, "ALSA シーケンサーも JACK サーバーも見つかりません",
+            "neither the ALSA sequencer nor a JACK server is there", "no JACK server is running");
+        row(Kind::CannotSetUp, "このプログラムの MIDI クライアントかポートを作れません",
+            "the program's MIDI client or ports cannot be made", "cannot activate the JACK client");
+        row(Kind::NoSuchDevice, "その番号のデバイスはいまありません",
+            "no device has that number now",
+            "no such device (the JACK server lists 2 MIDI input ports)");
+        row(Kind::CannotConnect, "デバイスにつなげません", "cannot connect to the device",
+            "cannot connect to synth:midi_in");
+        row(Kind::DeviceGone, "デバイスがなくなりました", "the device went away",
+            "Synth:in 20:0 went away");
+        row(Kind::ServerGone, "JACK サーバーが止まりました", "the JACK server has stopped",
+            "the JACK server has gone away");
+        row(Kind::NoAnswer, "MIDI システムが時間内に応答しません",
+            "the MIDI system did not answer in time", "the JACK server does not answer");
+        row(Kind::NotTaken, "受け手が時間内にメッセージを受け取りません",
+            "the receiver did not take the message in time",
+            "the receiver did not take the message within 3 s");
+        row(Kind::NotAMessage, "MIDI メッセージとして送れないバイト列です",
+            "the bytes cannot go out as MIDI messages", "not a MIDI message");
+        row(Kind::Refused, "MIDI システムがメッセージを受け付けません",
+            "the MIDI system refused the message",
+            "the ALSA sequencer refused the message: Invalid argument");
+        row(Kind::NotOpen, "デバイスが開いていません", "the device is not open",
+            "the device is not open");
+    }
+    void midiSystemFailures() {
+        QFETCH(int, kind);
+        QFETCH(QString, japanese);
+        QFETCH(QString, english);
+        QFETCH(QString, words);
+        const xg::SendFailure failure{xg::SendFailure::Kind::CannotSend,
+                                      QStringLiteral("2"),
+                                      {static_cast<xg::PortError::Kind>(kind), words}};
+
+        i18n::UseLanguage(settings::Language::Japanese);
+        QCOMPARE(xg::PortErrorText(failure.cause.kind), japanese);
+        const QString sentence = xg::ReasonText(failure);
+        QCOMPARE(sentence, QStringLiteral("MIDI 出力デバイス 2 に送れません (%1)").arg(japanese));
+        // Latin letters in the Japanese sentence only where they are names.
+        QString latin = sentence;
+        for (const char* name : {"MIDI", "ALSA", "JACK"}) {
+            latin.remove(QLatin1String(name));
+        }
+        QVERIFY2(!latin.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))),
+                 qPrintable(sentence));
+
+        i18n::UseLanguage(settings::Language::English);
+        QCOMPARE(xg::PortErrorText(failure.cause.kind), english);
+        QVERIFY2(!HasJapanese(xg::ReasonText(failure)), qPrintable(xg::ReasonText(failure)));
+        QVERIFY(xg::ReasonText(failure).endsWith(QStringLiteral(" (%1)").arg(english)));
+        i18n::UseLanguage(settings::Language::Japanese);
+
+        // The system's words, for a bug report, in the diagnostic only.
+        QCOMPARE(xg::DiagnosticText(failure),
+                 QStringLiteral("cannot send to MIDI output device 2: ") + words);
     }
 
     // The English translation can be had whatever language is installed;

@@ -2,6 +2,125 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>cli::Help</name>
+    <message>
+        <source>このヘルプを表示します。</source>
+        <translation>Shows this help.</translation>
+    </message>
+    <message>
+        <source>名前とバージョンを表示します。</source>
+        <translation>Shows the name and version.</translation>
+    </message>
+    <message>
+        <source>デバイスを一行に一つずつ表示します: -1 と MIDI Mapper、続いて 0、1、... とそれぞれのデバイス名を、音源設定のダイアログと同じように。</source>
+        <translation>Lists the devices, one a line: -1 and the MIDI Mapper, then 0, 1, ... and each device&apos;s name, as the sound module dialog lists them.</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>.syx ファイルのメッセージをすべて、順に送ります。正しい .syx ファイルでなければ、何も送りません。</source>
+        <translation>Sends every message of a .syx file, in order. A file that is not a clean .syx file sends nothing.</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>ディスプレーの文字を送ります: 表示できる ASCII 文字で 32 字分まで。改行は \n (2 字分になります)、バックスラッシュは \\ と書きます。</source>
+        <translation>Sends the display letters: up to 32 places of printable ASCII, \n for a line break (it takes two places), \\ for a backslash.</translation>
+    </message>
+    <message>
+        <source>画像 (PNG、BMP、GIF、JPEG など) を、ウィンドウの画像の読み込みと同じように 16 x 16 のディスプレーの絵にして送ります。</source>
+        <translation>Sends an image (PNG, BMP, GIF, JPEG, ...) as the display&apos;s 16 x 16 picture, converted as the window&apos;s image import does.</translation>
+    </message>
+    <message>
+        <source>ディスプレーのアニメーションを、アニメーションのウィンドウと同じように演奏します: MIDI ファイル (.mid) のディスプレー表示のメッセージは曲の中の時刻に、アニメーション GIF のコマはそれぞれの長さで、.syx ファイルの絵はそれぞれ 500 ms のコマにして。次のオプションは、最後のコマのメッセージが出てから動きます。ディスプレー表示のメッセージがないファイルや、MIDI ケーブルで送りきれないほど短いコマのあるファイルは、何も送りません。</source>
+        <translation>Plays a display animation as the Animation window plays it: the display messages of a MIDI file (.mid) at their times in the song, the frames of an animated GIF at their delays, or the pictures of a .syx file as frames of 500 ms each. The next option acts once the last frame has gone out. A file without display messages, or with a frame too short for its messages on a MIDI cable, sends nothing.</translation>
+    </message>
+    <message>
+        <source>--play のアニメーションをそれぞれ N 回続けて演奏します (1 から 1000 まで。ないときは 1 回)。</source>
+        <translation>Plays each --play animation N times in a row (1 to 1000; 1 without it).</translation>
+    </message>
+    <message>
+        <source>曲</source>
+        <translation>song</translation>
+    </message>
+    <message>
+        <source>何も送らずに (デバイスは使いません)、MIDI の曲 (.mid) にディスプレーのアニメーションをトラック一つとして加えた写しを書き出します。コマは、この実行の --play、--image、--text から、その順に作ります: --play はそのファイルのコマ、--image は 500 ms のコマ一つ。--text は前のコマに文字を付けます。ただし別の --text のすぐ後や、まだコマがないときは、前の絵 (初めなら空白) を出す 500 ms のコマを新しく作ります。曲そのものは書き換えず、曲のトラックはどれもそのまま写します。--output が要ります。</source>
+        <translation>Writes a copy of a MIDI song (.mid) with a display animation added as one new track, instead of sending anything (no device is used). The frames come from the --play, --image and --text options of the run, in their order: the frames of a --play file, one frame of 500 ms for each --image; a --text gives its letters to the frame before it, or, right after another --text or before any frame, makes a frame of its own (500 ms) showing the picture before it (blank at the start). The song itself is never written; every track of it is copied unchanged. Needs --output.</translation>
+    </message>
+    <message>
+        <source>--add-to-song が書き出すファイル。曲そのものは指定できません。</source>
+        <translation>The file --add-to-song writes; not the song itself.</translation>
+    </message>
+    <message>
+        <source>時刻</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>--add-to-song がアニメーションを始める曲の中の時刻: 秒 (12.5) か、曲の拍子に沿った小節:拍 (5:1)。ないときは曲の初め。</source>
+        <translation>Where in the song --add-to-song starts the animation: seconds (12.5) or bar:beat (5:1, through the song&apos;s time signatures). Without it, the song&apos;s start.</translation>
+    </message>
+    <message>
+        <source>XG System On を送ります。</source>
+        <translation>Sends XG System On.</translation>
+    </message>
+    <message>
+        <source>GM System On を送ります。</source>
+        <translation>Sends GM System On.</translation>
+    </message>
+    <message>
+        <source>GS リセットを送ります。</source>
+        <translation>Sends GS Reset.</translation>
+    </message>
+    <message>
+        <source>--text、--image、--play が送るディスプレー表示のメッセージ: xg は XG の音源に、gs は GS の音源に。ないときは、ウィンドウで選んだ形式。</source>
+        <translation>The display messages --text, --image and --play send: xg for an XG module, gs for a GS module. Without it, the format chosen in the window.</translation>
+    </message>
+    <message>
+        <source>N|名前</source>
+        <translation>N|NAME</translation>
+    </message>
+    <message>
+        <source>この実行のデバイス: --list-devices が表示する番号 (-1 は MIDI Mapper) か、システムが付ける番号を除いた名前。名前は、大文字と小文字を区別せずにそのまま一致するもの、なければそれを含むただ一つのデバイスです。ないときは、ウィンドウで選んだデバイス。</source>
+        <translation>The device for this run: a number as --list-devices shows (-1 the MIDI Mapper), or a name without the system&apos;s numbers, matched exactly ignoring case, else the one device whose name contains it. Without it, the device chosen in the window.</translation>
+    </message>
+    <message>
+        <source>ミリ秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>システムエクスクルーシブ・メッセージから次のメッセージまで空けるミリ秒 (0 から 60000 まで)。ケーブルの速さより時間のかかる音源のためのものです。ないときは Data.ini の Interval (なければ 0)。</source>
+        <translation>Milliseconds of quiet between one system exclusive message and the next (0 to 60000), for a module that needs more time than the cable gives. Without it, the Interval in Data.ini (0 when there is none).</translation>
+    </message>
+    <message>
+        <source>MIDI システムが受け取れるだけ速く送ります (ソフトウェアの音源に)。リセットの後の間、GS の Data Set どうしの間、--interval は守ります。</source>
+        <translation>Sends as fast as the MIDI system takes the messages, for a software receiver; the pause after a reset, the gap between GS Data Sets and --interval still hold.</translation>
+    </message>
+    <message>
+        <source>ウィンドウと、この実行のヘルプ、エコー、ファイルについてのメッセージの言語: ja (日本語) か en (英語)。ないときは、ユーザーの使う言語で決まります: 日本語が英語より先にあるか、言語の設定がなければ日本語、それ以外は英語。</source>
+        <translation>The language of the window, and of a run&apos;s help, echo and file messages: ja (Japanese) or en (English). Without it, the user&apos;s preferred languages choose: Japanese when Japanese is preferred or none is set, English otherwise.</translation>
+    </message>
+    <message>
+        <source>XG の音源に、手作りの MIDI メッセージを送ります。
+オプションなしではウィンドウを開きます。下のオプションを付けるとウィンドウなしで動き、オプションの順にそのとおりのことをして、送ったメッセージごとにエコーを表示し、すべて送れたら 0、失敗したら 1 (ファイルかデバイスが正しくないときは何も送りません)、使い方の誤りなら 2 で終わります。
+メッセージは MIDI ケーブルにつないだ音源に合わせて送ります: ケーブルの 31,250 ボーより速くせず、System On やリセットの後に 50 ms 空け、GS の Data Set どうしは 40 ms 空けます。最後のメッセージが出たところで終わり、メッセージにかかった時間 (&quot;cable time: 1.234 s&quot;) を標準エラーに表示します。</source>
+        <translation>Sends hand-made MIDI messages to an XG sound module.
+Without options it opens its window. With the options below it runs without a window: it does what they say in the order given, prints the echo of every message sent, and exits with 0 when everything went out, 1 on a failure (nothing is sent when a file or the device is wrong), and 2 on a usage error.
+Messages are paced for a module on a MIDI cable: no faster than the cable&apos;s 31,250 baud, 50 ms of quiet after a System On or reset, GS Data Sets 40 ms apart. The run ends when the last message has left and prints the time the messages needed (&quot;cable time: 1.234 s&quot;) on standard error.</translation>
+    </message>
+    <message>
+        <source>使い方: %1 [オプション]</source>
+        <translation>Usage: %1 [options]</translation>
+    </message>
+    <message>
+        <source>オプション:</source>
+        <translation>Options:</translation>
+    </message>
+</context>
+<context>
     <name>display::Animation</name>
     <message>
         <source>コマ %1 は短すぎます (%2 ms)。このコマのメッセージは MIDI ケーブルで %3 ms かかるので、音源には表示できません。%3 ms 以上にしてください。</source>
@@ -204,6 +323,10 @@
     <message>
         <source>アニメーション画像が大きすぎます (画面 %1)。開けるのは、画面が %2 ピクセルまで、コマのピクセルが合わせて %3 までのアニメーションです。</source>
         <translation>The animated image is too large (screen %1). An animation opens with a screen of up to %2 pixels and up to %3 pixels in all its frames together.</translation>
+    </message>
+    <message>
+        <source>表示する絵 (ビットマップのメッセージ) がありません。</source>
+        <translation>It holds no picture (bitmap message) to show.</translation>
     </message>
 </context>
 <context>
@@ -1298,6 +1421,53 @@
     <message>
         <source>B &#x3000;</source>
         <translation>B</translation>
+    </message>
+</context>
+<context>
+    <name>xg::PortError</name>
+    <message>
+        <source>ALSA シーケンサーも JACK サーバーも見つかりません</source>
+        <translation>neither the ALSA sequencer nor a JACK server is there</translation>
+    </message>
+    <message>
+        <source>このプログラムの MIDI クライアントかポートを作れません</source>
+        <translation>the program&apos;s MIDI client or ports cannot be made</translation>
+    </message>
+    <message>
+        <source>その番号のデバイスはいまありません</source>
+        <translation>no device has that number now</translation>
+    </message>
+    <message>
+        <source>デバイスにつなげません</source>
+        <translation>cannot connect to the device</translation>
+    </message>
+    <message>
+        <source>デバイスがなくなりました</source>
+        <translation>the device went away</translation>
+    </message>
+    <message>
+        <source>JACK サーバーが止まりました</source>
+        <translation>the JACK server has stopped</translation>
+    </message>
+    <message>
+        <source>MIDI システムが時間内に応答しません</source>
+        <translation>the MIDI system did not answer in time</translation>
+    </message>
+    <message>
+        <source>受け手が時間内にメッセージを受け取りません</source>
+        <translation>the receiver did not take the message in time</translation>
+    </message>
+    <message>
+        <source>MIDI メッセージとして送れないバイト列です</source>
+        <translation>the bytes cannot go out as MIDI messages</translation>
+    </message>
+    <message>
+        <source>MIDI システムがメッセージを受け付けません</source>
+        <translation>the MIDI system refused the message</translation>
+    </message>
+    <message>
+        <source>デバイスが開いていません</source>
+        <translation>the device is not open</translation>
     </message>
 </context>
 <context>

@@ -5,10 +5,13 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace cli {
 
@@ -49,110 +52,195 @@ const std::map<QString, Step::Kind>& StepOptions() {
     return options;
 }
 
+// The texts of --help, written in Japanese as every text of the program;
+// the English comes from the translation (context "cli::Help").
+constexpr char kHelpContext[] = "cli::Help";
+
+QString HelpWords(const char* source) {
+    return QCoreApplication::translate(kHelpContext, source);
+}
+
+// An option as the parser takes it and --help shows it.
+struct OptionText {
+    QStringList names;
+    // What its value is called; none for an option without a value.
+    const char* valueName;
+    const char* description;
+};
+
+const std::vector<OptionText>& OptionTexts() {
+    static const std::vector<OptionText> options{
+        {{QStringLiteral("h"), kHelp},
+         nullptr,
+         QT_TRANSLATE_NOOP("cli::Help", "このヘルプを表示します。")},
+        {{kVersion}, nullptr, QT_TRANSLATE_NOOP("cli::Help", "名前とバージョンを表示します。")},
+        {{kListDevices},
+         nullptr,
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "デバイスを一行に一つずつ表示します: -1 と MIDI Mapper、続いて 0、"
+                           "1、... とそれぞれのデバイス名を、音源設定のダイアログと同じように。")},
+        {{kSend},
+         QT_TRANSLATE_NOOP("cli::Help", "ファイル"),
+         QT_TRANSLATE_NOOP("cli::Help",
+                           ".syx ファイルのメッセージをすべて、順に送ります。正しい .syx "
+                           "ファイルでなければ、何も送りません。")},
+        {{kText},
+         QT_TRANSLATE_NOOP("cli::Help", "文字"),
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "ディスプレーの文字を送ります: 表示できる ASCII 文字で 32 字分まで。"
+                           "改行は \\n (2 字分になります)、バックスラッシュは \\\\ と書きます。")},
+        {{kImage},
+         QT_TRANSLATE_NOOP("cli::Help", "ファイル"),
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "画像 (PNG、BMP、GIF、JPEG など) を、ウィンドウの画像の読み込みと"
+                           "同じように 16 x 16 のディスプレーの絵にして送ります。")},
+        {{kPlay},
+         QT_TRANSLATE_NOOP("cli::Help", "ファイル"),
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "ディスプレーのアニメーションを、アニメーションのウィンドウと同じように"
+                           "演奏します: MIDI ファイル (.mid) のディスプレー表示のメッセージは曲の"
+                           "中の時刻に、アニメーション GIF のコマはそれぞれの長さで、"
+                           ".syx ファイルの絵はそれぞれ 500 ms のコマにして。"
+                           "次のオプションは、最後のコマのメッセージが出てから動きます。"
+                           "ディスプレー表示のメッセージがないファイルや、MIDI ケーブルで"
+                           "送りきれないほど短いコマのあるファイルは、何も送りません。")},
+        {{kRepeat},
+         "N",
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "--play のアニメーションをそれぞれ N 回続けて演奏します (1 から "
+                           "1000 まで。ないときは 1 回)。")},
+        {{kAddToSong},
+         QT_TRANSLATE_NOOP("cli::Help", "曲"),
+         QT_TRANSLATE_NOOP(
+             "cli::Help",
+             "何も送らずに (デバイスは使いません)、MIDI の曲 (.mid) にディスプレーの"
+             "アニメーションをトラック一つとして加えた写しを書き出します。コマは、この実行の "
+             "--play、--image、--text から、その順に作ります: --play はそのファイルのコマ、"
+             "--image は 500 ms のコマ一つ。--text は前のコマに文字を付けます。ただし別の "
+             "--text のすぐ後や、まだコマがないときは、前の絵 (初めなら空白) を出す 500 ms "
+             "のコマを新しく作ります。曲そのものは書き換えず、曲のトラックはどれもそのまま"
+             "写します。--output が要ります。")},
+        {{kOutput},
+         QT_TRANSLATE_NOOP("cli::Help", "ファイル"),
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "--add-to-song が書き出すファイル。曲そのものは指定できません。")},
+        {{kAt},
+         QT_TRANSLATE_NOOP("cli::Help", "時刻"),
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "--add-to-song がアニメーションを始める曲の中の時刻: 秒 (12.5) か、"
+                           "曲の拍子に沿った小節:拍 (5:1)。ないときは曲の初め。")},
+        {{kXgOn}, nullptr, QT_TRANSLATE_NOOP("cli::Help", "XG System On を送ります。")},
+        {{kGmOn}, nullptr, QT_TRANSLATE_NOOP("cli::Help", "GM System On を送ります。")},
+        {{kGsReset}, nullptr, QT_TRANSLATE_NOOP("cli::Help", "GS リセットを送ります。")},
+        {{kFormat},
+         "xg|gs",
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "--text、--image、--play が送るディスプレー表示のメッセージ: xg は XG "
+                           "の音源に、gs は GS の音源に。ないときは、ウィンドウで選んだ形式。")},
+        {{kDevice},
+         QT_TRANSLATE_NOOP("cli::Help", "N|名前"),
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "この実行のデバイス: --list-devices が表示する番号 (-1 は MIDI "
+                           "Mapper) か、システムが付ける番号を除いた名前。名前は、大文字と"
+                           "小文字を区別せずにそのまま一致するもの、なければそれを含むただ一つの"
+                           "デバイスです。ないときは、ウィンドウで選んだデバイス。")},
+        {{kInterval},
+         QT_TRANSLATE_NOOP("cli::Help", "ミリ秒"),
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "システムエクスクルーシブ・メッセージから次のメッセージまで空ける"
+                           "ミリ秒 (0 から 60000 まで)。ケーブルの速さより時間のかかる音源の"
+                           "ためのものです。ないときは Data.ini の Interval (なければ 0)。")},
+        {{kNoPacing},
+         nullptr,
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "MIDI システムが受け取れるだけ速く送ります (ソフトウェアの音源に)。"
+                           "リセットの後の間、GS の Data Set どうしの間、--interval は守り"
+                           "ます。")},
+        // Shapes the window too: given without anything to send or list,
+        // it leaves the mode at Window (see ParseArguments).
+        {{kLang},
+         "ja|en",
+         QT_TRANSLATE_NOOP("cli::Help",
+                           "ウィンドウと、この実行のヘルプ、エコー、ファイルについてのメッセージ"
+                           "の言語: ja (日本語) か en (英語)。ないときは、ユーザーの使う言語で"
+                           "決まります: 日本語が英語より先にあるか、言語の設定がなければ日本語、"
+                           "それ以外は英語。")},
+    };
+    return options;
+}
+
+// The program's description at the top of --help, one paragraph a line.
+const char* const kHelpDescription = QT_TRANSLATE_NOOP(
+    "cli::Help",
+    "XG の音源に、手作りの MIDI メッセージを送ります。\n"
+    "オプションなしではウィンドウを開きます。下のオプションを付けるとウィンドウなしで動き、"
+    "オプションの順にそのとおりのことをして、送ったメッセージごとにエコーを表示し、すべて"
+    "送れたら 0、失敗したら 1 (ファイルかデバイスが正しくないときは何も送りません)、"
+    "使い方の誤りなら 2 で終わります。\n"
+    "メッセージは MIDI ケーブルにつないだ音源に合わせて送ります: ケーブルの 31,250 ボーより"
+    "速くせず、System On やリセットの後に 50 ms 空け、GS の Data Set どうしは 40 ms "
+    "空けます。最後のメッセージが出たところで終わり、メッセージにかかった時間 "
+    "(\"cable time: 1.234 s\") を標準エラーに表示します。");
+
 void AddOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        QStringLiteral("Sends hand-made MIDI messages to an XG sound module.\n"
-                       "Without options it opens its window. With the options below it runs\n"
-                       "without a window: it does what they say in the order given, prints the\n"
-                       "echo of every message sent, and exits with 0 when everything went out,\n"
-                       "1 on a failure (nothing is sent when a file or the device is wrong), and\n"
-                       "2 on a usage error.\n"
-                       "Messages are paced for a module on a MIDI cable: no faster than the\n"
-                       "cable's 31,250 baud, 50 ms of quiet after a System On or reset, GS Data\n"
-                       "Sets 40 ms apart. The run ends when the last message has left and\n"
-                       "prints the time the messages needed (\"cable time: 1.234 s\") on\n"
-                       "standard error."));
-    parser.addOption({{QStringLiteral("h"), kHelp}, QStringLiteral("Shows this help.")});
-    parser.addOption({kVersion, QStringLiteral("Shows the name and version.")});
-    parser.addOption(
-        {kListDevices,
-         QStringLiteral("Lists the devices, one a line: -1 and the MIDI Mapper, then 0, 1, ... "
-                        "and each device's name, as the sound module dialog lists them.")});
-    parser.addOption(
-        {kSend,
-         QStringLiteral("Sends every message of a .syx file, in order. A file that is not a "
-                        "clean .syx file sends nothing."),
-         QStringLiteral("file")});
-    parser.addOption({kText,
-                      QStringLiteral("Sends the display letters: up to 32 places of printable "
-                                     "ASCII, \\n for a line break (it takes two places), \\\\ "
-                                     "for a backslash."),
-                      QStringLiteral("text")});
-    parser.addOption(
-        {kImage,
-         QStringLiteral("Sends an image (PNG, BMP, GIF, JPEG, ...) as the display's 16 x 16 "
-                        "picture, converted as the window's image import does."),
-         QStringLiteral("file")});
-    parser.addOption(
-        {kPlay,
-         QStringLiteral("Plays a display animation: the display messages of a MIDI file (.mid) "
-                        "at their times in the song, or the frames of an animated GIF "
-                        "at their delays, as the Animation window plays them. The next "
-                        "option acts once the last frame has gone out. A file without display "
-                        "messages, or with a frame too short for its messages on a MIDI cable, "
-                        "sends nothing."),
-         QStringLiteral("file")});
-    parser.addOption(
-        {kRepeat,
-         QStringLiteral("Plays each --play animation N times in a row (1 to 1000; 1 without it)."),
-         QStringLiteral("N")});
-    parser.addOption(
-        {kAddToSong,
-         QStringLiteral("Writes a copy of a MIDI song (.mid) with a display animation added as "
-                        "one new track, instead of sending anything (no device is used). The "
-                        "frames come from the --play, --image and --text options of the run, in "
-                        "their order: the frames of a --play file, one frame of 500 ms for each "
-                        "--image; a --text gives its letters to the frame before it, or, right "
-                        "after another --text or before any frame, makes a frame of its own "
-                        "(500 ms) showing the picture before it (blank at the start). The song "
-                        "itself is never written; every track of it is copied unchanged. "
-                        "Needs --output."),
-         QStringLiteral("song")});
-    parser.addOption({kOutput,
-                      QStringLiteral("The file --add-to-song writes; not the song itself."),
-                      QStringLiteral("file")});
-    parser.addOption(
-        {kAt,
-         QStringLiteral("Where in the song --add-to-song starts the animation: seconds (12.5) "
-                        "or bar:beat (5:1, through the song's time signatures). Without it, "
-                        "the song's start."),
-         QStringLiteral("time")});
-    parser.addOption({kXgOn, QStringLiteral("Sends XG System On.")});
-    parser.addOption({kGmOn, QStringLiteral("Sends GM System On.")});
-    parser.addOption({kGsReset, QStringLiteral("Sends GS Reset.")});
-    parser.addOption(
-        {kFormat,
-         QStringLiteral("The display messages --text, --image and --play send: xg for an XG "
-                        "module, gs for a GS module. Without it, the format chosen in the "
-                        "window."),
-         QStringLiteral("xg|gs")});
-    parser.addOption(
-        {kDevice,
-         QStringLiteral("The device for this run: a number as --list-devices shows (-1 the "
-                        "MIDI Mapper), or a name without the system's numbers, matched exactly "
-                        "ignoring case, else the one device whose name contains it. Without "
-                        "it, the device chosen in the window."),
-         QStringLiteral("N|NAME")});
-    parser.addOption(
-        {kInterval,
-         QStringLiteral("Milliseconds of quiet between one system exclusive message and the "
-                        "next (0 to 60000), for a module that needs more time than the cable "
-                        "gives. Without it, the Interval in Data.ini (0 when there is none)."),
-         QStringLiteral("ms")});
-    parser.addOption(
-        {kNoPacing,
-         QStringLiteral("Sends as fast as the MIDI system takes the messages, for a software "
-                        "receiver; the pause after a reset, the gap between GS Data Sets and "
-                        "--interval still hold.")});
-    // Options that only shape the window: given without anything to send
-    // or list, they leave the mode at Window (see ParseArguments).
-    parser.addOption({kLang,
-                      QStringLiteral("The language of the window, and of a run's echo and "
-                                     "file messages: ja (Japanese) or en (English). "
-                                     "Without it, the user's preferred languages choose: "
-                                     "Japanese when Japanese is preferred or none is set, "
-                                     "English otherwise."),
-                      QStringLiteral("ja|en")});
+    // The help text is made by HelpText; the parser only reads.
+    for (const OptionText& option : OptionTexts()) {
+        if (option.valueName) {
+            parser.addOption({option.names, QString::fromUtf8(option.description),
+                              QString::fromUtf8(option.valueName)});
+        } else {
+            parser.addOption({option.names, QString::fromUtf8(option.description)});
+        }
+    }
+}
+
+// How many columns of a terminal the text takes: two for a wide character
+// (the kana, the ideographs, the full-width forms), one for any other.
+int Columns(QStringView text) {
+    int columns = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) ||
+                          (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                          (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                          (u >= 0xFFE0 && u <= 0xFFE6);
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
+// The paragraph in lines of at most `width` columns, broken where the
+// Unicode line breaking rules allow (between words, and between most
+// Japanese characters) but never after a hyphen, which would cut an
+// option's name ("--" "text"); a piece wider than that stands on a line of
+// its own.
+QStringList WrapParagraph(const QString& paragraph, int width) {
+    QStringList lines;
+    QString line;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+    qsizetype from = 0;
+    while (from < paragraph.size()) {
+        qsizetype to = breaks.toNextBoundary();
+        while (to > 0 && to < paragraph.size() && paragraph.at(to - 1) == u'-') {
+            to = breaks.toNextBoundary();
+        }
+        if (to < 0) {
+            to = paragraph.size();
+        }
+        const QString piece = paragraph.mid(from, to - from);
+        from = to;
+        const QString joined = line + piece;
+        if (!line.isEmpty() && Columns(QStringView(joined).trimmed()) > width) {
+            lines << line.trimmed();
+            line = piece;
+        } else {
+            line = joined;
+        }
+    }
+    if (!line.trimmed().isEmpty()) {
+        lines << line.trimmed();
+    }
+    return lines;
 }
 
 Arguments UsageError(QString error) {
@@ -301,6 +389,12 @@ Arguments ParseArguments(const QStringList& arguments) {
         return UsageError(error);
     }
     if (parser.isSet(kHelp)) {
+        // In the language asked for, when it is one; --help wins over any
+        // mistake in the other options, that one's included.
+        const QStringList languages = parser.values(kLang);
+        if (languages.size() == 1) {
+            result.language = settings::LanguageFromCode(languages.first());
+        }
         result.mode = Arguments::Mode::Help;
         return result;
     }
@@ -430,9 +524,52 @@ Arguments ParseArguments(const QStringList& arguments) {
 }
 
 QString HelpText() {
-    QCommandLineParser parser;
-    AddOptions(parser);
-    return parser.helpText();
+    constexpr int kWidth = 79;
+    constexpr int kIndent = 2;
+    constexpr int kGap = 2;
+    constexpr int kWidestNames = 24;
+    QString text = HelpWords(QT_TRANSLATE_NOOP("cli::Help", "使い方: %1 [オプション]"))
+                       .arg(QCoreApplication::applicationName()) +
+                   u'\n';
+    for (const QString& paragraph : HelpWords(kHelpDescription).split(u'\n', Qt::SkipEmptyParts)) {
+        text += WrapParagraph(paragraph, kWidth).join(u'\n') + u'\n';
+    }
+    text += u'\n' + HelpWords(QT_TRANSLATE_NOOP("cli::Help", "オプション:")) + u'\n';
+
+    std::vector<QString> names;
+    int namesWidth = 0;
+    for (const OptionText& option : OptionTexts()) {
+        QStringList spelled;
+        for (const QString& name : option.names) {
+            spelled << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        }
+        QString written = spelled.join(QStringLiteral(", "));
+        if (option.valueName) {
+            written += QStringLiteral(" <%1>").arg(HelpWords(option.valueName));
+        }
+        if (Columns(written) <= kWidestNames) {
+            namesWidth = std::max(namesWidth, Columns(written));
+        }
+        names.push_back(std::move(written));
+    }
+    const int column = kIndent + namesWidth + kGap;
+    const QString indent(column, u' ');
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QStringList lines =
+            WrapParagraph(HelpWords(OptionTexts()[i].description), kWidth - column);
+        QString first = QString(kIndent, u' ') + names[i];
+        if (Columns(first) + kGap > column) {
+            // Names too long for the column: the description starts below.
+            text += first + u'\n';
+            first = indent;
+        } else {
+            first += QString(column - Columns(first), u' ');
+        }
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            text += (line == 0 ? first : indent) + lines.at(line) + u'\n';
+        }
+    }
+    return text;
 }
 
 } // namespace cli

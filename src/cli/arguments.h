@@ -89,8 +89,8 @@ struct Arguments {
     PacingOptions pacing;
     QString error;
     // --lang: the program's language whatever the user's locale says: the
-    // window's, and in a run without one that of the echo and the file
-    // errors (the help text and the other diagnostics are English).
+    // window's, and in a run without one that of the help text, the echo
+    // and the file errors (the other diagnostics are English).
     std::optional<settings::Language> language;
 };
 
@@ -100,8 +100,11 @@ struct Arguments {
 // others and do nothing else.
 Arguments ParseArguments(const QStringList& arguments);
 
-// The --help text (English). The usage line names the program as the
-// running QCoreApplication was started.
+// The --help text, all of it in the language the program speaks (the
+// translation installed) apart from the options' own names, each
+// description wrapped to 79 columns of a terminal (a Japanese character
+// takes two). The usage line names the program as the running
+// QCoreApplication is named.
 QString HelpText();
 
 // The display letters that the argument of --text stands for: "\n" is a

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/play_file.h"
 
+#include "files/animation_file.h"
 #include "files/image_import.h"
 #include "files/midi_song.h"
+#include "files/syx_file.h"
 
 namespace cli {
 
@@ -13,6 +15,10 @@ files::Result<display::Animation> ReadPlayFile(const QString& path) {
             return song.error();
         }
         return song.value().display.animation;
+    }
+    if (files::TakenAsSyxFile(path)) {
+        // Its pictures, as the window opens them.
+        return files::ReadSyxFrames(path);
     }
     return files::ReadImageAnimation(path);
 }

@@ -148,16 +148,6 @@ bool PlayAnimation(xg::Transmitter& transmitter, const display::Animation& anima
     return finished;
 }
 
-// The file an error of AddAnimationToSongFile is about: the output when it
-// cannot be written or is the song, else the song (reading it, or a time
-// that does not fit it).
-const QString& AddToSongErrorFile(const AddToSong& add, const files::FileError& error) {
-    return error.problem == files::Problem::CannotWrite ||
-                   error.problem == files::Problem::OutputIsSong
-               ? add.output
-               : add.song;
-}
-
 } // namespace
 
 int AddToSongRun(const Request& request, settings::DisplayFormat format, const Console& console) {
@@ -215,9 +205,10 @@ int AddToSongRun(const Request& request, settings::DisplayFormat format, const C
         console.problem(QStringLiteral("%1: %2").arg(add.song, *problem));
         return kExitFailure;
     }
-    if (const auto error =
+    if (const auto failed =
             files::AddAnimationToSongFile(add.song, add.output, animation, add.at, format)) {
-        console.problem(FileProblem(AddToSongErrorFile(add, *error), *error));
+        const bool aboutOutput = failed->file == files::SongAddError::File::Output;
+        console.problem(FileProblem(aboutOutput ? add.output : add.song, failed->error));
         return kExitFailure;
     }
     console.out(QStringLiteral("%1: %2 frames added at %3")

@@ -73,20 +73,25 @@ bool NamesMidiFile(const QString& path) {
 // The frames of a .syx file: one for each picture message, holding the
 // letters up once the letter messages after it (up to the next picture)
 // have gone out, as the file's messages follow one another when they are
-// sent.
-Result<OpenedAnimation> ReadSyxAnimation(const QString& path) {
+// sent; and whether the file holds display messages only.
+struct SyxFrames {
+    display::Animation animation;
+    bool onlyDisplay = true;
+};
+
+Result<SyxFrames> ReadSyxFrameList(const QString& path) {
     const Result<std::vector<xg::Bytes>> messages = ReadSyxFile(path);
     if (!messages.ok()) {
         return messages.error();
     }
-    display::Animation animation;
+    SyxFrames read;
+    display::Animation& animation = read.animation;
     std::optional<display::Letters> letters;
-    bool onlyDisplay = true;
     for (const xg::Bytes& message : messages.value()) {
         const std::optional<display::DisplayMessageReading> reading =
             display::ReadDisplayMessage(message);
         if (!reading || reading->fault) {
-            onlyDisplay = false;
+            read.onlyDisplay = false;
             continue;
         }
         if (reading->picture) {
@@ -99,6 +104,15 @@ Result<OpenedAnimation> ReadSyxAnimation(const QString& path) {
             }
         }
     }
+    return read;
+}
+
+Result<OpenedAnimation> ReadSyxAnimation(const QString& path) {
+    const Result<SyxFrames> read = ReadSyxFrameList(path);
+    if (!read.ok()) {
+        return read.error();
+    }
+    const display::Animation& animation = read.value().animation;
     if (animation.frames.size() < 2) {
         return Failure(Problem::NotAnAnimation);
     }
@@ -108,7 +122,7 @@ Result<OpenedAnimation> ReadSyxAnimation(const QString& path) {
                                     "どのコマも %2 ミリ秒にしました。")
             .arg(animation.frames.size())
             .arg(display::kDefaultFrameDuration.count());
-    return OpenedAnimation{std::move(animation), note, onlyDisplay};
+    return OpenedAnimation{animation, note, read.value().onlyDisplay};
 }
 
 } // namespace
@@ -144,6 +158,17 @@ std::optional<FileError> ExportAnimationMidi(const QString& path,
                                              const display::Animation& animation,
                                              settings::DisplayFormat format) {
     return WriteBytes(path, MidiBytes(animation, format));
+}
+
+Result<display::Animation> ReadSyxFrames(const QString& path) {
+    const Result<SyxFrames> read = ReadSyxFrameList(path);
+    if (!read.ok()) {
+        return read.error();
+    }
+    if (read.value().animation.frames.empty()) {
+        return Failure(Problem::NoPicture);
+    }
+    return read.value().animation;
 }
 
 Result<OpenedAnimation> ReadAnimationFile(const QString& path) {

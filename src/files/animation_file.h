@@ -71,4 +71,10 @@ struct OpenedAnimation {
 // as one picture, as always.
 Result<OpenedAnimation> ReadAnimationFile(const QString& path);
 
+// The frames of a .syx file as ReadAnimationFile reads them (a frame of
+// kDefaultFrameDuration for each picture, with its letters), however many
+// pictures it has: one picture gives one frame. The errors of ReadSyxFile;
+// NoPicture when it has no picture message.
+Result<display::Animation> ReadSyxFrames(const QString& path);
+
 } // namespace files

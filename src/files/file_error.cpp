@@ -149,6 +149,9 @@ QString Sentence(const FileError& e, Words words) {
     case Problem::NotAnAnimation:
         return words(
             QT_TRANSLATE_NOOP("files::FileError", "アニメーションになる絵が二つ以上ありません。"));
+    case Problem::NoPicture:
+        return words(QT_TRANSLATE_NOOP("files::FileError",
+                                       "表示する絵 (ビットマップのメッセージ) がありません。"));
     case Problem::BadSongTime:
         return words(QT_TRANSLATE_NOOP("files::FileError",
                                        "「%1」は曲の中の時刻として読めません。秒 (例: 12.5) か、"

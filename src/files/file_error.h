@@ -52,6 +52,7 @@ enum class Problem {
     AnimatedImageTooLarge,
     // Animations.
     NotAnAnimation, // a .syx file or an image with fewer than two pictures
+    NoPicture,      // a .syx file to play without a single picture message
     // Adding an animation to a song (detail: the time as written, for the
     // song times).
     BadSongTime,        // neither seconds nor bar:beat

@@ -302,42 +302,50 @@ Result<xg::Bytes> AddAnimationToSong(xg::ByteView song, const display::Animation
     return AddToReadSong(song, read.value(), animation, startTick, format);
 }
 
-std::optional<FileError> AddAnimationToSongFile(const QString& songPath, const QString& outputPath,
-                                                const display::Animation& animation,
-                                                const SongTime& at,
-                                                settings::DisplayFormat format) {
+std::optional<SongAddError> AddAnimationToSongFile(const QString& songPath,
+                                                   const QString& outputPath,
+                                                   const display::Animation& animation,
+                                                   const SongTime& at,
+                                                   settings::DisplayFormat format) {
+    const auto aboutSong = [](FileError error) {
+        return SongAddError{SongAddError::File::Song, std::move(error)};
+    };
     if (SameFile(songPath, outputPath)) {
-        return Failure(Problem::OutputIsSong);
+        return SongAddError{SongAddError::File::Output, Failure(Problem::OutputIsSong)};
     }
     const Result<QByteArray> content = ReadWholeFile(songPath, kMaxMidiFileSize);
     if (!content.ok()) {
         if (content.error().problem == Problem::TooLarge) {
-            return Failure(Problem::MidiFileTooLarge);
+            return aboutSong(Failure(Problem::MidiFileTooLarge));
         }
-        return content.error();
+        return aboutSong(content.error());
     }
     const xg::ByteView bytes(reinterpret_cast<const std::uint8_t*>(content.value().constData()),
                              static_cast<std::size_t>(content.value().size()));
     const Result<MidiSong> song = ReadMidiSong(bytes);
     if (!song.ok()) {
-        return song.error();
+        return aboutSong(song.error());
     }
     // The song's own faults first: no time in a damaged song is of use.
     if (std::optional<FileError> refusal = Refusal(song.value(), animation)) {
-        return refusal;
+        return aboutSong(*refusal);
     }
     const Result<std::int64_t> start = SongTimeTick(song.value().layout, at);
     if (!start.ok()) {
-        return start.error();
+        return aboutSong(start.error());
     }
     const Result<xg::Bytes> result =
         AddToReadSong(bytes, song.value(), animation, start.value(), format);
     if (!result.ok()) {
-        return result.error();
+        return aboutSong(result.error());
     }
     const xg::Bytes& out = result.value();
-    return WriteFileAtomically(outputPath, QByteArray(reinterpret_cast<const char*>(out.data()),
-                                                      static_cast<qsizetype>(out.size())));
+    if (std::optional<FileError> written =
+            WriteFileAtomically(outputPath, QByteArray(reinterpret_cast<const char*>(out.data()),
+                                                       static_cast<qsizetype>(out.size())))) {
+        return SongAddError{SongAddError::File::Output, *written};
+    }
+    return std::nullopt;
 }
 
 QString SongWithDisplayName(const QString& songPath) {

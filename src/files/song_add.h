@@ -95,14 +95,27 @@ Result<std::int64_t> SongTimeTick(const SongLayout& layout, const SongTime& time
 Result<xg::Bytes> AddAnimationToSong(xg::ByteView song, const display::Animation& animation,
                                      std::int64_t startTick, settings::DisplayFormat format);
 
+// Why AddAnimationToSongFile wrote nothing, and which of its two files
+// that is about, for the message that names it: the same problem (a folder
+// where a file was wanted, say) can be either's.
+struct SongAddError {
+    enum class File { Song, Output };
+    File file = File::Song;
+    FileError error;
+};
+
 // The song in `songPath` with the animation added at `at` (see above),
 // written as `outputPath` atomically (WriteFileAtomically). The song is
-// read as ReadMidiSongFile reads it and never written: OutputIsSong when
-// the output is the song's file, also through another spelling of its path
-// or a symbolic link. Nothing when written.
-std::optional<FileError> AddAnimationToSongFile(const QString& songPath, const QString& outputPath,
-                                                const display::Animation& animation,
-                                                const SongTime& at, settings::DisplayFormat format);
+// read as ReadMidiSongFile reads it and never written: OutputIsSong (about
+// the output) when the output is the song's file, also through another
+// spelling of its path or a symbolic link. The errors of reading the song,
+// and of a time that does not fit it, are about the song; those of writing
+// are about the output. Nothing when written.
+std::optional<SongAddError> AddAnimationToSongFile(const QString& songPath,
+                                                   const QString& outputPath,
+                                                   const display::Animation& animation,
+                                                   const SongTime& at,
+                                                   settings::DisplayFormat format);
 
 // The name proposed for the result: beside the song, its name without its
 // suffix and with "-display.mid" ("dir/song.mid" -> "dir/song-display.mid").

@@ -360,15 +360,12 @@ void DocumentActions::AddToSong() {
         return;
     }
     window_.EndEdits();
-    if (const auto error =
+    if (const auto failed =
             files::AddAnimationToSongFile(song, output, window_.AnimationFrames().Animation(), at,
                                           window_.CurrentDisplayFormat())) {
-        // Writing fails at the new file, and it may not be the song; the
-        // rest is about the song.
-        const bool aboutOutput = error->problem == files::Problem::CannotWrite ||
-                                 error->problem == files::Problem::OutputIsSong;
+        const bool aboutOutput = failed->file == files::SongAddError::File::Output;
         Refuse(aboutOutput ? tr("「%1」に書き出せません。") : tr("「%1」に追加できません。"),
-               aboutOutput ? output : song, *error);
+               aboutOutput ? output : song, failed->error);
     }
 }
 

@@ -89,7 +89,9 @@ QVariant SendLogModel::data(const QModelIndex& index, int role) const {
         return xg::HexText(entry.bytes);
     }
     if (role == Qt::ToolTipRole && index.column() == kResult) {
-        return entry.result;
+        // The MIDI system's own words, for a bug report, below the reason.
+        return entry.systemWords.isEmpty() ? entry.result
+                                           : entry.result + u'\n' + entry.systemWords;
     }
     return {};
 }

@@ -32,6 +32,32 @@ inline QString MapperPortFullName(const QString& clientName) {
     return clientName + u':' + QLatin1String(kMapperPortName);
 }
 
+// Why the MIDI system did not list, open or take what was asked: the kind
+// of failure, which the program words in the user's language
+// (PortErrorText in send_event.h), and the system's own words (English, as
+// the backend or the system gives them), which go to the send log and to
+// standard error for a bug report, never into a sentence for the user.
+struct PortError {
+    enum class Kind {
+        None,
+        NoMidiSystem,  // neither the ALSA sequencer nor a JACK server is there
+        CannotSetUp,   // the program's own client, ports or encoder could not be made
+        NoSuchDevice,  // no device has that number in the list of this moment
+        CannotConnect, // the connection to the device failed, or did not take effect
+        DeviceGone,    // the device went away
+        ServerGone,    // the JACK server shut the program's client down
+        NoAnswer,      // the MIDI system did not answer in time
+        NotTaken,      // the receiver or the server did not take the message in time
+        NotAMessage,   // bytes that are not whole MIDI messages, or too long for the system
+        Refused,       // the MIDI system refused the message (the words say why)
+        NotOpen,       // nothing was opened before the send (a fault of the program)
+    };
+    Kind kind = Kind::None;
+    QString words;
+
+    bool operator==(const PortError&) const = default;
+};
+
 // Where messages leave the program. One implementation talks to the MIDI
 // system of the machine; the tests use one that records every call.
 //
@@ -79,7 +105,8 @@ public:
     // in use (a JACK server's period).
     virtual std::chrono::microseconds ScheduleLead() { return std::chrono::microseconds{0}; }
 
-    virtual QString LastError() const = 0;
+    // Why the last open or send failed.
+    virtual PortError LastError() const = 0;
 
     // False while the machine has no MIDI system at all (no ALSA sequencer,
     // no JACK server); every open fails then.

@@ -2,7 +2,6 @@
 #include "midi/send_event.h"
 
 #include "midi/device_names.h"
-#include "midi/output_port.h"
 
 #include <QCoreApplication>
 
@@ -10,8 +9,9 @@ namespace xg {
 
 namespace {
 
-QString WithDetail(const QString& text, const QString& detail) {
-    return detail.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, detail);
+QString WithCause(const QString& text, PortError::Kind cause) {
+    const QString because = PortErrorText(cause);
+    return because.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, because);
 }
 
 } // namespace
@@ -23,10 +23,10 @@ QString DiagnosticText(const SendFailure& failure) {
     case SendFailure::Kind::NoMidiSystem:
     case SendFailure::Kind::CannotOpen:
         return QStringLiteral("cannot open MIDI output device %1: %2")
-            .arg(failure.device, failure.detail);
+            .arg(failure.device, failure.cause.words);
     case SendFailure::Kind::CannotSend:
         return QStringLiteral("cannot send to MIDI output device %1: %2")
-            .arg(failure.device, failure.detail);
+            .arg(failure.device, failure.cause.words);
     }
     return {};
 }
@@ -42,15 +42,53 @@ QString ReasonText(const SendFailure& failure) {
                                            "MIDI 出力デバイス「%1」がつながっていません")
             .arg(failure.device);
     case SendFailure::Kind::CannotOpen:
-        return WithDetail(
+        return WithCause(
             QCoreApplication::translate("xg::SendEvent", "MIDI 出力デバイス %1 を開けません")
                 .arg(failure.device),
-            failure.detail);
+            failure.cause.kind);
     case SendFailure::Kind::CannotSend:
-        return WithDetail(
+        return WithCause(
             QCoreApplication::translate("xg::SendEvent", "MIDI 出力デバイス %1 に送れません")
                 .arg(failure.device),
-            failure.detail);
+            failure.cause.kind);
+    }
+    return {};
+}
+
+QString PortErrorText(PortError::Kind kind) {
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("xg::PortError", source);
+    };
+    switch (kind) {
+    case PortError::Kind::None:
+        return {};
+    case PortError::Kind::NoMidiSystem:
+        return text(QT_TRANSLATE_NOOP("xg::PortError",
+                                      "ALSA シーケンサーも JACK サーバーも見つかりません"));
+    case PortError::Kind::CannotSetUp:
+        return text(QT_TRANSLATE_NOOP("xg::PortError",
+                                      "このプログラムの MIDI クライアントかポートを作れません"));
+    case PortError::Kind::NoSuchDevice:
+        return text(QT_TRANSLATE_NOOP("xg::PortError", "その番号のデバイスはいまありません"));
+    case PortError::Kind::CannotConnect:
+        return text(QT_TRANSLATE_NOOP("xg::PortError", "デバイスにつなげません"));
+    case PortError::Kind::DeviceGone:
+        return text(QT_TRANSLATE_NOOP("xg::PortError", "デバイスがなくなりました"));
+    case PortError::Kind::ServerGone:
+        return text(QT_TRANSLATE_NOOP("xg::PortError", "JACK サーバーが止まりました"));
+    case PortError::Kind::NoAnswer:
+        return text(QT_TRANSLATE_NOOP("xg::PortError", "MIDI システムが時間内に応答しません"));
+    case PortError::Kind::NotTaken:
+        return text(
+            QT_TRANSLATE_NOOP("xg::PortError", "受け手が時間内にメッセージを受け取りません"));
+    case PortError::Kind::NotAMessage:
+        return text(
+            QT_TRANSLATE_NOOP("xg::PortError", "MIDI メッセージとして送れないバイト列です"));
+    case PortError::Kind::Refused:
+        return text(
+            QT_TRANSLATE_NOOP("xg::PortError", "MIDI システムがメッセージを受け付けません"));
+    case PortError::Kind::NotOpen:
+        return text(QT_TRANSLATE_NOOP("xg::PortError", "デバイスが開いていません"));
     }
     return {};
 }

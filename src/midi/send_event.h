@@ -3,6 +3,7 @@
 
 #include "midi/bytes.h"
 #include "midi/device_choice.h"
+#include "midi/output_port.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,17 +25,22 @@ struct SendFailure {
     // The device as the message names it: "-1 (MIDI Mapper)", "2", or
     // "2 ("name")"; for NotConnected the name alone.
     QString device;
-    // The MIDI system's own words, when it gave any.
-    QString detail;
+    // Why the MIDI system failed, when it said: its kind is told in the
+    // user's language, its words only in the diagnostic and the send log.
+    PortError cause;
 
     bool operator==(const SendFailure&) const = default;
 };
 
 // The one line for standard error (in English, as the program's other
-// diagnostics are).
+// diagnostics are), with the MIDI system's own words.
 QString DiagnosticText(const SendFailure& failure);
-// The reason in the language the program speaks.
+// The reason in the language the program speaks, with the kind of the
+// cause in the same language and without the system's words.
 QString ReasonText(const SendFailure& failure);
+// The kind of a MIDI system's failure, in the language the program speaks;
+// empty for PortError::Kind::None.
+QString PortErrorText(PortError::Kind kind);
 
 // One step in the life of a message handed to the transmitter. A message
 // that leaves at once has one event (Sent or Failed); one that waits has
@@ -71,8 +77,6 @@ struct DeviceStatus {
     // and the MIDI system can tell.
     std::optional<QStringList> mapperConnections;
 };
-
-class OutputPort;
 
 // The state of `device` as the MIDI system shows it now: whether there is
 // a MIDI system, the device's listed name, what the mapper is connected to.

@@ -59,19 +59,26 @@ void SendLog::Apply(const SendEvent& event, const QDateTime& time, const QString
                                         device,
                                         Bytes(event.bytes.begin(), event.bytes.end()),
                                         event.state,
+                                        {},
                                         {}});
         break;
     }
     entry->time = time;
     entry->state = event.state;
     entry->result = LogResultText(event);
+    entry->systemWords = event.state == SendEvent::State::Failed && event.failure
+                             ? event.failure->cause.words
+                             : QString();
 }
 
 QString SendLog::LineText(std::size_t row) const {
     const Entry& entry = entries_.at(row);
-    return QStringList{entry.time.toString(QStringLiteral("HH:mm:ss.zzz")), entry.device,
-                       QString::number(entry.bytes.size()), HexText(entry.bytes), entry.result}
-        .join(QLatin1Char('\t'));
+    QStringList fields{entry.time.toString(QStringLiteral("HH:mm:ss.zzz")), entry.device,
+                       QString::number(entry.bytes.size()), HexText(entry.bytes), entry.result};
+    if (!entry.systemWords.isEmpty()) {
+        fields << entry.systemWords;
+    }
+    return fields.join(QLatin1Char('\t'));
 }
 
 std::vector<Bytes> SendLog::SentMessages() const {

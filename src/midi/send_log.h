@@ -27,7 +27,11 @@ public:
         QString device; // as the user knows it
         Bytes bytes;
         SendEvent::State state = SendEvent::State::Waiting;
+        // In the language the program speaks.
         QString result;
+        // For a message that failed, the MIDI system's own words, as they
+        // came (for a bug report); empty otherwise.
+        QString systemWords;
     };
 
     // Where an event goes: a new entry at `row` (after the oldest entry
@@ -54,7 +58,7 @@ public:
     void DropOldest() { entries_.pop_front(); }
 
     // The entry as one line of text: time, device, byte count, bytes and
-    // result, separated by tabs.
+    // result, separated by tabs, then the system's words when there are any.
     QString LineText(std::size_t row) const;
     // The messages that went out, oldest first.
     std::vector<Bytes> SentMessages() const;

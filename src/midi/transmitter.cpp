@@ -197,12 +197,12 @@ bool Transmitter::RunDeviceSequence(PacingQueue::Id id, const Bytes& bytes,
         const bool system = port_.HasMidiSystem();
         Fail(id, bytes, choice,
              {system ? SendFailure::Kind::NotConnected : SendFailure::Kind::NoMidiSystem,
-              choice.Name(), system ? QString() : port_.LastError()});
+              choice.Name(), system ? PortError{} : port_.LastError()});
         return false;
     }
     const DeviceNumber device = *found;
     if (!port_.Open(device)) {
-        const QString error = port_.LastError();
+        const PortError error = port_.LastError();
         Fail(id, bytes, choice,
              {port_.HasMidiSystem() ? SendFailure::Kind::CannotOpen
                                     : SendFailure::Kind::NoMidiSystem,
@@ -212,7 +212,7 @@ bool Transmitter::RunDeviceSequence(PacingQueue::Id id, const Bytes& bytes,
     handedOver = clock_.Now();
     const bool sent = leaves ? port_.SendAt(bytes, *leaves) : port_.Send(bytes);
     // Read now: the pause and the close may overwrite it.
-    const QString error = sent ? QString() : port_.LastError();
+    const PortError error = sent ? PortError{} : port_.LastError();
     // Whether anyone got it: asked before the pause, which may run for
     // long enough to see the connections change.
     bool reachedNobody = false;

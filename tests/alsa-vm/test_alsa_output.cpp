@@ -396,12 +396,13 @@ private slots:
         QVERIFY(device >= 0);
 
         QVERIFY2(output->Open(static_cast<xg::DeviceNumber>(device)),
-                 qPrintable(output->LastError()));
+                 qPrintable(output->LastError().words));
         dump.Stop();
         QTRY_VERIFY_WITH_TIMEOUT(DeviceNumberOf(*output, dump.Address()) < 0, 10000);
         QVERIFY(!output->Send(xg::XgSystemOn()));
-        QVERIFY2(output->LastError().contains(QStringLiteral("went away")),
-                 qPrintable(output->LastError()));
+        QCOMPARE(output->LastError().kind, xg::PortError::Kind::DeviceGone);
+        QVERIFY2(output->LastError().words.contains(QStringLiteral("went away")),
+                 qPrintable(output->LastError().words));
         output->Close();
     }
 

@@ -314,6 +314,10 @@ void OutputPortContract::deviceBeyondTheListCannotBeOpened() {
 
     QVERIFY(!echoed);
     QCOMPARE(diagnostics.size(), 1);
+    // The kind the user is told in their language; the system's words for
+    // the diagnostic.
+    QCOMPARE(output->LastError().kind, xg::PortError::Kind::NoSuchDevice);
+    QVERIFY(!output->LastError().words.isEmpty());
 }
 
 // Timed sends, as an animation makes them, to a numbered device: one whose

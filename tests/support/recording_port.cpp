@@ -15,13 +15,13 @@ void RecordingPort::Record(Call call) {
 bool RecordingPort::Open(xg::DeviceNumber device) {
     Record({Call::Kind::Open, device, {}});
     if (!midiSystem) {
-        error_ = QStringLiteral("no MIDI system");
+        error_ = {xg::PortError::Kind::NoMidiSystem, QStringLiteral("no MIDI system")};
         return false;
     }
     const bool listed =
         device == xg::kMidiMapper ? mapperWorks : device >= 0 && device < names.size();
     if (!listed || std::find(failing.begin(), failing.end(), device) != failing.end()) {
-        error_ = QStringLiteral("no such device");
+        error_ = {xg::PortError::Kind::NoSuchDevice, QStringLiteral("no such device")};
         return false;
     }
     return true;
@@ -42,7 +42,7 @@ bool RecordingPort::SendRecorded() {
         onSend();
     }
     if (sendFails) {
-        error_ = QStringLiteral("the message was not taken");
+        error_ = sendError;
         return false;
     }
     return true;
@@ -55,7 +55,7 @@ void RecordingPort::Close() {
 bool RecordingPort::Drain() {
     Record({Call::Kind::Drain, 0, {}});
     if (drainFails) {
-        error_ = QStringLiteral("time-out");
+        error_ = {xg::PortError::Kind::NoAnswer, QStringLiteral("time-out")};
         return false;
     }
     return true;

@@ -32,8 +32,10 @@ public:
     QString mapper = QStringLiteral("Zunovar:MIDI Mapper");
     bool mapperWorks = true;
     std::vector<xg::DeviceNumber> failing;
-    // While set, every Send is recorded but reports a failure.
+    // While set, every Send is recorded but reports a failure: sendError.
     bool sendFails = false;
+    xg::PortError sendError{xg::PortError::Kind::NotTaken,
+                            QStringLiteral("the message was not taken")};
     // Runs inside Send, after the bytes have been recorded.
     std::function<void()> onSend;
     // How a listed name becomes a stable one; unset, it stays as it is.
@@ -67,7 +69,7 @@ public:
     bool Drain() override;
     bool HasMidiSystem() override { return midiSystem; }
     std::optional<QStringList> MapperConnections() override { return mapperConnections; }
-    QString LastError() const override { return error_; }
+    xg::PortError LastError() const override { return error_; }
 
     // The bytes of every Send and SendAt, in order.
     std::vector<xg::Bytes> Sent() const;
@@ -79,7 +81,7 @@ private:
     void Record(Call call);
     bool SendRecorded();
 
-    QString error_;
+    xg::PortError error_;
 };
 
 } // namespace testing

@@ -89,7 +89,7 @@ std::unique_ptr<AlsaOutput> AlsaOutput::Connect(const QString& clientName, QStri
     std::unique_ptr<AlsaOutput> output(new AlsaOutput);
     if (!output->Start(clientName)) {
         if (error) {
-            *error = output->error_;
+            *error = output->error_.words;
         }
         return nullptr;
     }
@@ -103,7 +103,8 @@ bool AlsaOutput::Start(const QString& clientName) {
     int result = snd_seq_open(&seq_, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK);
     if (result < 0) {
         seq_ = nullptr;
-        error_ = Failure("the ALSA sequencer cannot be opened", result);
+        error_ =
+            Failure(PortError::Kind::NoMidiSystem, "the ALSA sequencer cannot be opened", result);
         return false;
     }
     snd_seq_set_client_name(seq_, clientName.toUtf8().constData());
@@ -114,14 +115,14 @@ bool AlsaOutput::Start(const QString& clientName) {
     // offer it for connections of their own.
     devicePort_ = snd_seq_create_simple_port(seq_, kDevicePortName, SND_SEQ_PORT_CAP_READ, kType);
     if (mapperPort_ < 0 || devicePort_ < 0) {
-        error_ = Failure("cannot create the ALSA sequencer ports",
+        error_ = Failure(PortError::Kind::CannotSetUp, "cannot create the ALSA sequencer ports",
                          mapperPort_ < 0 ? mapperPort_ : devicePort_);
         return false;
     }
     result = snd_midi_event_new(kEventBytes, &encoder_);
     if (result < 0) {
         encoder_ = nullptr;
-        error_ = Failure("cannot make a MIDI event encoder", result);
+        error_ = Failure(PortError::Kind::CannotSetUp, "cannot make a MIDI event encoder", result);
         return false;
     }
     // The queue for timed sends, running from now on. Without one, timed
@@ -152,9 +153,9 @@ AlsaOutput::~AlsaOutput() {
     }
 }
 
-QString AlsaOutput::Failure(const char* what, int code) const {
-    return QStringLiteral("%1: %2").arg(QString::fromUtf8(what),
-                                        QString::fromUtf8(snd_strerror(code)));
+PortError AlsaOutput::Failure(PortError::Kind kind, const char* what, int code) const {
+    return {kind, QStringLiteral("%1: %2").arg(QString::fromUtf8(what),
+                                               QString::fromUtf8(snd_strerror(code)))};
 }
 
 QStringList AlsaOutput::DeviceNames() {
@@ -213,8 +214,9 @@ bool AlsaOutput::Open(DeviceNumber device) {
     }
     const std::vector<ListedPort> ports = ListPorts(seq_);
     if (device < 0 || static_cast<std::size_t>(device) >= ports.size()) {
-        error_ = QStringLiteral("no such device (the ALSA sequencer lists %1 output ports)")
-                     .arg(ports.size());
+        error_ = {PortError::Kind::NoSuchDevice,
+                  QStringLiteral("no such device (the ALSA sequencer lists %1 output ports)")
+                      .arg(ports.size())};
         return false;
     }
     const ListedPort& port = ports[static_cast<std::size_t>(device)];
@@ -224,8 +226,9 @@ bool AlsaOutput::Open(DeviceNumber device) {
     ReleaseLingering(&address);
     const int result = snd_seq_connect_to(seq_, devicePort_, port.client, port.port);
     if (result < 0 && result != -EBUSY) {
-        error_ = QStringLiteral("cannot connect to %1: %2")
-                     .arg(port.name, QString::fromUtf8(snd_strerror(result)));
+        error_ = {PortError::Kind::CannotConnect,
+                  QStringLiteral("cannot connect to %1: %2")
+                      .arg(port.name, QString::fromUtf8(snd_strerror(result)))};
         return false;
     }
     device_ = {port.client, port.port};
@@ -266,12 +269,13 @@ bool AlsaOutput::Fail(int code) {
     // device.
     snd_seq_drop_output(seq_);
     if (code == -ENOENT && !deviceName_.isEmpty()) {
-        error_ = QStringLiteral("%1 went away").arg(deviceName_);
+        error_ = {PortError::Kind::DeviceGone, QStringLiteral("%1 went away").arg(deviceName_)};
     } else if (IsFull(code)) {
-        error_ = QStringLiteral("the receiver did not take the message within %1 s")
-                     .arg(std::chrono::seconds(kPatience).count());
+        error_ = {PortError::Kind::NotTaken,
+                  QStringLiteral("the receiver did not take the message within %1 s")
+                      .arg(std::chrono::seconds(kPatience).count())};
     } else {
-        error_ = Failure("the ALSA sequencer refused the message", code);
+        error_ = Failure(PortError::Kind::Refused, "the ALSA sequencer refused the message", code);
     }
     return false;
 }
@@ -367,7 +371,7 @@ bool AlsaOutput::Drain() {
 
 bool AlsaOutput::Put(ByteView bytes, std::optional<std::int64_t> time) {
     if (!open_) {
-        error_ = QStringLiteral("the device is not open");
+        error_ = {PortError::Kind::NotOpen, QStringLiteral("the device is not open")};
         return false;
     }
     // One patience for the whole message, however many events it makes.
@@ -382,7 +386,7 @@ bool AlsaOutput::Put(ByteView bytes, std::optional<std::int64_t> time) {
                                                 static_cast<long>(bytes.size() - offset), &event);
         if (used <= 0) {
             snd_seq_drop_output(seq_);
-            error_ = QStringLiteral("not a MIDI message");
+            error_ = {PortError::Kind::NotAMessage, QStringLiteral("not a MIDI message")};
             return false;
         }
         offset += static_cast<std::size_t>(used);
@@ -419,7 +423,8 @@ bool AlsaOutput::Put(ByteView bytes, std::optional<std::int64_t> time) {
     }
     if (waiting) {
         snd_seq_drop_output(seq_);
-        error_ = QStringLiteral("the message ends before it is complete");
+        error_ = {PortError::Kind::NotAMessage,
+                  QStringLiteral("the message ends before it is complete")};
         return false;
     }
     return DrainWithin(deadline);

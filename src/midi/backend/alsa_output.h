@@ -45,7 +45,8 @@ namespace xg {
 // another device is opened, or by Drain.
 class AlsaOutput final : public OutputPort {
 public:
-    // Null when the ALSA sequencer cannot be opened.
+    // Null when the ALSA sequencer cannot be opened, with `error` (when
+    // given) set to the words of LastError.
     static std::unique_ptr<AlsaOutput> Connect(const QString& clientName, QString* error);
 
     ~AlsaOutput() override;
@@ -63,7 +64,7 @@ public:
     void Close() override;
     // Waits until everything scheduled has been delivered.
     bool Drain() override;
-    QString LastError() const override { return error_; }
+    PortError LastError() const override { return error_; }
     // The subscribers of the mapper port, by their stable names.
     std::optional<QStringList> MapperConnections() override;
 
@@ -100,14 +101,14 @@ private:
     bool DrainWithin(Deadline deadline);
     // Drops what is left of the message and says why; always false.
     bool Fail(int code);
-    QString Failure(const char* what, int code) const;
+    PortError Failure(PortError::Kind kind, const char* what, int code) const;
 
     snd_seq_t* seq_ = nullptr;
     snd_midi_event_t* encoder_ = nullptr;
     int mapperPort_ = -1;
     int devicePort_ = -1;
     QString clientName_;
-    QString error_;
+    PortError error_;
     bool open_ = false;
     // The numbered device of the open send; client -1 for the mapper.
     Address device_;

@@ -71,7 +71,7 @@ std::unique_ptr<JackOutput> JackOutput::Connect(const QString& clientName, QStri
     std::unique_ptr<JackOutput> output(new JackOutput);
     if (!output->Start(clientName)) {
         if (error) {
-            *error = output->error_;
+            *error = output->error_.words;
         }
         return nullptr;
     }
@@ -93,7 +93,7 @@ bool JackOutput::Start(const QString& clientName) {
     jack_status_t status{};
     client_ = jack_client_open(clientName.toUtf8().constData(), JackNoStartServer, &status);
     if (!client_) {
-        error_ = QStringLiteral("no JACK server is running");
+        error_ = {PortError::Kind::NoMidiSystem, QStringLiteral("no JACK server is running")};
         return false;
     }
     queue_ = jack_ringbuffer_create(kQueueBytes);
@@ -104,7 +104,7 @@ bool JackOutput::Start(const QString& clientName) {
     }
     if (!queue_ || !ports_[kMapperLane] || !ports_[kDeviceLane] ||
         jack_set_process_callback(client_, &JackOutput::Process, this) != 0) {
-        error_ = QStringLiteral("cannot register the JACK ports");
+        error_ = {PortError::Kind::CannotSetUp, QStringLiteral("cannot register the JACK ports")};
         Stop();
         return false;
     }
@@ -115,7 +115,7 @@ bool JackOutput::Start(const QString& clientName) {
         },
         this);
     if (jack_activate(client_) != 0) {
-        error_ = QStringLiteral("cannot activate the JACK client");
+        error_ = {PortError::Kind::CannotSetUp, QStringLiteral("cannot activate the JACK client")};
         Stop();
         return false;
     }
@@ -318,7 +318,8 @@ bool JackOutput::ConnectDevicePort(const QByteArray& target) {
     }
     const int result = jack_connect(client_, own.constData(), target.constData());
     if (result != 0 && result != EEXIST) {
-        error_ = QStringLiteral("cannot connect to %1").arg(QString::fromUtf8(target));
+        error_ = {PortError::Kind::CannotConnect,
+                  QStringLiteral("cannot connect to %1").arg(QString::fromUtf8(target))};
         return false;
     }
     connectedTo_ = target;
@@ -328,8 +329,9 @@ bool JackOutput::ConnectDevicePort(const QByteArray& target) {
     // the running graph, so wait until it is there.
     if (!WaitUntil([&] { return dead_ || jack_port_connected_to(port, target.constData()); }) ||
         dead_) {
-        error_ = QStringLiteral("the connection to %1 did not take effect")
-                     .arg(QString::fromUtf8(target));
+        error_ = {PortError::Kind::CannotConnect,
+                  QStringLiteral("the connection to %1 did not take effect")
+                      .arg(QString::fromUtf8(target))};
         connectedTo_.clear();
         return false;
     }
@@ -352,8 +354,9 @@ bool JackOutput::Open(DeviceNumber device) {
     }
     const QStringList devices = DeviceNames();
     if (device < 0 || device >= devices.size()) {
-        error_ = QStringLiteral("no such device (the JACK server lists %1 MIDI input ports)")
-                     .arg(devices.size());
+        error_ = {PortError::Kind::NoSuchDevice,
+                  QStringLiteral("no such device (the JACK server lists %1 MIDI input ports)")
+                      .arg(devices.size())};
         return false;
     }
     if (!ConnectDevicePort(devices.at(device).toUtf8())) {
@@ -392,18 +395,18 @@ std::chrono::microseconds JackOutput::ScheduleLead() {
 
 bool JackOutput::Queue(ByteView bytes, jack_time_t due) {
     if (!open_) {
-        error_ = QStringLiteral("the device is not open");
+        error_ = {PortError::Kind::NotOpen, QStringLiteral("the device is not open")};
         return false;
     }
     if (dead_) {
-        error_ = QStringLiteral("the JACK server has gone away");
+        error_ = {PortError::Kind::ServerGone, QStringLiteral("the JACK server has gone away")};
         return false;
     }
     if (bytes.empty()) {
         return true;
     }
     if (bytes.size() > kLargestMessage) {
-        error_ = QStringLiteral("message too long for JACK");
+        error_ = {PortError::Kind::NotAMessage, QStringLiteral("message too long for JACK")};
         return false;
     }
     // JACK receivers read one message an event, so the messages of the
@@ -422,8 +425,10 @@ bool JackOutput::Queue(ByteView bytes, jack_time_t due) {
     const auto needed = static_cast<std::size_t>(queued.size());
     if (!WaitUntil([&] { return dead_ || jack_ringbuffer_write_space(queue_) >= needed; }) ||
         dead_) {
-        error_ = dead_ ? QStringLiteral("the JACK server has gone away")
-                       : QStringLiteral("the JACK server does not take the message");
+        error_ = dead_ ? PortError{PortError::Kind::ServerGone,
+                                   QStringLiteral("the JACK server has gone away")}
+                       : PortError{PortError::Kind::NotTaken,
+                                   QStringLiteral("the JACK server does not take the message")};
         return false;
     }
     // Copied first and made readable in one step: a plain write that wraps

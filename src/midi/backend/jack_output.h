@@ -56,7 +56,8 @@ namespace xg {
 class JackOutput final : public OutputPort {
 public:
     // Connects to the server that libjack finds (JACK_DEFAULT_SERVER or the
-    // default one); never starts a server. Returns null when there is none.
+    // default one); never starts a server. Returns null when there is none,
+    // with `error` (when given) set to the words of LastError.
     static std::unique_ptr<JackOutput> Connect(const QString& clientName, QString* error);
 
     ~JackOutput() override;
@@ -70,7 +71,7 @@ public:
     bool SendAt(ByteView bytes, PortTime at) override;
     std::chrono::microseconds ScheduleLead() override;
     void Close() override;
-    QString LastError() const override { return error_; }
+    PortError LastError() const override { return error_; }
     std::optional<QStringList> MapperConnections() override;
 
     // Waits until everything sent so far has been handed to the server and
@@ -108,7 +109,7 @@ private:
     bool open_ = false;
     QByteArray connectedTo_;
     std::uint64_t written_ = 0;
-    QString error_;
+    PortError error_;
 
     // Shared with the process callback.
     std::atomic<std::uint64_t> taken_{0};

@@ -91,10 +91,11 @@ std::optional<QStringList> MidiSystem::MapperConnections() {
     return chosen_ ? chosen_->MapperConnections() : std::nullopt;
 }
 
-QString MidiSystem::LastError() const {
+PortError MidiSystem::LastError() const {
     return chosen_ ? chosen_->LastError()
-                   : QStringLiteral("no MIDI system (neither the ALSA sequencer nor a JACK "
-                                    "server is available)");
+                   : PortError{PortError::Kind::NoMidiSystem,
+                               QStringLiteral("no MIDI system (neither the ALSA sequencer nor a "
+                                              "JACK server is available)")};
 }
 
 std::unique_ptr<OutputPort> OpenMidiSystem(const QString& clientName) {

@@ -32,7 +32,7 @@ public:
     std::chrono::microseconds ScheduleLead() override;
     void Close() override;
     bool Drain() override;
-    QString LastError() const override;
+    PortError LastError() const override;
     // Looks again for a MIDI system while there was none.
     bool HasMidiSystem() override;
     std::optional<QStringList> MapperConnections() override;
