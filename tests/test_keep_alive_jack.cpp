@@ -20,7 +20,6 @@
 #include "settings/ini.h"
 #include "support/jack_server.h"
 #include "support/named_child.h"
-#include "widgets/elided_label.h"
 #include "widgets/letter_box.h"
 
 #include <QAction>
@@ -265,7 +264,7 @@ private slots:
         // none is running by the time the device is opened again.
         QVERIFY2(window.NoteText().contains(QLatin1String("JACK server")),
                  qPrintable(window.NoteText()));
-        QCOMPARE(form.StatusResult->text(), window.NoteText());
+        QCOMPARE(testing::Named<QLabel>(form, "StatusResult")->text(), window.NoteText());
 
         // Nothing more is tried.
         const qsizetype failures = s.diagnostics.size();

@@ -181,7 +181,7 @@ private slots:
         noAlsa.close();
 
         // An X server of the test's own; it writes its display number.
-        xvfb_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb_.setStandardErrorFile(QProcess::nullDevice());
         xvfb_.start(QStringLiteral("Xvfb"),
                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                      QStringLiteral("0"), QStringLiteral("1280x1024x24"),

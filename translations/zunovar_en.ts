@@ -359,6 +359,10 @@
         <source>コマの長さ</source>
         <translation>Frame Duration</translation>
     </message>
+    <message>
+        <source>再生を止めました: %1</source>
+        <translation>Playing stopped: %1</translation>
+    </message>
 </context>
 <context>
     <name>ui::BitmapEditor</name>

@@ -38,7 +38,8 @@
 // goes to standard error: "bench_launch: end: exit N" or "... signal N".
 // With -x, when the program showed no window (or drew nothing) within
 // TIMEOUT_MS, COMMAND runs first (by /bin/sh, with the program's process
-// number as its argument $1), for example to print its threads' stacks.
+// number as its last argument and its output going to standard error), for
+// example to print its threads' stacks.
 // Exit status 0 on success, 1 when the program ended or showed no window
 // within TIMEOUT_MS (default 30000), 2 on bad usage.
 #include <X11/Xatom.h>
@@ -331,7 +332,7 @@ int main(int argc, char* argv[]) {
                          timeoutMs);
             if (onTimeout) {
                 const std::string command =
-                    std::string(onTimeout) + " " + std::to_string(static_cast<long>(pid));
+                    std::string(onTimeout) + " " + std::to_string(static_cast<long>(pid)) + " 1>&2";
                 std::fflush(stderr);
                 [[maybe_unused]] const int ran = std::system(command.c_str());
             }
