@@ -18,6 +18,10 @@
 #include <functional>
 #include <limits>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
 #endif
@@ -63,6 +67,29 @@ namespace {
 
 constexpr int kServerNames = 8;
 
+// Whether a server of the name listens for clients: its socket takes a
+// connection even while the server does not answer (stopped, or busy),
+// which a client of libjack would wait for, holding up every other client
+// of this process meanwhile (libjack opens one client at a time).
+bool Listens(const QByteArray& name) {
+    // Where jackd on Linux puts its socket: jack_NAME_UID_0 in /dev/shm.
+    const QByteArray path = "/dev/shm/jack_" + name + '_' + QByteArray::number(::getuid()) + "_0";
+    sockaddr_un address{};
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path)) {
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        return false;
+    }
+    const bool listens =
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return listens;
+}
+
 enum class Answer { Yes, No, Silent };
 
 // Whether a server of the name answers now.
@@ -91,13 +118,7 @@ QString JackServer::Start(AsDefault asDefault) {
     QString failures;
     for (int slot = 0; slot < kServerNames; ++slot) {
         const QByteArray name = "zunovar-test-" + QByteArray::number(slot);
-        const Answer answer = Answers(name);
-        if (answer == Answer::Silent) {
-            // libjack opens one client at a time in a process: while this
-            // request waits, no other can be made.
-            return NoAnswer(name) + QStringLiteral(" (another test's server?)");
-        }
-        if (answer == Answer::Yes) {
+        if (Listens(name)) {
             continue; // another test's
         }
         const Outcome outcome = StartAs(name, failures);
