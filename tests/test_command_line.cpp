@@ -233,7 +233,10 @@ class CommandLineTest : public QObject {
         first_ = std::make_unique<JackReceiver>(UniqueClientName("cliSynthA"));
         second_ = std::make_unique<JackReceiver>(UniqueClientName("cliSynthB"));
         piano_ = std::make_unique<JackReceiver>(UniqueClientName("cliPiano"));
-        QVERIFY(first_->IsOpen() && second_->IsOpen() && piano_->IsOpen());
+        QVERIFY2(first_->IsOpen() && second_->IsOpen() && piano_->IsOpen(),
+                 qPrintable(first_->Failure() + u' ' + second_->Failure() + u' ' +
+                            piano_->Failure() + QStringLiteral("; the JACK server's output: ") +
+                            server_.Output()));
     }
 
     // The devices as the JACK server numbers them now.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <jack/jack.h>
@@ -161,13 +162,28 @@ void JackServer::Resume() {
 }
 
 QString JackServer::Output() {
-    output_ += process_.readAll();
-    return QString::fromLocal8Bit(output_);
+    QFile file(outputFile_.fileName());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    // The end: a server under load reports every late cycle.
+    constexpr qint64 kTail = 8192;
+    file.seek(std::max<qint64>(0, file.size() - kTail));
+    return QString::fromLocal8Bit(file.readAll());
 }
 
 JackServer::Outcome JackServer::StartAs(const QByteArray& name, QString& failure) {
-    // No realtime scheduling: tests run without privileges for it.
+    // No realtime scheduling: tests run without privileges for it. What it
+    // prints goes to a file: a pipe that no one reads while the test runs
+    // fills up with its reports of late cycles, and a server blocked on
+    // writing the next one answers no client again.
+    if (!outputFile_.open()) {
+        failure = QStringLiteral("no file for jackd's output: ") + outputFile_.errorString();
+        return Outcome::Failed;
+    }
+    outputFile_.resize(0);
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.setStandardOutputFile(outputFile_.fileName(), QIODevice::Truncate);
 #ifdef Q_OS_LINUX
     // A test that aborts never runs its destructors: the server is ended
     // with it, or it would stay behind.
@@ -191,7 +207,6 @@ JackServer::Outcome JackServer::StartAs(const QByteArray& name, QString& failure
     // poll, jackd announces nothing reliable. Waiting on the process, not
     // sleeping, is what lets QProcess see that jackd has ended. With the
     // patience of the last probe, within 30 s.
-    output_.clear();
     const QDeadlineTimer deadline(30000 - std::chrono::milliseconds(kRequestPatience).count());
     while (!deadline.hasExpired()) {
         if (process_.waitForFinished(100) || process_.state() == QProcess::NotRunning) {
@@ -324,9 +339,14 @@ JackReceiver::JackReceiver(const QByteArray& clientName) : shared_(std::make_sha
 }
 
 JackReceiver::~JackReceiver() {
-    if (client_) {
-        // Given up, the request closes the client once the server answers.
-        Request([shared = shared_] { Close(*shared); });
+    if (client_ &&
+        xg::RequestThread::Jack().Run([shared = shared_] { Close(*shared); }, {},
+                                      kRequestPatience) == xg::RequestThread::Outcome::Refused) {
+        // Given up, the request closes the client once the server answers;
+        // refused, the client's callbacks may still run should the server
+        // wake up, so what they touch is kept until the test ends.
+        static auto* const kept = new std::vector<std::shared_ptr<Shared>>;
+        kept->push_back(shared_);
     }
 }
 

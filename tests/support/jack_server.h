@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <jack/jack.h>
 #include <jack/ringbuffer.h>
@@ -60,7 +61,7 @@ public:
     void Resume();
     // The server's name, once started.
     const QByteArray& Name() const { return name_; }
-    // What the server has printed so far.
+    // The end of what the server has printed so far.
     QString Output();
 
 private:
@@ -69,7 +70,7 @@ private:
 
     QByteArray name_;
     QProcess process_;
-    QByteArray output_;
+    QTemporaryFile outputFile_;
 };
 
 // How long a request to a test server (opening, activating, connecting,
