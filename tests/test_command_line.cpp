@@ -198,10 +198,13 @@ class CommandLineTest : public QObject {
         process.setProcessEnvironment(environment);
         process.start(program_, arguments);
         Finished finished;
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        // The program gives up on a server that does not answer within
+        // seconds; a run still going after 30 s is stuck.
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
             process.kill();
             process.waitForFinished();
-            finished.err = QStringLiteral("did not end normally: ") + process.errorString();
+            finished.err = QStringLiteral("did not end normally: ") + process.errorString() +
+                           QStringLiteral("; the JACK server's output: ") + server_.Output();
             return finished;
         }
         finished.status = process.exitCode();
@@ -230,7 +233,10 @@ class CommandLineTest : public QObject {
         first_ = std::make_unique<JackReceiver>(UniqueClientName("cliSynthA"));
         second_ = std::make_unique<JackReceiver>(UniqueClientName("cliSynthB"));
         piano_ = std::make_unique<JackReceiver>(UniqueClientName("cliPiano"));
-        QVERIFY(first_->IsOpen() && second_->IsOpen() && piano_->IsOpen());
+        QVERIFY2(first_->IsOpen() && second_->IsOpen() && piano_->IsOpen(),
+                 qPrintable(first_->Failure() + u' ' + second_->Failure() + u' ' +
+                            piano_->Failure() + QStringLiteral("; the JACK server's output: ") +
+                            server_.Output()));
     }
 
     // The devices as the JACK server numbers them now.

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the display up, end to end: the main window sends through a real
 // JACK server (its own, dummy driver) to a receiver on the MIDI Mapper
-// port, and the receiver counts what arrives.
+// port, and the receiver counts what arrives. Also what a looped play of
+// the animation does when that server goes away.
 
+#include "display/animation_player.h"
 #include "display/display_keep_alive.h"
 #include "display/xg_display.h"
+#include "main_window/animation_document.h"
+#include "main_window/animation_window.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/main_window.h"
@@ -19,8 +23,10 @@
 #include "widgets/letter_box.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -223,6 +229,47 @@ private slots:
         QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         QCOMPARE(s.diagnostics.size(), failures + 1);
         QVERIFY(testing::Named<QAction>(form, "Purebyu")->isChecked());
+    }
+
+    // A looped play whose server goes away stops at its first failed send
+    // and says why, rather than failing every message on and on.
+    void serverStoppedStopsALoopedPlay() {
+        Setup s;
+        const QString error = s.Start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        ui::Form1& form = *s.form;
+        display::Animation animation;
+        for (int n = 0; n < 3; ++n) {
+            display::Frame frame;
+            frame.picture.SetDot(n, n, true);
+            frame.duration = 100ms;
+            animation.frames.push_back(frame);
+        }
+        form.AnimationFrames().Replace(animation, QStringLiteral("start"));
+        testing::Named<QAction>(form, "Anime")->trigger();
+        ui::AnimationWindow& window = *form.AnimationViewer();
+        window.Loop->setChecked(true);
+        window.Play->click();
+        QVERIFY(window.Player().IsPlaying());
+        // Past the first pass: it loops.
+        QVERIFY(s.ArrivalsUntil(4, 20s).size() >= 4);
+
+        s.jack.receiver.reset();
+        s.jack.server.Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.Player().IsPlaying(), 1000);
+        QVERIFY(window.Play->isEnabled());
+        QVERIFY2(window.NoteText().startsWith(QStringLiteral("再生を止めました: ")),
+                 qPrintable(window.NoteText()));
+        // The reason as the MIDI system gave it: the server went away, or
+        // none is running by the time the device is opened again.
+        QVERIFY2(window.NoteText().contains(QLatin1String("JACK server")),
+                 qPrintable(window.NoteText()));
+        QCOMPARE(testing::Named<QLabel>(form, "StatusResult")->text(), window.NoteText());
+
+        // Nothing more is tried.
+        const qsizetype failures = s.diagnostics.size();
+        QTest::qWait(1000);
+        QCOMPARE(s.diagnostics.size(), failures);
     }
 };
 

@@ -490,6 +490,10 @@ Messages are paced for a module on a MIDI cable: no faster than the cable&apos;s
         <source>コマの長さ</source>
         <translation>Frame Duration</translation>
     </message>
+    <message>
+        <source>再生を止めました: %1</source>
+        <translation>Playing stopped: %1</translation>
+    </message>
 </context>
 <context>
     <name>ui::BitmapEditor</name>

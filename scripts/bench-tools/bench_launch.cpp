@@ -5,7 +5,7 @@
 // draws into it, the CPU time the program has used by each, and its memory
 // a while after.
 //
-//   bench_launch [-s SETTLE_MS] [-t TIMEOUT_MS] PROGRAM [ARG...]
+//   bench_launch [-s SETTLE_MS] [-t TIMEOUT_MS] [-x COMMAND] PROGRAM [ARG...]
 //
 // Prints one line on standard output:
 //
@@ -34,9 +34,14 @@
 //              server itself draws nothing when one is mapped; nothing else
 //              draws on the private display)
 //
-// The program is then ended (SIGTERM, SIGKILL after 3 s). Exit status 0 on
-// success, 1 when the program ended or showed no window within TIMEOUT_MS
-// (default 30000), 2 on bad usage.
+// The program is then ended (SIGTERM, SIGKILL after 3 s), and how it ended
+// goes to standard error: "bench_launch: end: exit N" or "... signal N".
+// With -x, when the program showed no window (or drew nothing) within
+// TIMEOUT_MS, COMMAND runs first (by /bin/sh, with the program's process
+// number as its last argument and its output going to standard error), for
+// example to print its threads' stacks.
+// Exit status 0 on success, 1 when the program ended or showed no window
+// within TIMEOUT_MS (default 30000), 2 on bad usage.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -172,17 +177,29 @@ int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
+void TellEnd(int status) {
+    if (WIFEXITED(status)) {
+        std::fprintf(stderr, "bench_launch: end: exit %d\n", WEXITSTATUS(status));
+    } else if (WIFSIGNALED(status)) {
+        std::fprintf(stderr, "bench_launch: end: signal %d\n", WTERMSIG(status));
+    }
+}
+
 void EndChild(pid_t pid) {
     kill(pid, SIGTERM);
     const double deadline = NowMs() + 3000;
+    int status = 0;
     while (NowMs() < deadline) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            TellEnd(status);
             return;
         }
         usleep(10000);
     }
+    std::fprintf(stderr, "bench_launch: still running 3 s after SIGTERM\n");
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    waitpid(pid, &status, 0);
+    TellEnd(status);
 }
 
 void OnSignal(int signal) {
@@ -194,7 +211,9 @@ void OnSignal(int signal) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: bench_launch [-s SETTLE_MS] [-t TIMEOUT_MS] PROGRAM [ARG...]\n");
+    std::fprintf(
+        stderr,
+        "usage: bench_launch [-s SETTLE_MS] [-t TIMEOUT_MS] [-x COMMAND] PROGRAM [ARG...]\n");
     return 2;
 }
 
@@ -203,14 +222,18 @@ int Usage() {
 int main(int argc, char* argv[]) {
     int settleMs = 1000;
     int timeoutMs = 30000;
+    const char* onTimeout = nullptr;
     int option = 0;
-    while ((option = getopt(argc, argv, "+s:t:")) != -1) {
+    while ((option = getopt(argc, argv, "+s:t:x:")) != -1) {
         switch (option) {
         case 's':
             settleMs = std::atoi(optarg);
             break;
         case 't':
             timeoutMs = std::atoi(optarg);
+            break;
+        case 'x':
+            onTimeout = optarg;
             break;
         default:
             return Usage();
@@ -297,14 +320,22 @@ int main(int argc, char* argv[]) {
         if (paintedAt >= 0) {
             break;
         }
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
             std::fprintf(stderr, "bench_launch: %s ended without showing a window\n", argv[optind]);
+            TellEnd(status);
             return 1;
         }
         if (NowMs() - start > timeoutMs) {
             std::fprintf(stderr, "bench_launch: %s %s within %d ms\n", argv[optind],
                          mappedAt < 0 ? "showed no window" : "drew nothing in its window",
                          timeoutMs);
+            if (onTimeout) {
+                const std::string command =
+                    std::string(onTimeout) + " " + std::to_string(static_cast<long>(pid)) + " 1>&2";
+                std::fflush(stderr);
+                [[maybe_unused]] const int ran = std::system(command.c_str());
+            }
             EndChild(pid);
             return 1;
         }

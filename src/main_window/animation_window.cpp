@@ -379,6 +379,18 @@ void AnimationWindow::Stop_Click() {
     PlayingEnded();
 }
 
+std::optional<QString> AnimationWindow::StopPlayingOnFailure(const QString& reason) {
+    if (!player_->IsPlaying()) {
+        return std::nullopt;
+    }
+    // Nothing more is handed over: a play that reaches nobody would only
+    // fill the log with failures.
+    Stop_Click();
+    const QString note = tr("再生を止めました: %1").arg(reason);
+    ShowNote(note);
+    return note;
+}
+
 void AnimationWindow::FrameStarted(int frame) {
     ShowPlayedFrame(frame);
 }

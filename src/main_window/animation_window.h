@@ -66,6 +66,10 @@ public:
     void ShowNote(const QString& note);
     QString NoteText() const;
 
+    // A send failed: while playing, playing stops and the note says why.
+    // The text of the note, or nothing when nothing was playing.
+    std::optional<QString> StopPlayingOnFailure(const QString& reason);
+
     display::AnimationPlayer& Player() const { return *player_; }
     // The frame the strip shows as being played; none while not playing.
     std::optional<int> PlayedFrame() const { return played_; }

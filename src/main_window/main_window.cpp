@@ -766,6 +766,13 @@ void Form1::Observe(const xg::SendEvent& event) {
         keepAlive_->ObserveFailure(event.bytes);
     }
     ShowResult(xg::ResultText(event), failed || event.reachedNobody);
+    // A play whose messages go nowhere stops, and says so.
+    if (failed && event.failure && animationWindow_) {
+        if (const std::optional<QString> stopped =
+                animationWindow_->StopPlayingOnFailure(xg::ReasonText(*event.failure))) {
+            ShowResult(*stopped, true);
+        }
+    }
     // A send that learnt otherwise than the status bar says asks again.
     if (event.state != xg::SendEvent::State::Waiting && event.device == transmitter_.Device() &&
         xg::DeviceStatusWarns(deviceStatus_) != (failed || event.reachedNobody)) {
@@ -792,6 +799,10 @@ void Form1::ShowResult(const QString& text, bool warns) {
 }
 
 void Form1::RefreshDeviceStatus() {
+    // Asked again when the look has ended.
+    if (!transmitter_.Port().Settled()) {
+        return;
+    }
     ShowDeviceStatus(xg::QueryDeviceStatus(transmitter_.Port(), transmitter_.Device()));
 }
 

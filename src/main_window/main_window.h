@@ -82,7 +82,8 @@ public:
     SendLogWindow* LogWindow() const { return logWindow_; }
     SendLogModel& SendLog() const { return *logModel_; }
     // Asks the MIDI system again what the device in force is connected to,
-    // and shows it in the status bar (it asks by itself every few seconds).
+    // and shows it in the status bar (it asks by itself every few seconds);
+    // nothing while the MIDI system is still being looked for.
     void RefreshDeviceStatus();
     display::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
     // What the File menu's items and dropped files do.

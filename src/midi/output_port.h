@@ -108,6 +108,10 @@ public:
     // Why the last open or send failed.
     virtual PortError LastError() const = 0;
 
+    // False while the port is still looking for its MIDI system in the
+    // background (MidiSystem::ConnectInBackground): whatever needs it would
+    // wait for the look, so a window asks it nothing until then.
+    virtual bool Settled() { return true; }
     // False while the machine has no MIDI system at all (no ALSA sequencer,
     // no JACK server); every open fails then.
     virtual bool HasMidiSystem() { return true; }

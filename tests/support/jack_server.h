@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <jack/jack.h>
 #include <jack/ringbuffer.h>
@@ -32,6 +33,11 @@ QByteArray UniqueClientName(const char* stem);
 // server that was killed keeps its place there until a server of the same
 // name starts. Names of their own for each run would fill the registry
 // after eight killed servers, and every test server after that would fail.
+//
+// A server that stops answering fails the test, with the server's output,
+// well within 30 s: every request to a server (here and in JackReceiver)
+// goes through the process's JACK request thread and is given up after
+// kRequestPatience.
 class JackServer {
 public:
     JackServer() = default;
@@ -44,9 +50,19 @@ public:
     // else what went wrong. As the default, the server is the one this
     // process's clients find from then on (JACK_DEFAULT_SERVER).
     QString Start(AsDefault asDefault = AsDefault::Yes);
+    // Starts one under a name outside the fixed set, for a test that stops
+    // it (Pause): other tests probing the fixed names never meet it. Empty
+    // on success. Stop() ends it cleanly, which frees its registry place.
+    QString StartUnlisted(const QByteArray& name);
     void Stop();
+    // Stops the server (SIGSTOP) so that it answers no client, and lets it
+    // run on (SIGCONT); Stop() lets it run on first.
+    void Pause();
+    void Resume();
     // The server's name, once started.
     const QByteArray& Name() const { return name_; }
+    // The end of what the server has printed so far.
+    QString Output();
 
 private:
     enum class Outcome { Ready, NameTaken, Failed };
@@ -54,7 +70,12 @@ private:
 
     QByteArray name_;
     QProcess process_;
+    QTemporaryFile outputFile_;
 };
+
+// How long a request to a test server (opening, activating, connecting,
+// closing a client) may take before the test gives it up.
+inline constexpr std::chrono::seconds kRequestPatience{8};
 
 // Makes the named server the one this process's new JACK clients find,
 // while it lives; the one before again afterwards.
@@ -112,27 +133,43 @@ public:
 
     // What the server reported along the way: events it dropped on their way
     // in, and cycles that ran late.
-    std::uint32_t LostEvents() const { return lost_; }
-    std::uint32_t Xruns() const { return xruns_; }
+    std::uint32_t LostEvents() const { return shared_->lost; }
+    std::uint32_t Xruns() const { return shared_->xruns; }
+
+    // Why the receiver did not open, when it did not.
+    const QString& Failure() const { return failure_; }
 
 private:
-    static int Process(std::uint32_t frames, void* self);
+    // What the callbacks share with the receiver: held by the requests to
+    // the server too, so that one the test gave up finds it still there.
+    struct Shared {
+        ~Shared();
 
-    jack_client_t* client_ = nullptr;
+        jack_client_t* client = nullptr;
+        jack_port_t* port = nullptr;
+        jack_ringbuffer_t* ring = nullptr;
+        std::atomic<std::uint32_t> lost{0};
+        std::atomic<std::uint32_t> xruns{0};
+        // Each cycle's first frame time and wake-up (microseconds on the
+        // server's clock), noted by the process callback without allocating.
+        struct CycleNote {
+            std::uint32_t frame;
+            std::uint64_t microseconds;
+        };
+        std::vector<CycleNote> cycles;
+        std::atomic<std::size_t> cyclesNoted{0};
+    };
+
+    static int Process(std::uint32_t frames, void* shared);
+    static void Close(Shared& shared);
+
+    std::shared_ptr<Shared> shared_;
+    jack_client_t* client_ = nullptr; // once open
     jack_port_t* port_ = nullptr;
     jack_ringbuffer_t* ring_ = nullptr;
     std::vector<xg::Bytes> received_;
     std::vector<std::uint32_t> frameTimes_;
-    std::atomic<std::uint32_t> lost_{0};
-    std::atomic<std::uint32_t> xruns_{0};
-    // Each cycle's first frame time and wake-up (microseconds on the
-    // server's clock), noted by the process callback without allocating.
-    struct CycleNote {
-        std::uint32_t frame;
-        std::uint64_t microseconds;
-    };
-    std::vector<CycleNote> cycles_;
-    std::atomic<std::size_t> cyclesNoted_{0};
+    QString failure_;
 };
 
 // The usual end-to-end setup: a server of the test's own, an output port of

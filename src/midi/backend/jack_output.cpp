@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/backend/jack_output.h"
 
+#include "midi/backend/request_thread.h"
 #include "midi/split_messages.h"
 
 #include <jack/jack.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -78,10 +80,45 @@ std::unique_ptr<JackOutput> JackOutput::Connect(const QString& clientName, QStri
     return output;
 }
 
+QString JackOutput::NoAnswerText() {
+    return QStringLiteral("the JACK server does not answer");
+}
+
 JackOutput::~JackOutput() {
     Drain();
     Stop();
 }
+
+JackOutput::Client::~Client() {
+    if (queue) {
+        jack_ringbuffer_free(queue);
+    }
+}
+
+namespace {
+
+// Closes a client that a request opened; on the request thread.
+template <typename Client> void CloseClient(Client& client) {
+    if (client.handle) {
+        if (!client.dead) {
+            jack_deactivate(client.handle);
+        }
+        jack_client_close(client.handle);
+        client.handle = nullptr;
+    }
+}
+
+// Clients whose closing was refused (an earlier request to the server was
+// overdue): their callbacks may still run should the server wake up, so
+// what those touch is kept until the process ends.
+template <typename Client> void KeepUntilTheEnd(std::shared_ptr<Client> client) {
+    static std::mutex mutex;
+    static auto* const kept = new std::vector<std::shared_ptr<Client>>;
+    const std::lock_guard lock(mutex);
+    kept->push_back(std::move(client));
+}
+
+} // namespace
 
 bool JackOutput::Start(const QString& clientName) {
     // libjack talks on standard error by itself; this program stays quiet.
@@ -89,67 +126,73 @@ bool JackOutput::Start(const QString& clientName) {
     jack_set_info_function(Quiet);
 
     clientName_ = clientName;
-    dead_ = false;
-    jack_status_t status{};
-    client_ = jack_client_open(clientName.toUtf8().constData(), JackNoStartServer, &status);
-    if (!client_) {
-        error_ = {PortError::Kind::NoMidiSystem, QStringLiteral("no JACK server is running")};
-        return false;
-    }
-    queue_ = jack_ringbuffer_create(kQueueBytes);
-    static constexpr const char* kPortNames[kLaneCount] = {kMapperPortName, "Output"};
-    for (int lane = 0; lane < kLaneCount; ++lane) {
-        ports_[lane] = jack_port_register(client_, kPortNames[lane], JACK_DEFAULT_MIDI_TYPE,
-                                          JackPortIsOutput, 0);
-    }
-    if (!queue_ || !ports_[kMapperLane] || !ports_[kDeviceLane] ||
-        jack_set_process_callback(client_, &JackOutput::Process, this) != 0) {
-        error_ = {PortError::Kind::CannotSetUp, QStringLiteral("cannot register the JACK ports")};
-        Stop();
-        return false;
-    }
-    jack_on_info_shutdown(
-        client_,
-        [](jack_status_t code, const char* reason, void* self) {
-            ShutDown(static_cast<int>(code), reason, self);
+    // The request's own: it may run on after this call has given up.
+    auto client = std::make_shared<Client>();
+    auto failure = std::make_shared<PortError>();
+    const RequestThread::Outcome outcome = RequestThread::Jack().Run(
+        [client, failure, name = clientName.toUtf8()] {
+            jack_status_t status{};
+            client->handle = jack_client_open(name.constData(), JackNoStartServer, &status);
+            if (!client->handle) {
+                *failure = {PortError::Kind::NoMidiSystem, QStringLiteral("no JACK server is running")};
+                return;
+            }
+            client->queue = jack_ringbuffer_create(kQueueBytes);
+            static constexpr const char* kPortNames[kLaneCount] = {kMapperPortName, "Output"};
+            for (int lane = 0; lane < kLaneCount; ++lane) {
+                client->ports[lane] = jack_port_register(
+                    client->handle, kPortNames[lane], JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+            }
+            if (!client->queue || !client->ports[kMapperLane] || !client->ports[kDeviceLane] ||
+                jack_set_process_callback(client->handle, &JackOutput::Process, client.get()) !=
+                    0) {
+                *failure = {PortError::Kind::CannotSetUp, QStringLiteral("cannot register the JACK ports")};
+                CloseClient(*client);
+                return;
+            }
+            jack_on_info_shutdown(
+                client->handle,
+                [](jack_status_t code, const char* reason, void* arg) {
+                    ShutDown(static_cast<int>(code), reason, arg);
+                },
+                client.get());
+            if (jack_activate(client->handle) != 0) {
+                *failure = {PortError::Kind::CannotSetUp, QStringLiteral("cannot activate the JACK client")};
+                CloseClient(*client);
+            }
         },
-        this);
-    if (jack_activate(client_) != 0) {
-        error_ = {PortError::Kind::CannotSetUp, QStringLiteral("cannot activate the JACK client")};
-        Stop();
+        [client] { CloseClient(*client); }, kServerPatience);
+    if (outcome != RequestThread::Outcome::Done) {
+        error_ = {PortError::Kind::NoAnswer, NoAnswerText()};
         return false;
     }
+    if (failure->kind != PortError::Kind::None) {
+        error_ = *failure;
+        return false;
+    }
+    client_ = std::move(client);
     return true;
 }
 
 void JackOutput::Stop() {
-    if (client_) {
-        if (!dead_) {
-            jack_deactivate(client_);
+    if (std::shared_ptr<Client> client = std::move(client_)) {
+        // Given up, the request closes the client when the server answers
+        // again; refused, the client stays as it is until the process ends.
+        if (RequestThread::Jack().Run([client] { CloseClient(*client); }, {}, kServerPatience) ==
+            RequestThread::Outcome::Refused) {
+            KeepUntilTheEnd(std::move(client));
         }
-        jack_client_close(client_);
-        client_ = nullptr;
-    }
-    ports_[kMapperLane] = ports_[kDeviceLane] = nullptr;
-    if (queue_) {
-        jack_ringbuffer_free(queue_);
-        queue_ = nullptr;
     }
     connectedTo_.clear();
     written_ = 0;
-    taken_ = 0;
-    // A client made again has cycles of its own.
-    floor_.Reset();
-    cycleCount_ = 0;
-    framesRun_ = 0;
     open_ = false;
 }
 
 int JackOutput::Process(std::uint32_t frames, void* arg) {
-    auto* self = static_cast<JackOutput*>(arg);
+    auto* self = static_cast<Client*>(arg);
     void* buffers[kLaneCount];
     for (int lane = 0; lane < kLaneCount; ++lane) {
-        buffers[lane] = jack_port_get_buffer(self->ports_[lane], frames);
+        buffers[lane] = jack_port_get_buffer(self->ports[lane], frames);
         jack_midi_clear_buffer(buffers[lane]);
     }
     // A receiver connected to both ports gets them merged into one buffer of
@@ -164,19 +207,19 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
     // the server's own estimate follows every wake-up that came late, and
     // with it the frames that sends land on.
     const jack_time_t now = jack_get_time();
-    const jack_nframes_t cycleStart = jack_last_frame_time(self->client_);
+    const jack_nframes_t cycleStart = jack_last_frame_time(self->handle);
     const double frameMicroseconds =
-        1e6 / static_cast<double>(std::max<jack_nframes_t>(jack_get_sample_rate(self->client_), 1));
+        1e6 / static_cast<double>(std::max<jack_nframes_t>(jack_get_sample_rate(self->handle), 1));
     // Frames since the first cycle; the server's count wraps around.
-    if (self->cycleCount_ > 0) {
-        self->framesRun_ += static_cast<jack_nframes_t>(cycleStart - self->lastCycleStart_);
+    if (self->cycleCount > 0) {
+        self->framesRun += static_cast<jack_nframes_t>(cycleStart - self->lastCycleStart);
     }
-    self->lastCycleStart_ = cycleStart;
-    const double firstFrameTime = static_cast<double>(self->framesRun_) * frameMicroseconds;
+    self->lastCycleStart = cycleStart;
+    const double firstFrameTime = static_cast<double>(self->framesRun) * frameMicroseconds;
     const std::uint64_t window =
         static_cast<std::uint64_t>(1e6 / (static_cast<double>(frames) * frameMicroseconds)) + 1;
     const double floor =
-        self->floor_.Add(self->cycleCount_++, static_cast<double>(now) - firstFrameTime, window);
+        self->floor.Add(self->cycleCount++, static_cast<double>(now) - firstFrameTime, window);
     const double cycleTime = std::min(firstFrameTime + floor, static_cast<double>(now));
     const double periodMicroseconds = static_cast<double>(frames) * frameMicroseconds;
     const double nextCycleTime = cycleTime + periodMicroseconds;
@@ -186,11 +229,11 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
     bool frameTaken = false;
     for (;;) {
         QueuedHeader header{};
-        const std::size_t available = jack_ringbuffer_read_space(self->queue_);
+        const std::size_t available = jack_ringbuffer_read_space(self->queue);
         if (available < sizeof header) {
             break;
         }
-        jack_ringbuffer_peek(self->queue_, reinterpret_cast<char*>(&header), sizeof header);
+        jack_ringbuffer_peek(self->queue, reinterpret_cast<char*>(&header), sizeof header);
         if (available < sizeof header + header.length) {
             break;
         }
@@ -227,33 +270,43 @@ int JackOutput::Process(std::uint32_t frames, void* arg) {
                 break; // no room left in this cycle: the rest goes in the next
             }
             // Larger than the port can ever carry: it cannot be delivered.
-            jack_ringbuffer_read_advance(self->queue_, sizeof header + header.length);
+            jack_ringbuffer_read_advance(self->queue, sizeof header + header.length);
         } else {
-            jack_ringbuffer_read_advance(self->queue_, sizeof header);
-            jack_ringbuffer_read(self->queue_, reinterpret_cast<char*>(event), header.length);
+            jack_ringbuffer_read_advance(self->queue, sizeof header);
+            jack_ringbuffer_read(self->queue, reinterpret_cast<char*>(event), header.length);
         }
         frameTaken = true;
-        self->taken_.fetch_add(1, std::memory_order_release);
+        self->taken.fetch_add(1, std::memory_order_release);
     }
-    self->cycles_.fetch_add(1, std::memory_order_release);
+    self->cycles.fetch_add(1, std::memory_order_release);
     return 0;
 }
 
 void JackOutput::ShutDown(int, const char*, void* arg) {
-    static_cast<JackOutput*>(arg)->dead_ = true;
+    static_cast<Client*>(arg)->dead = true;
+}
+
+bool JackOutput::ServerGone() const {
+    return client_ && client_->dead;
 }
 
 bool JackOutput::WaitForCycles(std::uint64_t count) {
-    const std::uint64_t target = cycles_.load(std::memory_order_acquire) + count;
-    return WaitUntil([&] { return dead_ || cycles_.load(std::memory_order_acquire) >= target; }) &&
-           !dead_;
+    Client& client = *client_;
+    const std::uint64_t target = client.cycles.load(std::memory_order_acquire) + count;
+    return WaitUntil([&] {
+               return client.dead || client.cycles.load(std::memory_order_acquire) >= target;
+           }) &&
+           !client.dead;
 }
 
 bool JackOutput::Drain() {
-    if (!client_ || dead_) {
+    if (!Alive()) {
         return false;
     }
-    if (!WaitUntil([&] { return dead_ || taken_.load(std::memory_order_acquire) >= written_; })) {
+    Client& client = *client_;
+    if (!WaitUntil([&] {
+            return client.dead || client.taken.load(std::memory_order_acquire) >= written_;
+        })) {
         return false;
     }
     // The cycle that took the last message ends, and with it every receiver's
@@ -263,11 +316,11 @@ bool JackOutput::Drain() {
 
 QStringList JackOutput::DeviceNames() {
     QStringList names;
-    if (!client_ || dead_) {
+    if (!Alive()) {
         return names;
     }
     if (const char** ports =
-            jack_get_ports(client_, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput)) {
+            jack_get_ports(client_->handle, nullptr, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput)) {
         for (const char** p = ports; *p; ++p) {
             names << QString::fromUtf8(*p);
         }
@@ -277,11 +330,12 @@ QStringList JackOutput::DeviceNames() {
 }
 
 std::optional<QStringList> JackOutput::MapperConnections() {
-    if (!client_ || dead_ || !ports_[kMapperLane]) {
+    if (!Alive()) {
         return std::nullopt;
     }
     QStringList names;
-    if (const char** ports = jack_port_get_all_connections(client_, ports_[kMapperLane])) {
+    if (const char** ports =
+            jack_port_get_all_connections(client_->handle, client_->ports[kMapperLane])) {
         for (const char** p = ports; *p; ++p) {
             names << QString::fromUtf8(*p);
         }
@@ -291,33 +345,43 @@ std::optional<QStringList> JackOutput::MapperConnections() {
 }
 
 QString JackOutput::ClientName() const {
-    return client_ ? QString::fromUtf8(jack_get_client_name(client_)) : clientName_;
+    return client_ ? QString::fromUtf8(jack_get_client_name(client_->handle)) : clientName_;
 }
 
 QString JackOutput::MapperName() const {
-    return client_ && ports_[kMapperLane] ? QString::fromUtf8(jack_port_name(ports_[kMapperLane]))
-                                          : MapperPortFullName(clientName_);
+    return client_ ? QString::fromUtf8(jack_port_name(client_->ports[kMapperLane]))
+                   : MapperPortFullName(clientName_);
 }
 
 QString JackOutput::DevicePortName() const {
-    return client_ && ports_[kDeviceLane] ? QString::fromUtf8(jack_port_name(ports_[kDeviceLane]))
-                                          : QString();
+    return client_ ? QString::fromUtf8(jack_port_name(client_->ports[kDeviceLane])) : QString();
 }
 
 bool JackOutput::ConnectDevicePort(const QByteArray& target) {
-    jack_port_t* port = ports_[kDeviceLane];
+    const std::shared_ptr<Client> client = client_;
+    jack_port_t* port = client->ports[kDeviceLane];
     if (connectedTo_ == target && jack_port_connected_to(port, target.constData())) {
         return true;
     }
     const QByteArray own = jack_port_name(port);
-    if (!connectedTo_.isEmpty()) {
+    const QByteArray previous = std::exchange(connectedTo_, QByteArray());
+    if (!previous.isEmpty()) {
         // Whatever is still on its way to the previous device arrives first.
         Drain();
-        jack_disconnect(client_, own.constData(), connectedTo_.constData());
-        connectedTo_.clear();
     }
-    const int result = jack_connect(client_, own.constData(), target.constData());
-    if (result != 0 && result != EEXIST) {
+    auto result = std::make_shared<int>(-1);
+    if (RequestThread::Jack().Run(
+            [client, own, previous, target, result] {
+                if (!previous.isEmpty()) {
+                    jack_disconnect(client->handle, own.constData(), previous.constData());
+                }
+                *result = jack_connect(client->handle, own.constData(), target.constData());
+            },
+            {}, kServerPatience) != RequestThread::Outcome::Done) {
+        error_ = {PortError::Kind::NoAnswer, NoAnswerText()};
+        return false;
+    }
+    if (*result != 0 && *result != EEXIST) {
         error_ = {PortError::Kind::CannotConnect,
                   QStringLiteral("cannot connect to %1").arg(QString::fromUtf8(target))};
         return false;
@@ -327,8 +391,9 @@ bool JackOutput::ConnectDevicePort(const QByteArray& target) {
     // of a cycle, and only when the graph of the cycle before has finished,
     // which under load can take a while. Asking about the connection reads
     // the running graph, so wait until it is there.
-    if (!WaitUntil([&] { return dead_ || jack_port_connected_to(port, target.constData()); }) ||
-        dead_) {
+    if (!WaitUntil(
+            [&] { return client->dead || jack_port_connected_to(port, target.constData()); }) ||
+        client->dead) {
         error_ = {PortError::Kind::CannotConnect,
                   QStringLiteral("the connection to %1 did not take effect")
                       .arg(QString::fromUtf8(target))};
@@ -340,7 +405,7 @@ bool JackOutput::ConnectDevicePort(const QByteArray& target) {
 
 bool JackOutput::Open(DeviceNumber device) {
     open_ = false;
-    if (!client_ || dead_) {
+    if (!Alive()) {
         // The server went away (or never was): try to join it again.
         Stop();
         if (!Start(clientName_)) {
@@ -368,11 +433,11 @@ bool JackOutput::Open(DeviceNumber device) {
 }
 
 bool JackOutput::Send(ByteView bytes) {
-    return Queue(bytes, client_ && !dead_ ? jack_get_time() : 0);
+    return Queue(bytes, Alive() ? jack_get_time() : 0);
 }
 
 bool JackOutput::SendAt(ByteView bytes, PortTime at) {
-    if (!client_ || dead_) {
+    if (!Alive()) {
         return Queue(bytes, 0); // which says why it cannot
     }
     // The server's clock need not be the steady clock: the time is carried
@@ -384,12 +449,12 @@ bool JackOutput::SendAt(ByteView bytes, PortTime at) {
 }
 
 std::chrono::microseconds JackOutput::ScheduleLead() {
-    if (!client_ || dead_) {
+    if (!Alive()) {
         return std::chrono::microseconds{0};
     }
-    const jack_nframes_t rate = jack_get_sample_rate(client_);
+    const jack_nframes_t rate = jack_get_sample_rate(client_->handle);
     const std::chrono::microseconds period(
-        rate == 0 ? 0 : std::int64_t{jack_get_buffer_size(client_)} * 1'000'000 / rate);
+        rate == 0 ? 0 : std::int64_t{jack_get_buffer_size(client_->handle)} * 1'000'000 / rate);
     return kLeadPeriods * period + kLeadMargin;
 }
 
@@ -398,7 +463,7 @@ bool JackOutput::Queue(ByteView bytes, jack_time_t due) {
         error_ = {PortError::Kind::NotOpen, QStringLiteral("the device is not open")};
         return false;
     }
-    if (dead_) {
+    if (!Alive()) {
         error_ = {PortError::Kind::ServerGone, QStringLiteral("the JACK server has gone away")};
         return false;
     }
@@ -423,24 +488,26 @@ bool JackOutput::Queue(ByteView bytes, jack_time_t due) {
                       static_cast<qsizetype>(message.size()));
     }
     const auto needed = static_cast<std::size_t>(queued.size());
-    if (!WaitUntil([&] { return dead_ || jack_ringbuffer_write_space(queue_) >= needed; }) ||
-        dead_) {
-        error_ = dead_ ? PortError{PortError::Kind::ServerGone,
-                                   QStringLiteral("the JACK server has gone away")}
-                       : PortError{PortError::Kind::NotTaken,
-                                   QStringLiteral("the JACK server does not take the message")};
+    Client& client = *client_;
+    if (!WaitUntil(
+            [&] { return client.dead || jack_ringbuffer_write_space(client.queue) >= needed; }) ||
+        client.dead) {
+        error_ = client.dead ? PortError{PortError::Kind::ServerGone,
+                                         QStringLiteral("the JACK server has gone away")}
+                             : PortError{PortError::Kind::NotTaken,
+                                         QStringLiteral("the JACK server does not take the message")};
         return false;
     }
     // Copied first and made readable in one step: a plain write that wraps
     // around the end of the queue shows its first part early.
     jack_ringbuffer_data_t parts[2];
-    jack_ringbuffer_get_write_vector(queue_, parts);
+    jack_ringbuffer_get_write_vector(client.queue, parts);
     const std::size_t first = std::min(needed, parts[0].len);
     std::memcpy(parts[0].buf, queued.constData(), first);
     if (needed > first) {
         std::memcpy(parts[1].buf, queued.constData() + first, needed - first);
     }
-    jack_ringbuffer_write_advance(queue_, needed);
+    jack_ringbuffer_write_advance(client.queue, needed);
     written_ += messages.size();
     return true;
 }

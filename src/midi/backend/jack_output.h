@@ -11,6 +11,7 @@
 #include <jack/ringbuffer.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,12 +54,26 @@ namespace xg {
 // second has passed: never earlier than their time. A timed send has to be
 // in the queue before its cycle starts: ScheduleLead asks for two periods
 // and a margin. A time already past goes at the cycle's first free frame.
+//
+// A server that has stopped answering (stopped, or starved of processor
+// time) blocks every request to it. Opening, activating, connecting and
+// closing the client go through RequestThread::Jack() and are given up
+// after kServerPatience: the call fails and says that the server does not
+// answer. What the client's callbacks touch lives in a Client object that
+// the request holds too, so a request that ends after the caller gave up
+// finds it still there, and closes the client it made.
 class JackOutput final : public OutputPort {
 public:
+    // How long a request to the server may take before it is given up.
+    static constexpr std::chrono::seconds kServerPatience{5};
+
     // Connects to the server that libjack finds (JACK_DEFAULT_SERVER or the
     // default one); never starts a server. Returns null when there is none,
-    // with `error` (when given) set to the words of LastError.
+    // with `error` (when given) set to the words of LastError, also when it
+    // does not answer within kServerPatience.
     static std::unique_ptr<JackOutput> Connect(const QString& clientName, QString* error);
+    // The error of a request that the server did not answer in time.
+    static QString NoAnswerText();
 
     ~JackOutput() override;
     JackOutput(const JackOutput&) = delete;
@@ -79,7 +94,7 @@ public:
     bool Drain() override;
 
     // True once the server has shut this client down.
-    bool ServerGone() const { return dead_; }
+    bool ServerGone() const;
 
     QString ClientName() const;
     // Full name ("client:port") of the port that carries numbered devices.
@@ -88,9 +103,32 @@ public:
 private:
     enum Lane : std::uint8_t { kMapperLane = 0, kDeviceLane = 1, kLaneCount = 2 };
 
+    // One client on the server and all that its callbacks share.
+    struct Client {
+        ~Client();
+
+        jack_client_t* handle = nullptr;
+        jack_port_t* ports[kLaneCount] = {nullptr, nullptr};
+        jack_ringbuffer_t* queue = nullptr;
+
+        // Shared with the process callback.
+        std::atomic<std::uint64_t> taken{0};
+        std::atomic<std::uint64_t> cycles{0};
+        std::atomic<bool> dead{false};
+
+        // The process callback's own: where its cycles lie, the cycles so
+        // far, and the frame clock without its wrap-around (every 24 hours
+        // or so), from the first cycle's start.
+        CycleFloor floor;
+        std::uint64_t cycleCount = 0;
+        jack_nframes_t lastCycleStart = 0;
+        std::uint64_t framesRun = 0;
+    };
+
     JackOutput() = default;
     bool Start(const QString& clientName);
     void Stop();
+    bool Alive() const { return client_ && !client_->dead; }
     bool WaitForCycles(std::uint64_t count);
     bool ConnectDevicePort(const QByteArray& target);
     // Queues the messages of the buffer for the process callback, to go at
@@ -98,31 +136,16 @@ private:
     // `due` is 0.
     bool Queue(ByteView bytes, jack_time_t due);
 
-    static int Process(std::uint32_t frames, void* self);
-    static void ShutDown(int code, const char* reason, void* self);
+    static int Process(std::uint32_t frames, void* client);
+    static void ShutDown(int code, const char* reason, void* client);
 
     QString clientName_;
-    jack_client_t* client_ = nullptr;
-    jack_port_t* ports_[kLaneCount] = {nullptr, nullptr};
-    jack_ringbuffer_t* queue_ = nullptr;
+    std::shared_ptr<Client> client_;
     Lane lane_ = kMapperLane;
     bool open_ = false;
     QByteArray connectedTo_;
     std::uint64_t written_ = 0;
     PortError error_;
-
-    // Shared with the process callback.
-    std::atomic<std::uint64_t> taken_{0};
-    std::atomic<std::uint64_t> cycles_{0};
-    std::atomic<bool> dead_{false};
-
-    // The process callback's own: where its cycles lie, the cycles so far,
-    // and the frame clock without its wrap-around (every 24 hours or so),
-    // from the first cycle's start.
-    CycleFloor floor_;
-    std::uint64_t cycleCount_ = 0;
-    jack_nframes_t lastCycleStart_ = 0;
-    std::uint64_t framesRun_ = 0;
 };
 
 } // namespace xg

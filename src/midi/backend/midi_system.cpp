@@ -3,32 +3,73 @@
 
 #include "midi/backend/alsa_output.h"
 #include "midi/backend/jack_output.h"
+#include "midi/backend/request_thread.h"
+
+#include <tuple>
+#include <utility>
 
 namespace xg {
 
 namespace {
 
-std::unique_ptr<OutputPort> Choose(const QString& clientName) {
+// The output found, or null and why there is none.
+std::pair<std::unique_ptr<OutputPort>, QString> Choose(const QString& clientName) {
     if (auto alsa = AlsaOutput::Connect(clientName, nullptr)) {
-        return alsa;
+        return {std::move(alsa), QString()};
     }
-    if (auto jack = JackOutput::Connect(clientName, nullptr)) {
-        return jack;
+    QString error;
+    if (auto jack = JackOutput::Connect(clientName, &error)) {
+        return {std::move(jack), QString()};
     }
-    return nullptr;
+    return {nullptr, error};
 }
 
 } // namespace
 
 MidiSystem::MidiSystem(QString clientName) : clientName_(std::move(clientName)) {}
 
-MidiSystem::~MidiSystem() = default;
+MidiSystem::~MidiSystem() {
+    if (looking_.joinable()) {
+        // A JACK server that does not answer holds the end up no longer.
+        if (!lookEnded_) {
+            RequestThread::Jack().Interrupt();
+        }
+        looking_.join();
+    }
+}
 
 void MidiSystem::Connect() const {
+    if (looking_.joinable()) {
+        looking_.join();
+        chosen_ = std::move(found_.first);
+        jackError_ = found_.second;
+    }
     if (!looked_) {
         looked_ = true;
-        chosen_ = Choose(clientName_);
+        std::tie(chosen_, jackError_) = Choose(clientName_);
     }
+}
+
+void MidiSystem::ConnectInBackground(std::function<void()> found) {
+    if (looked_) {
+        return;
+    }
+    looked_ = true;
+    lookEnded_ = false;
+    looking_ = std::thread([this, found = std::move(found)] {
+        found_ = Choose(clientName_);
+        lookEnded_ = true;
+        if (found) {
+            found();
+        }
+    });
+}
+
+bool MidiSystem::Settled() {
+    if (looking_.joinable() && lookEnded_) {
+        Connect(); // takes what the look found
+    }
+    return looked_ && !looking_.joinable();
 }
 
 QStringList MidiSystem::DeviceNames() {
@@ -47,10 +88,10 @@ QString MidiSystem::StableName(const QString& listed) const {
 }
 
 bool MidiSystem::Open(DeviceNumber device) {
-    if (!looked_) {
+    if (!looked_ || looking_.joinable()) {
         Connect();
     } else if (!chosen_) {
-        chosen_ = Choose(clientName_);
+        std::tie(chosen_, jackError_) = Choose(clientName_);
     }
     return chosen_ && chosen_->Open(device);
 }
@@ -78,12 +119,13 @@ bool MidiSystem::Drain() {
 }
 
 bool MidiSystem::HasMidiSystem() {
-    if (!looked_) {
+    if (!looked_ || looking_.joinable()) {
         Connect();
     } else if (!chosen_) {
-        chosen_ = Choose(clientName_);
+        std::tie(chosen_, jackError_) = Choose(clientName_);
     }
-    return chosen_ != nullptr;
+    // A JACK server that does not answer is there: opening it fails.
+    return chosen_ != nullptr || jackError_ == JackOutput::NoAnswerText();
 }
 
 std::optional<QStringList> MidiSystem::MapperConnections() {
@@ -92,10 +134,15 @@ std::optional<QStringList> MidiSystem::MapperConnections() {
 }
 
 PortError MidiSystem::LastError() const {
-    return chosen_ ? chosen_->LastError()
-                   : PortError{PortError::Kind::NoMidiSystem,
-                               QStringLiteral("no MIDI system (neither the ALSA sequencer nor a "
-                                              "JACK server is available)")};
+    if (chosen_) {
+        return chosen_->LastError();
+    }
+    if (jackError_ == JackOutput::NoAnswerText()) {
+        return {PortError::Kind::NoAnswer, jackError_};
+    }
+    return {PortError::Kind::NoMidiSystem,
+            QStringLiteral("no MIDI system (neither the ALSA sequencer nor a JACK server is "
+                           "available)")};
 }
 
 std::unique_ptr<OutputPort> OpenMidiSystem(const QString& clientName) {
