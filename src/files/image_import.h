@@ -52,6 +52,9 @@ std::chrono::milliseconds ImageFrameDuration(int delayMs);
 // its delay as its duration (ImageFrameDuration), no letters. A still
 // image gives one frame. Errors as ReadImagePicture, and NoImageFrames for
 // an image without one, TooManyImageFrames for more than kMaxImageFrames.
-Result<display::Animation> ReadImageAnimation(const QString& path);
+// `changedDelays`, when given, is told how many frames' durations differ
+// from their delays. (Qt's GIF reader gives a delay of 0 or 10 ms as
+// 100 ms itself, so those do not count.)
+Result<display::Animation> ReadImageAnimation(const QString& path, int* changedDelays = nullptr);
 
 } // namespace files

@@ -780,6 +780,10 @@ void Form1::ShowResult(const QString& text, bool warns) {
     StatusResult->setStyleSheet(warns ? QStringLiteral("color: #b00000;") : QString());
 }
 
+void Form1::ShowStatusText(const QString& text) {
+    ShowResult(text, false);
+}
+
 void Form1::RefreshDeviceStatus() {
     ShowDeviceStatus(xg::QueryDeviceStatus(transmitter_.Port(), transmitter_.Device()));
 }
