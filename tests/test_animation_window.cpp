@@ -476,7 +476,7 @@ private slots:
         QCOMPARE(f.form->UndoStack().count(), steps);
 
         if (then == u"select") {
-            f.Select({1}, 1); // still among those the note is about: another selection
+            f.Select({1}, 1); // one of the frames refused, alone, is another selection
             QVERIFY2(f.window->NoteText().isEmpty(), qPrintable(f.window->NoteText()));
         } else {
             type(QStringLiteral("12"));
