@@ -292,7 +292,40 @@ private slots:
                                   MakeFrame(display::Picture(), std::nullopt, 700),
                                   MakeFrame(full, std::nullopt, 100)}};
         QCOMPARE(opened.value().animation, expected);
-        QVERIFY(opened.value().note.isEmpty());
+    }
+
+    // The note of an animated image: its frames and length, and how many
+    // delays were changed to durations a frame may have, as the Animation
+    // window shows it.
+    void imageNote_data() {
+        QTest::addColumn<std::vector<int>>("delays"); // hundredths of a second
+        QTest::addColumn<QString>("note");
+        const QString changed = QStringLiteral(
+            "\n表示時間を変えたコマ %1 (10 ミリ秒以下は 100 ミリ秒に、ほかは 20 ミリ秒から "
+            "60 秒に収めました)。");
+        QTest::newRow("every delay kept")
+            << std::vector<int>{20, 70, 10} << QStringLiteral("コマ 3、長さ 1.0 秒。");
+        // The GIF reader gives these as 100 ms itself, as browsers show them.
+        QTest::newRow("delays of none and of a hundredth")
+            << std::vector<int>{0, 80, 1} << QStringLiteral("コマ 3、長さ 1.0 秒。");
+        QTest::newRow("longer than a minute")
+            << std::vector<int>{6500, 10, 7000}
+            << QStringLiteral("コマ 3、長さ 120.1 秒。") + changed.arg(2);
+    }
+    void imageNote() {
+        QFETCH(std::vector<int>, delays);
+        QFETCH(QString, note);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("blink.gif"));
+        std::vector<testing::GifFrame> frames;
+        for (const int delay : delays) {
+            frames.push_back({std::vector<bool>(256, frames.size() % 2 == 0), delay});
+        }
+        QVERIFY(WriteRaw(path, testing::Gif(16, 16, frames)));
+        const files::Result<files::OpenedAnimation> opened = files::ReadAnimationFile(path);
+        QVERIFY(opened.ok());
+        QCOMPARE(opened.value().note, note);
     }
 
     // Saving over an opened file must not lose what else it held: only our

@@ -21,6 +21,7 @@
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "support/fake_pacing_clock.h"
+#include "support/gif_writer.h"
 #include "support/named_child.h"
 #include "support/numbered_frames.h"
 #include "support/recording_port.h"
@@ -108,8 +109,8 @@ struct Fixture {
             requests.push_back(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
-        form->Documents().SetUnsavedAsker([this](QWidget*, const QString&) {
-            ++asked;
+        form->Documents().SetUnsavedAsker([this](QWidget*, const QString&, int frames) {
+            askedFrames << frames;
             return ui::UnsavedAnswer::Discard;
         });
         form->show();
@@ -189,7 +190,9 @@ struct Fixture {
     ui::AnimationWindow* window = nullptr;
     std::vector<ui::FileRequest> requests;
     QStringList answers;
-    int asked = 0;
+    // The frames of each document the question about unsaved changes was
+    // asked about.
+    QList<int> askedFrames;
 };
 
 using Action = std::function<void(Fixture&)>;
@@ -436,6 +439,111 @@ private slots:
         QVERIFY(f.port.calls.empty());
     }
 
+    // A duration typed below the least a frame may last is refused in the
+    // note, as the step refuses it, the frames and the undo stack as they
+    // were and the number typed still in view; the note goes when other
+    // frames are selected, or when the box holds a duration the step would
+    // take (one still refused keeps it).
+    void tooShortDurationTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("then"); // "select" another frame, or "fix" the box
+        QTest::newRow("10, another frame") << QStringLiteral("10") << QStringLiteral("select");
+        QTest::newRow("15, fixed") << QStringLiteral("15") << QStringLiteral("fix");
+        QTest::newRow("0, another frame") << QStringLiteral("0") << QStringLiteral("select");
+    }
+    void tooShortDurationTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, then);
+        Fixture f;
+        f.Start({{F(0, 500), F(1, 500), F(2, 500)}});
+        f.Select({0, 1}, 1);
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window));
+        const int steps = f.form->UndoStack().count();
+        QSpinBox* box = f.window->Duration;
+        const auto type = [box](const QString& text) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        };
+
+        type(typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        const QString refused = QStringLiteral("コマの長さは 20 ms から 60000 ms までです。");
+        QCOMPARE(f.window->NoteText(), refused);
+        QCOMPARE(box->value(), typed.toInt());
+        QCOMPARE(FramesText(f.Document().Animation()), QStringLiteral("0 1 2"));
+        QCOMPARE(f.form->UndoStack().count(), steps);
+
+        if (then == u"select") {
+            f.Select({1}, 1); // one of the frames refused, alone, is another selection
+            QVERIFY2(f.window->NoteText().isEmpty(), qPrintable(f.window->NoteText()));
+        } else {
+            type(QStringLiteral("12"));
+            QCOMPARE(f.window->NoteText(), refused);
+            type(QStringLiteral("40"));
+            QVERIFY2(f.window->NoteText().isEmpty(), qPrintable(f.window->NoteText()));
+            // Not set until asked.
+            QCOMPARE(FramesText(f.Document().Animation()), QStringLiteral("0 1 2"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(FramesText(f.Document().Animation()), QStringLiteral("0:40 1:40 2"));
+        }
+    }
+
+    // Why the animation cannot be played is a note about its frame: it stays
+    // while that frame is selected and still cannot be played, and goes
+    // when the frame can be (here, its letters taken away in the letter
+    // box) or another frame is selected. A note about a file stays.
+    void playNoteFollowsItsFrame() {
+        Fixture f;
+        f.Start({{F(0, 300), F(1, 20, "HI"), F(2, 300)}});
+        f.window->Play->click();
+        const QString problem = *display::AnimationProblem(f.Document().Animation());
+        QVERIFY2(problem.startsWith(QStringLiteral("コマ 2 ")), qPrintable(problem));
+        QCOMPARE(f.window->NoteText(), problem);
+        f.Select({1}, 1);
+        QCOMPARE(f.window->NoteText(), problem);
+        f.Paint(4, 4); // a change that leaves it too short
+        QCOMPARE(f.window->NoteText(), problem);
+        f.LetterBox().Text2->setFocus();
+        f.LetterBox().Text2->selectAll();
+        QTest::keyClick(f.LetterBox().Text2, Qt::Key_Delete);
+        QVERIFY(!f.Document().Animation().frames[1].letters);
+        QVERIFY2(f.window->NoteText().isEmpty(), qPrintable(f.window->NoteText()));
+
+        f.Undo(); // the letters back
+        f.window->Play->click();
+        QCOMPARE(f.window->NoteText(), problem);
+        f.Select({2}, 2);
+        QVERIFY2(f.window->NoteText().isEmpty(), qPrintable(f.window->NoteText()));
+
+        f.form->ShowAnimationWindow(QStringLiteral("about a file"));
+        f.Select({0}, 0);
+        QCOMPARE(f.window->NoteText(), QStringLiteral("about a file"));
+    }
+
+    // An animated image opens in the window with what was found: its
+    // frames, its length and the delays changed to fit.
+    void openedImageTellsWhatWasFound() {
+        Fixture f;
+        const QString path = f.dir.filePath(QStringLiteral("blink.gif"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(testing::Gif(16, 16,
+                                {{std::vector<bool>(256, true), 20},
+                                 {std::vector<bool>(256, false), 7000},
+                                 {std::vector<bool>(256, true), 0}}));
+        file.close();
+        f.window->close();
+        f.answers << path;
+        testing::Named<QAction>(*f.form, "Hiraku")->trigger();
+        QVERIFY(f.window->isVisible());
+        QCOMPARE(f.Document().Animation().frames.size(), std::size_t{3});
+        QCOMPARE(f.window->NoteText(),
+                 QStringLiteral("コマ 3、長さ 60.3 秒。\n表示時間を変えたコマ 1 (10 ミリ秒以下は "
+                                "100 ミリ秒に、ほかは 20 ミリ秒から 60 秒に収めました)。"));
+    }
+
     // The animation is the document: saved as .mid with its durations and
     // as .syx with its pictures, opened again in the Animation window with
     // the note, after the question about unsaved changes, as one step.
@@ -459,14 +567,15 @@ private slots:
         QVERIFY(QFile::exists(path));
         QCOMPARE(f.form->Documents().State().FilePath(), path);
         QVERIFY(!f.form->Documents().State().IsChanged());
-        QVERIFY(f.requests.back().filters.contains(QStringLiteral("MIDIファイル (*.mid)")));
+        QVERIFY(f.requests.back().filters.contains(QStringLiteral("MIDI ファイル (*.mid *.midi)")));
 
-        // Another document in its place, then the file opened again.
-        f.Start({{F(5, 500)}});
+        // Another document in its place, then the file opened again: the
+        // question names the frames that would be lost.
+        f.Start({{F(5, 500), F(6, 500)}});
         f.window->close();
         f.answers << path;
         testing::Named<QAction>(*f.form, "Hiraku")->trigger();
-        QCOMPARE(f.asked, 1);
+        QCOMPARE(f.askedFrames, QList<int>{2});
         QCOMPARE(FramesText(f.Document().Animation()), opened);
         QCOMPARE(SelectionText(f.Document()), QStringLiteral("[0] 0"));
         QVERIFY(f.EditorsShowCurrentFrame());
@@ -478,7 +587,7 @@ private slots:
             QVERIFY(f.window->NoteText().contains(QStringLiteral("500")));
         }
         f.Undo();
-        QCOMPARE(FramesText(f.Document().Animation()), QStringLiteral("5"));
+        QCOMPARE(FramesText(f.Document().Animation()), QStringLiteral("5 6"));
     }
 
     // A file of one picture makes the document one frame again, in one

@@ -52,7 +52,7 @@ private slots:
         form.Documents().SetFileChooser([&path](QWidget*, const ui::FileRequest&) { return path; });
         // Opening over the cleared picture and letters throws them away.
         form.Documents().SetUnsavedAsker(
-            [](QWidget*, const QString&) { return ui::UnsavedAnswer::Discard; });
+            [](QWidget*, const QString&, int) { return ui::UnsavedAnswer::Discard; });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 

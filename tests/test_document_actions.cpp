@@ -4,11 +4,14 @@
 // files that change nothing, sending at once after opening, image import,
 // MIDI export, drops, and the folder the dialogs start in.
 
+#include "files/animation_file.h"
 #include "files/file_error.h"
 #include "files/midi_file.h"
 #include "files/midi_song.h"
 #include "files/song_add.h"
 #include "files/syx_file.h"
+#include "main_window/animation_document.h"
+#include "main_window/animation_window.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
@@ -36,6 +39,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -50,6 +54,7 @@
 #include <memory>
 #include <unistd.h>
 
+using namespace std::chrono_literals;
 using Colour = ui::DotGrid::CellColour;
 using testing::BoxesShownDuring;
 using testing::RecordingPort;
@@ -162,7 +167,7 @@ struct Fixture {
             requests.push_back(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
-        form->Documents().SetUnsavedAsker([this](QWidget* parent, const QString& path) {
+        form->Documents().SetUnsavedAsker([this](QWidget* parent, const QString& path, int) {
             parents << parent;
             asked << path;
             return unsaved.isEmpty() ? ui::UnsavedAnswer::Discard : unsaved.takeFirst();
@@ -589,15 +594,26 @@ private slots:
         const QString output = f.Path(QStringLiteral("out.mid"));
         f.answers << songPath << output;
         f.times << QStringLiteral("9:1") << QStringLiteral("2:1");
-        QVERIFY(BoxesShownDuring([&f] {
-                    testing::Named<QAction>(*f.form, "Tuika")->trigger();
-                }).empty());
+        testing::Named<QAction>(*f.form, "Anime")->trigger();
+        const std::vector<ShownBox> boxes =
+            BoxesShownDuring([&f] { testing::Named<QAction>(*f.form, "Tuika")->trigger(); });
+        // Where it went, in a box that offers to open it (declined by its
+        // default button), in the status bar and in the Animation window.
+        const QString told = QStringLiteral("曲に追加して「") + Native(output) +
+                             QStringLiteral("」に書き出しました。");
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].icon, QMessageBox::Information);
+        QCOMPARE(boxes[0].text, told);
+        QCOMPARE(testing::Named<QLabel>(*f.form, "StatusResult")->text(), told);
+        QCOMPARE(f.form->AnimationViewer()->NoteText(), told);
+        QCOMPARE(f.form->Documents().State().FilePath(), QString());
 
         QCOMPARE(f.requests.size(), std::size_t(2));
         QCOMPARE(f.requests[0].mode, ui::FileRequest::Mode::Open);
         QVERIFY(f.requests[0].filters.first().contains(QStringLiteral("*.mid")));
         QCOMPARE(f.requests[1].mode, ui::FileRequest::Mode::Save);
         QCOMPARE(f.requests[1].proposed, f.Path(QStringLiteral("song-display.mid")));
+        QCOMPARE(f.requests[1].filters.first(), QStringLiteral("MIDI ファイル (*.mid *.midi)"));
         QCOMPARE(f.timeProblems.size(), 2);
         QVERIFY(f.timeProblems[0].isEmpty());
         QVERIFY2(f.timeProblems[1].contains(QStringLiteral("9:1")), qPrintable(f.timeProblems[1]));
@@ -616,6 +632,43 @@ private slots:
         QCOMPARE(read.value().display.animation.frames[0].picture, dots);
         QCOMPARE(read.value().display.animation.frames[0].letters, display::Letters(u"Song"));
         QVERIFY(f.port.calls.empty());
+    }
+
+    // The box that tells where adding to a song wrote opens that file on
+    // its Open button, after the question about unsaved changes, as any
+    // file opened: the song's display in the Animation window, with the
+    // song's note.
+    void addToSongOpensWhatItWrote() {
+        namespace smf = testing::smf;
+        Fixture f;
+        f.Paint(ui::DotGrid::CellNumber(2, 2));
+        const QByteArray song =
+            smf::Raw(smf::Song(0, 480, {smf::Track({smf::NoteOn(0, 60), smf::NoteOn(1920, 62)})}));
+        const QString output = f.Path(QStringLiteral("out.mid"));
+        f.answers << f.Write(QStringLiteral("song.mid"), song) << output;
+        f.times << QStringLiteral("0");
+        bool seen = false;
+        testing::WhenModalShown([&](QWidget* widget) {
+            const RejectAtEnd guard{widget};
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            seen = true;
+            QCOMPARE(box->informativeText(), QStringLiteral("このファイルを開きますか?"));
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Close));
+            QCOMPARE(box->button(QMessageBox::Close)->text(), QStringLiteral("閉じる"));
+            QCOMPARE(box->button(QMessageBox::Open)->text(), QStringLiteral("開く (&O)"));
+            QTest::mouseClick(box->button(QMessageBox::Open), Qt::LeftButton);
+        });
+        testing::Named<QAction>(*f.form, "Tuika")->trigger();
+        QVERIFY(seen);
+        QCOMPARE(f.asked, QStringList{QString()}); // the dot painted, discarded
+        QVERIFY(f.form->AnimationViewer() && f.form->AnimationViewer()->isVisible());
+        QVERIFY2(f.form->AnimationViewer()->NoteText().startsWith(QStringLiteral("コマ 1 (XG)")),
+                 qPrintable(f.form->AnimationViewer()->NoteText()));
+        QCOMPARE(f.DotsOn(), OnAt({{2, 2}}));
+        // A song with notes is not the document's file: saving asks where.
+        QCOMPARE(f.form->Documents().State().FilePath(), QString());
+        QCOMPARE(Listed(*f.form).value(0), output);
     }
 
     // What stops adding to a song: a message box naming the file for a
@@ -1391,28 +1444,36 @@ private slots:
         QTest::addColumn<QString>("press"); // a button's text, or a key
         QTest::addColumn<QString>("text");
         QTest::addColumn<ui::UnsavedAnswer>("answer");
+        QTest::addColumn<int>("frames");
 
         const QString face = QStringLiteral("/home/u/face.syx");
         const QString question = QStringLiteral("「face.syx」の変更を保存しますか?");
         QTest::newRow("save") << face << QStringLiteral("保存 (&S)") << question
-                              << ui::UnsavedAnswer::Save;
+                              << ui::UnsavedAnswer::Save << 1;
         QTest::newRow("discard") << face << QStringLiteral("保存しない (&N)") << question
-                                 << ui::UnsavedAnswer::Discard;
+                                 << ui::UnsavedAnswer::Discard << 1;
         QTest::newRow("cancel") << face << QStringLiteral("キャンセル") << question
-                                << ui::UnsavedAnswer::Cancel;
+                                << ui::UnsavedAnswer::Cancel << 1;
         QTest::newRow("Enter") << face << QStringLiteral("Enter") << question
-                               << ui::UnsavedAnswer::Save;
+                               << ui::UnsavedAnswer::Save << 1;
         QTest::newRow("Esc") << face << QStringLiteral("Esc") << question
-                             << ui::UnsavedAnswer::Cancel;
+                             << ui::UnsavedAnswer::Cancel << 1;
         QTest::newRow("no file") << QString() << QStringLiteral("保存しない (&N)")
                                  << QStringLiteral("絵と文字の変更を保存しますか?")
-                                 << ui::UnsavedAnswer::Discard;
+                                 << ui::UnsavedAnswer::Discard << 1;
+        QTest::newRow("no file, an animation")
+            << QString() << QStringLiteral("保存しない (&N)")
+            << QStringLiteral("アニメーション (5 コマ) の変更を保存しますか?")
+            << ui::UnsavedAnswer::Discard << 5;
+        QTest::newRow("a file, an animation")
+            << face << QStringLiteral("Esc") << question << ui::UnsavedAnswer::Cancel << 5;
     }
     void unsavedQuestionBox() {
         QFETCH(QString, path);
         QFETCH(QString, press);
         QFETCH(QString, text);
         QFETCH(ui::UnsavedAnswer, answer);
+        QFETCH(int, frames);
 
         QWidget owner;
         owner.show();
@@ -1448,7 +1509,7 @@ private slots:
                 QTest::mouseClick(button, Qt::LeftButton);
             }
         });
-        QCOMPARE(ui::AskWithMessageBox(&owner, path), answer);
+        QCOMPARE(ui::AskWithMessageBox(&owner, path, frames), answer);
         QVERIFY(seen);
     }
 
@@ -1520,6 +1581,181 @@ private slots:
         QCOMPARE(testing::Named<QMenu>(*f.form, "Saikin")->actions().last()->text(),
                  QStringLiteral("&8 ") + Native(saved.last()));
         QCOMPARE(f.appSettings->RecentFiles(), saved);
+    }
+
+    // The file a save dialog's answer stands for: a name typed without a
+    // suffix gets that of the file type chosen (the default suffix when the
+    // type names none); a name with one, or with any dot, is kept.
+    void savedPath_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("defaultSuffix");
+        QTest::addColumn<QString>("path");
+        const QString syx = QStringLiteral("SysEx ファイル - コマの長さは保存されません (*.syx)");
+        const QString midi = QStringLiteral("MIDI ファイル (*.mid *.midi)");
+        const QString all = QStringLiteral("すべてのファイル (*)");
+        const QString syxDefault = QStringLiteral("syx");
+        QTest::newRow("MIDI chosen") << midi << "/d/anim2" << syxDefault << "/d/anim2.mid";
+        QTest::newRow("SysEx chosen") << syx << "/d/anim2" << syxDefault << "/d/anim2.syx";
+        QTest::newRow("all files, saving") << all << "/d/anim2" << syxDefault << "/d/anim2.syx";
+        QTest::newRow("all files, exporting") << all << "/d/song"
+                                              << "mid"
+                                              << "/d/song.mid";
+        QTest::newRow("all files, no default") << all << "/d/song"
+                                               << ""
+                                               << "/d/song";
+        QTest::newRow("a suffix of another type")
+            << midi << "/d/anim2.syx" << syxDefault << "/d/anim2.syx";
+        QTest::newRow("a suffix in capitals")
+            << syx << "/d/anim2.MID" << syxDefault << "/d/anim2.MID";
+        QTest::newRow("any dot in the name") << midi << "/d/anim.v2" << syxDefault << "/d/anim.v2";
+        QTest::newRow("a dot in the folder only")
+            << midi << "/d.old/anim2" << syxDefault << "/d.old/anim2.mid";
+        QTest::newRow("a filter without brackets")
+            << QStringLiteral("MIDI") << "/d/anim2" << syxDefault << "/d/anim2.syx";
+        QTest::newRow("a pattern that is no suffix")
+            << QStringLiteral("Backups (*.bak*)") << "/d/anim2" << syxDefault << "/d/anim2.syx";
+    }
+    void savedPath() {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, defaultSuffix);
+        QFETCH(QString, path);
+        QCOMPARE(ui::SavedPath(typed, filter, defaultSuffix), path);
+        // What the dialog gives back already suffixed is kept.
+        QCOMPARE(ui::SavedPath(path, filter, defaultSuffix), path);
+    }
+
+    // Through the program's own file dialog: the file type chosen, then a
+    // name typed, writes the file named by SavedPath in the format its name
+    // says ("名前を付けて保存"), or always MIDI (the export). A MIDI file
+    // keeps the frames' durations; the title names the file saved.
+    void saveDialogsWriteByFileType_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("type"); // the file type's place in the list
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("midi");
+        const QString saveAs = QStringLiteral("Hozon");
+        const QString exportMidi = QStringLiteral("Kakidasu");
+        QTest::newRow("save as, SysEx") << saveAs << 0 << "anim2"
+                                        << "anim2.syx" << false;
+        QTest::newRow("save as, MIDI") << saveAs << 1 << "anim2"
+                                       << "anim2.mid" << true;
+        QTest::newRow("save as, all files") << saveAs << 2 << "anim2"
+                                            << "anim2.syx" << false;
+        QTest::newRow("save as, MIDI, .syx typed") << saveAs << 1 << "anim2.syx"
+                                                   << "anim2.syx" << false;
+        QTest::newRow("save as, SysEx, .midi typed") << saveAs << 0 << "anim2.midi"
+                                                     << "anim2.midi" << true;
+        QTest::newRow("export, MIDI") << exportMidi << 0 << "song"
+                                      << "song.mid" << true;
+        QTest::newRow("export, all files") << exportMidi << 1 << "song"
+                                           << "song.mid" << true;
+    }
+    void saveDialogsWriteByFileType() {
+        QFETCH(QString, item);
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, midi);
+
+        Fixture f;
+        display::Picture dot;
+        dot.SetDot(3, 3, true);
+        const display::Animation frames{
+            {{display::Picture(), std::nullopt, 100ms}, {dot, std::nullopt, 250ms}}};
+        f.form->AnimationFrames().Replace(frames, QStringLiteral("start"));
+        f.form->Documents().SetFileChooser(ui::ChooseWithFileDialog);
+        bool seen = false;
+        testing::WhenModalShown([&](QWidget* widget) {
+            const RejectAtEnd guard{widget};
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            seen = true;
+            dialog->setDirectory(f.dir.path());
+            // The file type chosen with the keyboard, as a user does.
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            types->setFocus();
+            for (int i = 0; i < type; ++i) {
+                QTest::keyClick(types, Qt::Key_Down);
+            }
+            QCOMPARE(dialog->selectedNameFilter(), dialog->nameFilters().value(type));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setFocus();
+            QTest::keyClicks(name, typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QVERIFY(BoxesShownDuring([&] {
+                    testing::Named<QAction>(*f.form, qPrintable(item))->trigger();
+                }).empty());
+        QVERIFY(seen);
+
+        QStringList files = QDir(f.dir.path()).entryList(QDir::Files);
+        files.removeOne(QStringLiteral("Data.ini"));
+        QCOMPARE(files, QStringList{written});
+        const QString path = f.Path(written);
+        QCOMPARE(ReadRaw(path).startsWith("MThd"), midi);
+        const files::Result<files::OpenedAnimation> read = files::ReadAnimationFile(path);
+        QVERIFY(read.ok());
+        QCOMPARE(read.value().animation.frames.size(), std::size_t{2});
+        QCOMPARE(read.value().animation.frames[1].duration, midi ? 250ms : 500ms);
+        if (item == u"Hozon") {
+            QCOMPARE(ShownTitle(*f.form), written + QStringLiteral(" - Zunovar"));
+        }
+    }
+
+    // The dialog asks before replacing the file that would be written, the
+    // one with the suffix of the file type chosen; declined, nothing is
+    // written.
+    void saveDialogAsksBeforeReplacingTheFileOfTheTypeChosen() {
+        Fixture f;
+        const QString existing = f.Write(QStringLiteral("anim2.mid"), "kept");
+        f.Paint(ui::DotGrid::CellNumber(1, 1));
+        f.form->Documents().SetFileChooser(ui::ChooseWithFileDialog);
+        QString question;
+        testing::WhenModalShown([&](QWidget* widget) {
+            const RejectAtEnd guard{widget};
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            QVERIFY(dialog);
+            dialog->setDirectory(f.dir.path());
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Down); // MIDI
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("anim2"));
+            testing::WhenModalShown([&](QWidget* asking) {
+                auto* box = qobject_cast<QMessageBox*>(asking);
+                QVERIFY(box);
+                question = box->text();
+                box->done(QMessageBox::No);
+            });
+            QMetaObject::invokeMethod(dialog, "accept");
+            // Declined: the dialog stays, and is then cancelled.
+            QVERIFY(dialog->isVisible());
+        });
+        testing::Named<QAction>(*f.form, "Hozon")->trigger();
+        QVERIFY2(question.contains(QStringLiteral("anim2.mid")), qPrintable(question));
+        QCOMPARE(ReadRaw(existing), QByteArray("kept"));
+        QVERIFY(f.form->Documents().State().FilePath().isEmpty());
+    }
+
+    // Every file type that names MIDI files reads the same in every dialog.
+    void everyMidiFilterReadsTheSame() {
+        Fixture f;
+        for (const char* item : {"Hiraku", "Hozon", "Kakidasu", "Tuika"}) {
+            testing::Named<QAction>(*f.form, item)->trigger(); // cancelled
+        }
+        QCOMPARE(f.requests.size(), std::size_t{4});
+        for (const ui::FileRequest& request : f.requests) {
+            const QStringList midi = request.filters.filter(QStringLiteral("MIDI"));
+            QCOMPARE(midi, QStringList{QStringLiteral("MIDI ファイル (*.mid *.midi)")});
+        }
     }
 
     // The program's own chooser is a modal file dialog set as asked, and a

@@ -292,10 +292,14 @@ private slots:
         QVERIFY(WriteFile(path, testing::Gif(16, 16,
                                              {OneDot(0, 0), OneDot(17, 5), OneDot(34, 1),
                                               OneDot(51, 200), OneDot(68, 7000)})));
-        const files::Result<display::Animation> read = files::ReadImageAnimation(path);
+        int changed = 0;
+        const files::Result<display::Animation> read = files::ReadImageAnimation(path, &changed);
         QVERIFY2(read.ok(), qPrintable(Why(read)));
         const std::vector<display::Frame>& frames = read.value().frames;
         QCOMPARE(frames.size(), std::size_t{5});
+        // The delay of 70 s cut; those of 0 and 10 ms the GIF reader gives
+        // as 100 ms itself.
+        QCOMPARE(changed, 1);
         const std::array<int, 5> durations{100, 50, 100, 2000, 60000};
         for (std::size_t i = 0; i < frames.size(); ++i) {
             display::Picture dot;

@@ -13,6 +13,7 @@
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
 #include "display/xg_display.h"
+#include "files/animation_file.h"
 #include "files/file_error.h"
 #include "i18n/translations.h"
 #include "main_window/control_change_panel.h"
@@ -23,6 +24,7 @@
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
+#include "support/gif_writer.h"
 #include "support/modal.h"
 #include "support/named_child.h"
 #include "support/recording_port.h"
@@ -225,7 +227,8 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
         return QString();
     });
     // Opening over the pictures made above throws them away without asking.
-    documents.SetUnsavedAsker([](QWidget*, const QString&) { return ui::UnsavedAnswer::Discard; });
+    documents.SetUnsavedAsker(
+        [](QWidget*, const QString&, int) { return ui::UnsavedAnswer::Discard; });
     documents.Open();
     documents.SaveAs();
     documents.ExportMidi();
@@ -285,6 +288,53 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
             box->close();
         });
         ui::AskWithMessageBox(&form, path);
+    }
+    testing::WhenModalShown([&texts](QWidget* box) {
+        WalkWidget(box, QStringLiteral("unsaved box animation"), texts);
+        box->close();
+    });
+    ui::AskWithMessageBox(&form, QString(), 5);
+
+    // Adding to a song: the box that tells where the new file went and
+    // offers to open it.
+    {
+        const QString song = dir.filePath(QStringLiteral("song.mid"));
+        QFile file(song);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(QByteArray::fromHex("4d546864000000060000000101e0"
+                                           "4d54726b0000000400ff2f00"));
+        }
+        file.close();
+        QStringList answers{song, dir.filePath(QStringLiteral("out.mid"))};
+        documents.SetFileChooser([&answers](QWidget*, const ui::FileRequest&) {
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+        documents.SetSongTimeAsker(
+            [](QWidget*, const QString&, const QString&) { return QStringLiteral("0"); });
+        testing::WhenModalShown([&texts, &folder](QWidget* box) {
+            Texts shown;
+            WalkWidget(box, QStringLiteral("song added box"), shown);
+            for (Text& text : shown) {
+                text.text.replace(folder, QStringLiteral("<folder>"));
+                texts.append(text);
+            }
+            box->close();
+        });
+        documents.AddToSong();
+    }
+    // What opening an animated image found.
+    {
+        const QString gif = dir.filePath(QStringLiteral("blink.gif"));
+        QFile file(gif);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(testing::Gif(
+                16, 16,
+                {{std::vector<bool>(256, true), 6500}, {std::vector<bool>(256, false), 0}}));
+        }
+        file.close();
+        const files::Result<files::OpenedAnimation> opened = files::ReadAnimationFile(gif);
+        Add(texts, QStringLiteral("notes"), QStringLiteral("image note"),
+            opened.ok() ? opened.value().note : QStringLiteral("<not opened>"));
     }
 
     // The dialogs as their menu items open them, and the help window.

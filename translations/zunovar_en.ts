@@ -335,6 +335,14 @@ Messages are paced for a module on a MIDI cable: no faster than the cable&apos;s
         <source>コマ %1。.syx ファイルにはコマの長さがないため、どのコマも %2 ミリ秒にしました。</source>
         <translation>Frames: %1. A .syx file keeps no frame durations, so each frame lasts %2 ms.</translation>
     </message>
+    <message>
+        <source>コマ %1、長さ %2 秒。</source>
+        <translation>Frames: %1, %2 s long.</translation>
+    </message>
+    <message>
+        <source>表示時間を変えたコマ %1 (%2 ミリ秒以下は %3 ミリ秒に、ほかは %4 ミリ秒から %5 秒に収めました)。</source>
+        <translation>Frames whose delay was changed: %1 (a delay of %2 ms or less made %3 ms, others brought within %4 ms to %5 s).</translation>
+    </message>
 </context>
 <context>
     <name>files::SongDisplayNote</name>
@@ -737,11 +745,7 @@ Messages are paced for a module on a MIDI cable: no faster than the cable&apos;s
     </message>
     <message>
         <source>SysEx ファイル - コマの長さは保存されません (*.syx)</source>
-        <translation>SysEx files - frame durations are not kept (*.syx)</translation>
-    </message>
-    <message>
-        <source>MIDIファイル (*.mid)</source>
-        <translation>MIDI files (*.mid)</translation>
+        <translation>SysEx Files - frame durations are not kept (*.syx)</translation>
     </message>
     <message>
         <source>曲のどこから加えますか? 秒 (12.5 など) か、小節:拍 (5:1 など) で書いてください。</source>
@@ -758,6 +762,29 @@ Messages are paced for a module on a MIDI cable: no faster than the cable&apos;s
     <message>
         <source>曲に追加して保存</source>
         <translation>Save the Song with the Animation</translation>
+    </message>
+    <message numerus="yes">
+        <source>アニメーション (%n コマ) の変更を保存しますか?</source>
+        <translation>
+            <numerusform>Save the changes to the animation (%n frame)?</numerusform>
+            <numerusform>Save the changes to the animation (%n frames)?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>曲に追加して「%1」に書き出しました。</source>
+        <translation>Added to the song and written to “%1”.</translation>
+    </message>
+    <message>
+        <source>このファイルを開きますか?</source>
+        <translation>Open this file?</translation>
+    </message>
+    <message>
+        <source>開く (&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>

@@ -177,27 +177,37 @@ std::optional<QString> DurationRangeProblem(milliseconds duration) {
         .arg(kLongestFrame.count());
 }
 
+std::optional<int> UnplayableFrame(const Animation& animation, DisplayFormat format) {
+    for (int i = 0; i < static_cast<int>(animation.frames.size()); ++i) {
+        if (DurationRangeProblem(animation.frames[static_cast<std::size_t>(i)].duration) ||
+            TooShort(animation, i, format)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> AnimationProblem(const Animation& animation, DisplayFormat format) {
     if (animation.frames.empty()) {
         return QCoreApplication::translate("display::Animation", "コマがありません。");
     }
-    for (int i = 0; i < static_cast<int>(animation.frames.size()); ++i) {
-        const milliseconds duration = animation.frames[static_cast<std::size_t>(i)].duration;
-        if (DurationRangeProblem(duration)) {
-            return QCoreApplication::translate(
-                       "display::Animation",
-                       "コマ %1 の長さ (%2 ms) が範囲を外れています。コマの長さは %3 ms から "
-                       "%4 ms までです。")
-                .arg(i + 1)
-                .arg(duration.count())
-                .arg(kShortestFrame.count())
-                .arg(kLongestFrame.count());
-        }
-        if (TooShort(animation, i, format)) {
-            return TooShortNote(i, duration, LeastDuration(animation, i, format), format);
-        }
+    const std::optional<int> frame = UnplayableFrame(animation, format);
+    if (!frame) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const int i = *frame;
+    const milliseconds duration = animation.frames[static_cast<std::size_t>(i)].duration;
+    if (DurationRangeProblem(duration)) {
+        return QCoreApplication::translate(
+                   "display::Animation",
+                   "コマ %1 の長さ (%2 ms) が範囲を外れています。コマの長さは %3 ms から "
+                   "%4 ms までです。")
+            .arg(i + 1)
+            .arg(duration.count())
+            .arg(kShortestFrame.count())
+            .arg(kLongestFrame.count());
+    }
+    return TooShortNote(i, duration, LeastDuration(animation, i, format), format);
 }
 
 FrameEdit AddFrameAfter(const Animation& animation, int current) {

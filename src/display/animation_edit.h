@@ -40,6 +40,11 @@ std::chrono::milliseconds LeastDuration(const Animation& animation, int frame,
 // for one inside.
 std::optional<QString> DurationRangeProblem(std::chrono::milliseconds duration);
 
+// The first frame (from 0) that is too short or outside the range; nothing
+// when every frame can be played.
+std::optional<int> UnplayableFrame(const Animation& animation,
+                                   DisplayFormat format = DisplayFormat::Xg);
+
 // Why the animation cannot be played as it is, naming the first frame (from
 // 1, as the user counts) that is too short or outside the range, with the
 // least duration it needs; nothing when it can be played.

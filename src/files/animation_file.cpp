@@ -125,6 +125,30 @@ Result<OpenedAnimation> ReadSyxAnimation(const QString& path) {
     return OpenedAnimation{animation, note, read.value().onlyDisplay};
 }
 
+// What opening an animated image found: its frames, how long it lasts, and
+// how many delays were changed to durations a frame may have.
+QString ImageAnimationNote(const display::Animation& animation, int changedDelays) {
+    milliseconds length{0};
+    for (const display::Frame& frame : animation.frames) {
+        length += frame.duration;
+    }
+    QString note = QCoreApplication::translate("files::ReadAnimationFile", "コマ %1、長さ %2 秒。")
+                       .arg(animation.frames.size())
+                       .arg(static_cast<double>(length.count()) / 1000.0, 0, 'f', 1);
+    if (changedDelays > 0) {
+        note += u'\n' + QCoreApplication::translate(
+                            "files::ReadAnimationFile",
+                            "表示時間を変えたコマ %1 (%2 ミリ秒以下は %3 ミリ秒に、ほかは "
+                            "%4 ミリ秒から %5 秒に収めました)。")
+                            .arg(changedDelays)
+                            .arg(kShortImageDelay.count())
+                            .arg(kShortImageDelayShown.count())
+                            .arg(kShortestImageFrame.count())
+                            .arg(kLongestImageFrame.count() / 1000);
+    }
+    return note;
+}
+
 } // namespace
 
 xg::Bytes AnimationSyxBytes(const display::Animation& animation, settings::DisplayFormat format) {
@@ -185,14 +209,15 @@ Result<OpenedAnimation> ReadAnimationFile(const QString& path) {
     if (TakenAsSyxFile(path)) {
         return ReadSyxAnimation(path);
     }
-    Result<display::Animation> image = ReadImageAnimation(path);
+    int changedDelays = 0;
+    Result<display::Animation> image = ReadImageAnimation(path, &changedDelays);
     if (!image.ok()) {
         return image.error();
     }
     if (image.value().frames.size() < 2) {
         return Failure(Problem::NotAnAnimation);
     }
-    return OpenedAnimation{image.value(), QString(), false};
+    return OpenedAnimation{image.value(), ImageAnimationNote(image.value(), changedDelays), false};
 }
 
 } // namespace files

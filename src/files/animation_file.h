@@ -65,7 +65,8 @@ struct OpenedAnimation {
 //   file AnimationSyxBytes writes gives its frames back; each frame
 //   kDefaultFrameDuration long, and a note saying so;
 // - any other file: an animated image (ReadImageAnimation) of two or more
-//   frames, with no note.
+//   frames, with a note of its frames, its length and the delays changed
+//   to fit what a frame may last.
 // Errors are those of the readers; NotAnAnimation for a .syx file of
 // fewer than two pictures or an image of one frame, which the caller opens
 // as one picture, as always.

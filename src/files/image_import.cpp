@@ -149,7 +149,7 @@ std::chrono::milliseconds ImageFrameDuration(int delayMs) {
     return std::clamp(delay, kShortestImageFrame, kLongestImageFrame);
 }
 
-Result<display::Animation> ReadImageAnimation(const QString& path) {
+Result<display::Animation> ReadImageAnimation(const QString& path, int* changedDelays) {
     if (auto refused = CheckFileToRead(path)) {
         return *refused;
     }
@@ -188,7 +188,11 @@ Result<display::Animation> ReadImageAnimation(const QString& path) {
         display::Frame frame;
         frame.picture = PictureFromImage(Sampled(image));
         // The delay after the image just read: how long it stays.
-        frame.duration = ImageFrameDuration(reader.nextImageDelay());
+        const int delay = reader.nextImageDelay();
+        frame.duration = ImageFrameDuration(delay);
+        if (changedDelays && frame.duration.count() != delay) {
+            ++*changedDelays;
+        }
         animation.frames.push_back(std::move(frame));
         if (!reader.supportsAnimation()) {
             break; // a still image: one picture

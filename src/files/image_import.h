@@ -64,6 +64,9 @@ std::chrono::milliseconds ImageFrameDuration(int delayMs);
 // gives one frame. Errors as ReadImagePicture, and NoImageFrames for an
 // image without one, TooManyImageFrames for more than kMaxImageFrames,
 // AnimatedImageTooLarge for a screen or frames beyond the bounds above.
-Result<display::Animation> ReadImageAnimation(const QString& path);
+// `changedDelays`, when given, is told how many frames' durations differ
+// from their delays. (Qt's GIF reader gives a delay of 0 or 10 ms as
+// 100 ms itself, so those do not count.)
+Result<display::Animation> ReadImageAnimation(const QString& path, int* changedDelays = nullptr);
 
 } // namespace files

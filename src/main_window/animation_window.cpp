@@ -156,8 +156,10 @@ AnimationWindow::AnimationWindow(Form1& window, AnimationDocument& document)
     auto* durationLabel = new QLabel(tr("長さ (&L):"), this);
     Duration = new QSpinBox(this);
     Duration->setObjectName(QStringLiteral("Duration"));
-    Duration->setRange(static_cast<int>(display::kShortestFrame.count()),
-                       static_cast<int>(display::kLongestFrame.count()));
+    // A duration too short is taken by the box and refused by the step,
+    // with a note, as one too short for its frame's messages is: the box
+    // would otherwise put its last value back without a word.
+    Duration->setRange(0, static_cast<int>(display::kLongestFrame.count()));
     Duration->setSuffix(tr(" ms"));
     Duration->setSingleStep(10);
     Duration->setValue(static_cast<int>(display::kDefaultFrameDuration.count()));
@@ -207,55 +209,56 @@ AnimationWindow::AnimationWindow(Form1& window, AnimationDocument& document)
     connect(player_, &display::AnimationPlayer::Finished, this, &AnimationWindow::PlayingEnded);
 
     Frames->SetDropSink([this](int before) {
-        const display::FrameSelection selection = document_.Selection();
-        Run(tr("コマの移動"), [&](const display::Animation& animation) {
-            return display::MoveFramesTo(animation, selection, before);
-        });
+        Run(tr("コマの移動"),
+            [before](const display::Animation& animation, const display::FrameSelection& selection,
+                     int) { return display::MoveFramesTo(animation, selection, before); });
     });
     connect(Frames, &QListWidget::itemSelectionChanged, this,
             &AnimationWindow::StripSelectionChanged);
     connect(Frames, &QListWidget::currentRowChanged, this, &AnimationWindow::StripSelectionChanged);
     connect(AddFrame, &QPushButton::clicked, this, [this] {
-        const int current = document_.Current();
-        Run(tr("コマの追加"), [current](const display::Animation& animation) {
-            return display::AddFrameAfter(animation, current);
-        });
+        Run(tr("コマの追加"),
+            [](const display::Animation& animation, const display::FrameSelection&, int current) {
+                return display::AddFrameAfter(animation, current);
+            });
     });
     connect(CopyFrames, &QPushButton::clicked, this, [this] {
-        const display::FrameSelection selection = document_.Selection();
-        Run(tr("コマの複製"), [&selection](const display::Animation& animation) {
-            return display::DuplicateFrames(animation, selection);
-        });
+        Run(tr("コマの複製"),
+            [](const display::Animation& animation, const display::FrameSelection& selection, int) {
+                return display::DuplicateFrames(animation, selection);
+            });
     });
     connect(DeleteFrames, &QPushButton::clicked, this, [this] {
-        const display::FrameSelection selection = document_.Selection();
-        Run(tr("コマの削除"), [&selection](const display::Animation& animation) {
-            return display::DeleteFrames(animation, selection);
-        });
+        Run(tr("コマの削除"),
+            [](const display::Animation& animation, const display::FrameSelection& selection, int) {
+                return display::DeleteFrames(animation, selection);
+            });
     });
     connect(EarlierFrames, &QPushButton::clicked, this, [this] {
-        const display::FrameSelection selection = document_.Selection();
-        Run(tr("コマを前へ"), [&selection](const display::Animation& animation) {
-            return display::MoveFramesEarlier(animation, selection);
-        });
+        Run(tr("コマを前へ"),
+            [](const display::Animation& animation, const display::FrameSelection& selection, int) {
+                return display::MoveFramesEarlier(animation, selection);
+            });
     });
     connect(LaterFrames, &QPushButton::clicked, this, [this] {
-        const display::FrameSelection selection = document_.Selection();
-        Run(tr("コマを後へ"), [&selection](const display::Animation& animation) {
-            return display::MoveFramesLater(animation, selection);
-        });
+        Run(tr("コマを後へ"),
+            [](const display::Animation& animation, const display::FrameSelection& selection, int) {
+                return display::MoveFramesLater(animation, selection);
+            });
     });
     connect(ClearLetters, &QPushButton::clicked, this, [this] {
-        const int current = document_.Current();
-        Run(tr("コマの文字を消す"), [current](const display::Animation& animation) {
-            return display::SetFrameLetters(animation, current, std::nullopt);
-        });
+        Run(tr("コマの文字を消す"),
+            [](const display::Animation& animation, const display::FrameSelection&, int current) {
+                return display::SetFrameLetters(animation, current, std::nullopt);
+            });
     });
+    // The duration is the one in the box when the step is made: a note
+    // refusing it goes once the box holds one that would be taken.
     const auto setDuration = [this] {
-        const display::FrameSelection selection = document_.Selection();
-        const std::chrono::milliseconds duration(Duration->value());
-        Run(tr("コマの長さ"), [&](const display::Animation& animation) {
-            return display::SetFramesDuration(animation, selection, duration);
+        Run(tr("コマの長さ"), [this](const display::Animation& animation,
+                                     const display::FrameSelection& selection, int) {
+            return display::SetFramesDuration(animation, selection,
+                                              std::chrono::milliseconds(Duration->value()));
         });
     };
     connect(SetDuration, &QPushButton::clicked, this, setDuration);
@@ -263,6 +266,11 @@ AnimationWindow::AnimationWindow(Form1& window, AnimationDocument& document)
         // Enter in the box sets it; leaving the box does not.
         if (Duration->hasFocus()) {
             setDuration();
+        }
+    });
+    connect(Duration, &QSpinBox::valueChanged, this, [this] {
+        if (!refreshing_) {
+            CheckFrameNote();
         }
     });
     connect(Play, &QPushButton::clicked, this, &AnimationWindow::Play_Click);
@@ -292,7 +300,25 @@ void AnimationWindow::ShowWindow() {
 }
 
 void AnimationWindow::ShowNote(const QString& note) {
+    frameNote_.reset();
     Note->setText(note);
+}
+
+void AnimationWindow::ShowFrameNote(const QString& note, display::FrameSelection frames,
+                                    std::function<bool()> holds) {
+    Note->setText(note);
+    frameNote_ = FrameNote{std::move(frames), document_.Selection(), std::move(holds)};
+}
+
+void AnimationWindow::CheckFrameNote() {
+    if (!frameNote_) {
+        return;
+    }
+    const display::FrameSelection& selected = document_.Selection();
+    const bool sameFrames = selected == frameNote_->selectedThen || selected == frameNote_->frames;
+    if (!sameFrames || !frameNote_->holds()) {
+        ShowNote({});
+    }
 }
 
 QString AnimationWindow::NoteText() const {
@@ -335,12 +361,14 @@ void AnimationWindow::Refresh() {
     Duration->setValue(static_cast<int>(current.duration.count()));
     ShowPlayedFrame(played_);
     refreshing_ = false;
+    CheckFrameNote();
 }
 
 void AnimationWindow::RefreshFrame(int frame) {
     if (QListWidgetItem* item = Frames->item(frame)) {
         item->setIcon(FrameIcon(document_.Animation().frames.at(static_cast<std::size_t>(frame))));
     }
+    CheckFrameNote();
 }
 
 void AnimationWindow::StripSelectionChanged() {
@@ -354,18 +382,36 @@ void AnimationWindow::StripSelectionChanged() {
     document_.Select(std::move(selection), Frames->currentRow());
 }
 
-void AnimationWindow::Run(
-    const QString& step, const std::function<display::FrameEdit(const display::Animation&)>& edit) {
-    const QString refusal = document_.Edit(step, edit);
-    ShowNote(refusal);
+void AnimationWindow::Run(const QString& name, Step step) {
+    const display::FrameSelection selection = document_.Selection();
+    const int current = document_.Current();
+    const QString refusal = document_.Edit(name, [&](const display::Animation& animation) {
+        return step(animation, selection, current);
+    });
+    if (refusal.isEmpty()) {
+        ShowNote({});
+        return;
+    }
+    ShowFrameNote(refusal, selection, [this, step = std::move(step), refusal] {
+        return step(document_.Animation(), document_.Selection(), document_.Current()).refusal ==
+               refusal;
+    });
 }
 
 void AnimationWindow::Play_Click() {
     const display::Animation& animation = document_.Animation();
     player_->SetLoop(Loop->isChecked());
-    if (!player_->Play(animation, 1, window_.CurrentDisplayFormat())) {
-        ShowNote(display::AnimationProblem(animation, window_.CurrentDisplayFormat())
-                     .value_or(QString()));
+    const settings::DisplayFormat format = window_.CurrentDisplayFormat();
+    if (!player_->Play(animation, 1, format)) {
+        // About the frame that cannot be played, while it cannot.
+        const QString problem = display::AnimationProblem(animation, format).value_or(QString());
+        const std::optional<int> frame = display::UnplayableFrame(animation, format);
+        ShowFrameNote(problem, frame ? display::FrameSelection{*frame} : display::FrameSelection{},
+                      [this, problem] {
+                          return display::AnimationProblem(document_.Animation(),
+                                                           window_.CurrentDisplayFormat()) ==
+                                 problem;
+                      });
         return;
     }
     ShowNote({});

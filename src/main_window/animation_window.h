@@ -50,6 +50,9 @@ private:
 // strip of frames and the buttons for the frame steps, the duration of the
 // selected frames, Play, Stop and Loop, and a line of notes (a step
 // refused, why the animation cannot be played, what opening a file found).
+// A note about frames (a step refused, a frame that cannot be played)
+// goes when other frames are selected, or when its cause is gone after
+// a change of the frames or of the duration in the box.
 // Selecting a frame puts it into the main window's dot editor and letter
 // box. Every change of the frames, also a change of a picture or letters
 // in the editors, stops playing.
@@ -62,7 +65,8 @@ public:
 
     // Shows the window and brings it to the front.
     void ShowWindow();
-    // Shows the note (empty: none).
+    // Shows the note (empty: none), one about no frame: it stays until
+    // another comes.
     void ShowNote(const QString& note);
     QString NoteText() const;
 
@@ -98,9 +102,20 @@ private:
     // Draws one frame's picture again.
     void RefreshFrame(int frame);
     void StripSelectionChanged();
-    // Makes a step of the frames; a refusal goes into the note.
-    void Run(const QString& step,
-             const std::function<display::FrameEdit(const display::Animation&)>& edit);
+    // A step of the frames as the buttons make it: from the frames, those
+    // selected and the current one, as they are when it is made.
+    using Step = std::function<display::FrameEdit(
+        const display::Animation&, const display::FrameSelection& selection, int current)>;
+    // Makes a step of the frames; a refusal goes into the note, as a note
+    // about the frames selected that holds while the same step would still
+    // be refused.
+    void Run(const QString& name, Step step);
+    // Shows a note about `frames` that holds while `holds` says so.
+    void ShowFrameNote(const QString& note, display::FrameSelection frames,
+                       std::function<bool()> holds);
+    // Takes away a note about frames whose frames are no longer the ones
+    // selected, or whose cause is gone.
+    void CheckFrameNote();
     void Play_Click();
     void Stop_Click();
     void FrameStarted(int frame);
@@ -114,6 +129,14 @@ private:
     std::optional<int> played_;
     // While the strip is drawn anew, its selection is not the user's.
     bool refreshing_ = false;
+    // The note shown when it is about frames: the frames it is about, the
+    // selection when it was shown, and whether its cause is still there.
+    struct FrameNote {
+        display::FrameSelection frames;
+        display::FrameSelection selectedThen;
+        std::function<bool()> holds;
+    };
+    std::optional<FrameNote> frameNote_;
 };
 
 } // namespace ui

@@ -10,6 +10,7 @@
 #include "files/song_add.h"
 #include "files/syx_file.h"
 #include "main_window/animation_document.h"
+#include "main_window/animation_window.h"
 #include "main_window/document_state.h"
 #include "main_window/main_window.h"
 #include "settings/app_settings.h"
@@ -102,12 +103,53 @@ QString ChooseWithFileDialog(QWidget* parent, const FileRequest& request) {
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(request.filters);
-    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (save) {
+        // The dialog adds the suffix of the file type chosen, so that it asks
+        // before replacing the file that is then written.
+        const auto follow = [&dialog, &request](const QString& filter) {
+            const QString suffix = FilterSuffix(filter);
+            dialog.setDefaultSuffix(suffix.isEmpty() ? request.defaultSuffix : suffix);
+        };
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+        follow(dialog.selectedNameFilter());
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
     const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.front();
+    if (chosen.isEmpty()) {
+        return {};
+    }
+    return save ? SavedPath(chosen.front(), dialog.selectedNameFilter(), request.defaultSuffix)
+                : chosen.front();
+}
+
+QString FilterSuffix(const QString& filter) {
+    // The patterns are between the last brackets: "Text (*.txt *.text)".
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    if (open < 0 || close < open) {
+        return {};
+    }
+    const QStringList patterns =
+        filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+    if (patterns.isEmpty() || !patterns.front().startsWith(QStringLiteral("*."))) {
+        return {};
+    }
+    const QString suffix = patterns.front().mid(2);
+    const bool plain = !suffix.isEmpty() && std::none_of(suffix.begin(), suffix.end(), [](QChar c) {
+        return c == u'*' || c == u'?' || c == u'[' || c == u'.';
+    });
+    return plain ? suffix : QString();
+}
+
+QString SavedPath(const QString& typed, const QString& filter, const QString& defaultSuffix) {
+    if (QFileInfo(typed).fileName().contains(u'.')) {
+        return typed;
+    }
+    const QString chosen = FilterSuffix(filter);
+    const QString suffix = chosen.isEmpty() ? defaultSuffix : chosen;
+    return suffix.isEmpty() ? typed : typed + u'.' + suffix;
 }
 
 std::optional<QString> AskWithInputDialog(QWidget* parent, const QString& text,
@@ -126,11 +168,15 @@ std::optional<QString> AskWithInputDialog(QWidget* parent, const QString& text,
     return answer;
 }
 
-UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath) {
-    QMessageBox box(QMessageBox::Warning, BoxTitle(),
-                    filePath.isEmpty() ? DocumentActions::tr("絵と文字の変更を保存しますか?")
-                                       : DocumentActions::tr("「%1」の変更を保存しますか?")
-                                             .arg(QFileInfo(filePath).fileName()),
+UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath, int frames) {
+    // What would be lost: the file, or without one what the document holds.
+    const QString question =
+        !filePath.isEmpty()
+            ? DocumentActions::tr("「%1」の変更を保存しますか?").arg(QFileInfo(filePath).fileName())
+        : frames > 1
+            ? DocumentActions::tr("アニメーション (%n コマ) の変更を保存しますか?", nullptr, frames)
+            : DocumentActions::tr("絵と文字の変更を保存しますか?");
+    QMessageBox box(QMessageBox::Warning, BoxTitle(), question,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setInformativeText(DocumentActions::tr("保存しないと、変更は失われます。"));
     // The program's own words: Qt's come in its language only where its
@@ -201,12 +247,12 @@ bool DocumentActions::Save() {
 bool DocumentActions::SaveAs() {
     // A .mid file keeps how long each frame lasts; a .syx file only the
     // messages.
-    const QString path = Choose({FileRequest::Mode::Save,
-                                 tr("名前を付けて保存"),
-                                 {},
-                                 {tr("SysEx ファイル - コマの長さは保存されません (*.syx)"),
-                                  tr("MIDIファイル (*.mid)"), AllFiles()},
-                                 QStringLiteral("syx")});
+    const QString path = Choose(
+        {FileRequest::Mode::Save,
+         tr("名前を付けて保存"),
+         {},
+         {tr("SysEx ファイル - コマの長さは保存されません (*.syx)"), MidiFiles(), AllFiles()},
+         QStringLiteral("syx")});
     return !path.isEmpty() && SaveTo(path);
 }
 
@@ -227,7 +273,8 @@ bool DocumentActions::MayDiscardChanges() {
     if (!state_->IsChanged()) {
         return true;
     }
-    switch (asker_(&window_, state_->FilePath())) {
+    switch (asker_(&window_, state_->FilePath(),
+                   static_cast<int>(window_.AnimationFrames().Animation().frames.size()))) {
     case UnsavedAnswer::Save:
         return Save();
     case UnsavedAnswer::Discard:
@@ -366,6 +413,27 @@ void DocumentActions::AddToSong() {
         const bool aboutOutput = failed->file == files::SongAddError::File::Output;
         Refuse(aboutOutput ? tr("「%1」に書き出せません。") : tr("「%1」に追加できません。"),
                aboutOutput ? output : song, failed->error);
+        return;
+    }
+    OfferToOpen(output);
+}
+
+void DocumentActions::OfferToOpen(const QString& written) {
+    const QString told =
+        tr("曲に追加して「%1」に書き出しました。").arg(QDir::toNativeSeparators(written));
+    window_.ShowStatusText(told);
+    if (AnimationWindow* animation = window_.AnimationViewer()) {
+        animation->ShowNote(told);
+    }
+    QMessageBox box(QMessageBox::Information, BoxTitle(), told,
+                    QMessageBox::Open | QMessageBox::Close, &window_);
+    box.setInformativeText(tr("このファイルを開きますか?"));
+    box.button(QMessageBox::Open)->setText(tr("開く (&O)"));
+    box.button(QMessageBox::Close)->setText(tr("閉じる"));
+    box.setDefaultButton(QMessageBox::Close);
+    box.setEscapeButton(QMessageBox::Close);
+    if (box.exec() == QMessageBox::Open && MayDiscardChanges()) {
+        OpenFile(written);
     }
 }
 

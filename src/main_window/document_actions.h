@@ -36,7 +36,8 @@ struct FileRequest {
     QString folder;
     // Name filters, "SysEx ファイル (*.syx)", the first one chosen.
     QStringList filters;
-    // For saving: added to a name typed without one.
+    // For saving: the suffix of a name typed without one while the file
+    // type chosen names none ("すべてのファイル (*)"); see SavedPath.
     QString defaultSuffix;
     // For saving: the file proposed (a whole path), in place of the folder.
     QString proposed = {};
@@ -46,8 +47,22 @@ struct FileRequest {
 using FileChooser = std::function<QString(QWidget* parent, const FileRequest& request)>;
 
 // The chooser of the program: a modal QFileDialog; saving over an existing
-// file asks first.
+// file asks first. For saving, the path is SavedPath of the name typed and
+// the file type chosen.
 QString ChooseWithFileDialog(QWidget* parent, const FileRequest& request);
+
+// The suffix a name filter gives a file, from its first pattern:
+// "mid" for "MIDI ファイル (*.mid *.midi)"; empty for one that names no
+// suffix ("すべてのファイル (*)").
+QString FilterSuffix(const QString& filter);
+
+// The file a save dialog's answer stands for: `typed` (a path, its name as
+// the user typed it) when the name has a suffix (any dot in it, as Qt's
+// file dialog takes it), which then decides the file's format; otherwise
+// the name with the suffix of the file type chosen (`filter`), or with
+// `defaultSuffix` when that type names none. "anim2" with "MIDI ファイル
+// (*.mid *.midi)" chosen is "anim2.mid", "anim2.syx" stays "anim2.syx".
+QString SavedPath(const QString& typed, const QString& filter, const QString& defaultSuffix);
 
 // Asks where in a song to add the animation: the text typed (seconds or
 // bar:beat), nothing when the user cancelled. `text` is what the box starts
@@ -65,12 +80,16 @@ std::optional<QString> AskWithInputDialog(QWidget* parent, const QString& text,
 enum class UnsavedAnswer { Save, Discard, Cancel };
 
 // Asks about the changes of the document kept as `filePath` (empty for one
-// without a file).
-using UnsavedAsker = std::function<UnsavedAnswer(QWidget* parent, const QString& filePath)>;
+// without a file), an animation of `frames` frames (one: the picture and
+// letters of old).
+using UnsavedAsker =
+    std::function<UnsavedAnswer(QWidget* parent, const QString& filePath, int frames)>;
 
 // The asker of the program: a modal message box with the buttons Save
-// (the default), Discard and Cancel (also Esc).
-UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath);
+// (the default), Discard and Cancel (also Esc). It names what would be
+// lost: the file, or without one the picture and letters, or the
+// animation and its number of frames.
+UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath, int frames = 1);
 
 // The work of the File menu on the display tab: the animation (the picture
 // and letters of each frame; one frame is the one picture of old) kept as
@@ -111,7 +130,9 @@ public:
     bool SaveAs();
     void ExportMidi();
     // Adds the animation to a song: asks for the song, the time in it and
-    // the new file (the song itself is never written).
+    // the new file (the song itself is never written). The file written is
+    // told in the status bar and the Animation window's note, and a message
+    // box offers to open it.
     void AddToSong();
     void ImportImage();
 
@@ -171,6 +192,8 @@ private:
     QString Choose(FileRequest request, QWidget* parent = nullptr);
     // Writes the document as `path`, which becomes its file.
     bool SaveTo(const QString& path);
+    // Tells where adding to a song wrote, and offers to open that file.
+    void OfferToOpen(const QString& written);
     // The animation becomes the document, kept as `path`.
     void OpenAnimation(const QString& path, const files::OpenedAnimation& opened);
     // The file goes first in the recent files.

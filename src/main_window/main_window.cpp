@@ -798,6 +798,10 @@ void Form1::ShowResult(const QString& text, bool warns) {
     StatusResult->setStyleSheet(warns ? QStringLiteral("color: #b00000;") : QString());
 }
 
+void Form1::ShowStatusText(const QString& text) {
+    ShowResult(text, false);
+}
+
 void Form1::RefreshDeviceStatus() {
     // Asked again when the look has ended.
     if (!transmitter_.Port().Settled()) {

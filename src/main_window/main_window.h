@@ -106,6 +106,9 @@ public:
     // Opens the Animation window (made the first time) with the note given
     // (empty: none).
     void ShowAnimationWindow(const QString& note = {});
+    // Tells what became of a file in the status bar, where the result of the
+    // last send is told.
+    void ShowStatusText(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
