@@ -21,8 +21,10 @@
 //
 // then, once played, how far ahead of its time the player handed the
 // message over that it handed over latest (one handed over after its time
-// cannot leave on time). Exits with 1 only when the run broke (no MIDI system,
-// no such device, a send failed), never because of a figure.
+// cannot leave on time), how many were handed over after their time, and
+// of those how many started a frame. Exits with 1 only when the run broke
+// (no MIDI system, no such device, a send failed), never because of a
+// figure.
 
 #include "cli/device_match.h"
 #include "display/animation.h"
@@ -175,14 +177,29 @@ int main(int argc, char* argv[]) {
     const double least = leads.empty() ? 0.0 : *std::min_element(leads.begin(), leads.end());
     const auto late =
         std::count_if(leads.begin(), leads.end(), [](double lead) { return lead < 0; });
+    // The frames whose start (their first picture) was handed over after its
+    // time: each such frame went out late, and the one before it was cut,
+    // though never below its messages' cable time (the pacing).
+    std::size_t lateStarts = 0;
+    for (std::size_t i = 0; i < leads.size(); ++i) {
+        const display::PlannedMessage& message = plan.messages[i];
+        if (leads[i] < 0 && message.kind == display::PlannedMessage::Kind::Picture &&
+            !message.refresh) {
+            ++lateStarts;
+        }
+    }
+    const xg::PacingTime portLead = port->ScheduleLead();
     out << QStringLiteral(
                "played %1 frames, %2 s, %3 messages; handed over %4 ms or more "
-               "before their time (the port needs %5 ms); %6 handed over after their time\n")
+               "before their time (the port needs %5 ms, handed over %6 ms ahead); %7 handed "
+               "over after their time, %8 of them a frame's start\n")
                .arg(frames)
                .arg(static_cast<double>(length.count()) / 1000.0, 0, 'f', 3)
                .arg(leads.size())
                .arg(least, 0, 'f', 1)
+               .arg(static_cast<double>(portLead.count()) / 1000.0, 0, 'f', 1)
                .arg(static_cast<double>(transmitter.ScheduleLead().count()) / 1000.0, 0, 'f', 1)
-               .arg(late);
+               .arg(late)
+               .arg(lateStarts);
     return 0;
 }

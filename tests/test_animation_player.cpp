@@ -5,6 +5,7 @@
 // middle of a frame, wake-ups that come late, and what the strip is told.
 
 #include "display/animation.h"
+#include "display/animation_plan.h"
 #include "display/animation_player.h"
 #include "display/xg_display.h"
 #include "midi/transmitter.h"
@@ -15,8 +16,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 using namespace std::chrono_literals;
 using display::Animation;
@@ -118,19 +121,123 @@ private slots:
         QCOMPARE(bench.transmitter.Waiting(), std::size_t{0});
     }
 
-    // A port that holds messages until their time gets each its lead
-    // ahead, with the time it is to leave; the first frame too, as playing
-    // starts that much after Play.
+    // A port that holds messages until their time gets each its lead and
+    // the transmitter's allowance for a late wake-up (30 + 180 ms) ahead,
+    // with the time it is to leave; the first frame too, as playing starts
+    // that much after Play.
     void portThatSchedulesGetsThemAhead() {
         Bench bench(30ms);
         const xg::PacingTime asked = bench.clock.Now();
         QVERIFY(bench.player.Play(Animation{{F(0, 200, "HI"), F(1, 300)}}));
-        QCOMPARE(bench.player.StartTime(), asked + 30ms + AnimationPlayer::kHandOverMargin);
+        QCOMPARE(bench.player.StartTime(), asked + 30ms + xg::Transmitter::kLateWakeUpAllowance +
+                                               AnimationPlayer::kHandOverMargin);
         bench.clock.RunUntil([&] { return !bench.player.IsPlaying(); });
-        QCOMPARE(bench.Departures(),
-                 QStringList({"0 picture 0 (handed -30000)", "17920 letters HI (handed -12080)",
-                              "200000 picture 1 (handed 170000)",
-                              "217920 letters none (handed 187920)"}));
+        QCOMPARE(
+            bench.Departures(),
+            QStringList({"0 picture 0 (handed -210000)", "17920 letters HI (handed -192080)",
+                         "200000 picture 1 (handed -10000)", "217920 letters none (handed 7920)"}));
+    }
+
+    // A loaded machine: for a while every wake-up (of the player and of the
+    // transmitter) comes late, at the first frame, at the seam of a loop or
+    // of a pass played again. Up to the transmitter's allowance late, every
+    // message still reaches the port by its lead and leaves at its time.
+    // Later than that, what was late goes out late, but no message leaves
+    // closer to the one before than that one's cable time (letters after
+    // their picture, a frame after its letters), and the frames after the
+    // late ones are at their times again.
+    void lateWakeUpsOnALoadedMachine_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("lateMs");
+        for (const char* where : {"first frame", "loop seam", "repeat seam"}) {
+            for (const int late : {100, 175, 400}) {
+                QTest::addRow("%s, %d ms late", where, late) << QString::fromLatin1(where) << late;
+            }
+        }
+    }
+    void lateWakeUpsOnALoadedMachine() {
+        QFETCH(QString, where);
+        QFETCH(int, lateMs);
+        const std::chrono::milliseconds late(lateMs);
+        constexpr auto kPortLead = 40ms;
+        Bench bench(kPortLead);
+        // Letters with every frame, across the seam too; a 200 ms frame.
+        const Animation animation{{F(0, 100, "A"), F(1, 100, "BB"), F(2, 200, "A"), F(3, 100, "BB"),
+                                   F(4, 100, "A"), F(5, 100, "BB")}};
+        const auto length = 700ms;
+        const auto window = [&](xg::PacingTime from, xg::PacingTime to) {
+            bench.clock.AdvanceTo(from);
+            bench.clock.late = late;
+            bench.clock.AdvanceTo(to);
+            bench.clock.late = 0us;
+        };
+        const xg::PacingTime lookahead =
+            bench.transmitter.ScheduleLead() + AnimationPlayer::kHandOverMargin;
+        if (where == u"first frame") {
+            bench.clock.late = late;
+            QVERIFY(bench.player.Play(animation, 2));
+            bench.clock.AdvanceTo(bench.player.StartTime() + 50ms);
+            bench.clock.late = 0us;
+        } else {
+            bench.player.SetLoop(where == u"loop seam");
+            QVERIFY(bench.player.Play(animation, 2));
+            const xg::PacingTime seam = bench.player.StartTime() + length;
+            window(seam - lookahead - 50ms, seam + 50ms);
+        }
+        bench.clock.AdvanceTo(bench.player.StartTime() + 2 * length - 1ms);
+        bench.player.Stop();
+        bench.clock.RunUntil([&] { return bench.transmitter.Waiting() == 0; });
+
+        // The plan of both passes, against what the port was given.
+        display::AnimationPlan plan = display::PlanFirstPass(animation);
+        std::vector<display::PlannedMessage> planned = plan.messages;
+        plan = display::PlanNextPass(animation, plan);
+        planned.insert(planned.end(), plan.messages.begin(), plan.messages.end());
+        std::vector<const RecordingPort::Call*> sends;
+        for (const RecordingPort::Call& call : bench.port.calls) {
+            if (call.kind == RecordingPort::Call::Kind::Send) {
+                sends.push_back(&call);
+            }
+        }
+        // A loop stopped in its second pass has handed over the start of
+        // its third.
+        QVERIFY(sends.size() >= planned.size());
+        const bool inTime = late <= xg::Transmitter::kLateWakeUpAllowance;
+        const xg::PacingTime lateUntil = bench.player.StartTime() +
+                                         (where == u"first frame" ? 0ms : length) + late +
+                                         xg::CableTime(200);
+        for (std::size_t i = 0; i < planned.size(); ++i) {
+            const RecordingPort::Call& call = *sends[i];
+            const xg::PacingTime due = bench.player.StartTime() + planned[i].at;
+            QCOMPARE(call.bytes, planned[i].bytes);
+            QVERIFY(call.at.has_value());
+            // Never before its time, nor closer to the one before than
+            // that one's cable time.
+            QVERIFY(*call.at >= due);
+            if (i > 0) {
+                QVERIFY2(*call.at >= *sends[i - 1]->at + xg::CableTime(sends[i - 1]->bytes.size()),
+                         qPrintable(QStringLiteral("message %1").arg(i)));
+            }
+            const bool picture = planned[i].kind == display::PlannedMessage::Kind::Picture;
+            if (inTime || due > lateUntil) {
+                // The pictures exactly at their times, the letters right
+                // behind them, each handed over by the port's lead.
+                if (picture) {
+                    QCOMPARE(*call.at, due);
+                } else {
+                    QCOMPARE(*call.at,
+                             *sends[i - 1]->at + xg::CableTime(sends[i - 1]->bytes.size()));
+                }
+                QVERIFY2(*call.when + kPortLead <= *call.at,
+                         qPrintable(QStringLiteral("message %1").arg(i)));
+            }
+        }
+        if (!inTime) {
+            // The wake-ups were late enough to make something late.
+            QVERIFY(std::any_of(sends.begin(), sends.end(), [&](const RecordingPort::Call* call) {
+                return *call->when > *call->at;
+            }));
+        }
     }
 
     // Wake-ups that come late hand the messages over late, but every time

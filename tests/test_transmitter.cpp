@@ -516,22 +516,21 @@ private slots:
         QTest::newRow("at its time, to a port that sends at once")
             << zero << zero << TimedAsks{{0us, picture, 100'000us}}
             << QStringList{"#0 handed 100000 at 100000"};
+        // To a port that holds timed sends, the port's lead and the
+        // allowance for a late wake-up ahead: 30 ms and 180 ms.
         QTest::newRow("its lead ahead, to a port that holds it")
-            << xg::PacingTime{30'000} << zero << TimedAsks{{0us, picture, 100'000us}}
-            << QStringList{"#0 handed 70000 at 100000"};
+            << xg::PacingTime{30'000} << zero << TimedAsks{{0us, picture, 400'000us}}
+            << QStringList{"#0 handed 190000 at 400000"};
         QTest::newRow("asked within the lead: handed over at once")
-            << xg::PacingTime{30'000} << zero << TimedAsks{{90'000us, picture, 100'000us}}
-            << QStringList{"#0 handed 90000 at 100000"};
-        QTest::newRow("a time already past: at once")
-            << xg::PacingTime{30'000} << zero << TimedAsks{{50'000us, picture, 10'000us}}
-            << QStringList{"#0 handed 50000 at 10000"};
+            << xg::PacingTime{30'000} << zero << TimedAsks{{300'000us, picture, 400'000us}}
+            << QStringList{"#0 handed 300000 at 400000"};
         QTest::newRow("the cable holds the letters behind the picture")
             << zero << zero << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us}}
             << QStringList{"#0 handed 100000 at 100000", "#1 handed 117920 at 117920"};
         QTest::newRow("the same, handed over ahead")
             << xg::PacingTime{30'000} << zero
-            << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us}}
-            << QStringList{"#0 handed 70000 at 100000", "#1 handed 87920 at 117920"};
+            << TimedAsks{{0us, picture, 400'000us}, {0us, letters, 400'000us}}
+            << QStringList{"#0 handed 190000 at 400000", "#1 handed 207920 at 417920"};
         QTest::newRow("a send without a time waits behind a timed one")
             << zero << zero << TimedAsks{{0us, picture, 100'000us}, {1'000us, volume}}
             << QStringList{"#0 handed 100000 at 100000", "#1 handed 117920"};
@@ -543,11 +542,29 @@ private slots:
         // and so does every time after it.
         QTest::newRow("a wake-up 5 ms late, to a port that holds it")
             << xg::PacingTime{30'000} << xg::PacingTime{5'000}
-            << TimedAsks{{0us, picture, 100'000us},
-                         {0us, letters, 100'000us},
-                         {0us, Bitmap(3), 500'000us}}
-            << QStringList{"#0 handed 75000 at 100000", "#1 handed 92920 at 117920",
-                           "#2 handed 475000 at 500000"};
+            << TimedAsks{{0us, picture, 400'000us},
+                         {0us, letters, 400'000us},
+                         {0us, Bitmap(3), 800'000us}}
+            << QStringList{"#0 handed 195000 at 400000", "#1 handed 212920 at 417920",
+                           "#2 handed 595000 at 800000"};
+        // A loaded machine: still the port's lead ahead.
+        QTest::newRow("a wake-up 175 ms late, to a port that holds it")
+            << xg::PacingTime{30'000} << xg::PacingTime{175'000}
+            << TimedAsks{{0us, picture, 400'000us},
+                         {0us, letters, 400'000us},
+                         {0us, Bitmap(3), 800'000us}}
+            << QStringList{"#0 handed 365000 at 400000", "#1 handed 365000 at 417920",
+                           "#2 handed 765000 at 800000"};
+        // Later than the allowance, the picture goes out late; the letters
+        // keep the picture's whole cable time behind it, and the next
+        // picture its own time.
+        QTest::newRow("a wake-up 300 ms late, to a port that holds it")
+            << xg::PacingTime{30'000} << xg::PacingTime{300'000}
+            << TimedAsks{{0us, picture, 400'000us},
+                         {0us, letters, 400'000us},
+                         {0us, Bitmap(3), 800'000us}}
+            << QStringList{"#0 handed 490000 at 400000", "#1 handed 490000 at 507920",
+                           "#2 handed 890000 at 800000"};
         QTest::newRow("a wake-up 1 ms late, to a port that sends at once")
             << zero << xg::PacingTime{1'000}
             << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us}}

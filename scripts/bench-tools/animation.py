@@ -17,7 +17,9 @@ frame. A frame starts with the first arrival of its picture; a later one
 intervals between consecutive frame starts against the durations asked it
 prints the median, the 99th percentile and the largest absolute error, and
 the drift at the end: the last frame's start minus the first's, against
-the sum of the durations before the last frame. Exits with 1 when a frame
+the sum of the durations before the last frame; and how many intervals
+came out shorter than their frame's picture takes on the cable, which the
+pacing never lets happen however late a frame started. Exits with 1 when a frame
 never arrived or frames arrived out of order (the run broke), never
 because a figure missed its goal.
 
@@ -193,6 +195,11 @@ def print_figures(frames, starts, ms, cycle_ticks, indent=""):
     print(f"{indent}  error, largest   {largest:7.3f} ms   {verdict(largest, GOAL_LARGEST_MS)}"
           f"  (frame {worst}, {frames[worst][0]} ms asked, {errors[worst]:+.3f} ms)")
     print(f"{indent}  drift at the end {drift:+7.3f} ms   {verdict(abs(drift), GOAL_DRIFT_MS)}")
+    # A frame cut by a late start of the next one, but never below what its
+    # picture takes on the cable (the bench's frames have no letters).
+    cut = sum(ms(starts[i + 1] - starts[i]) < 0.32 * len(frames[i][1]) - 1e-9
+              for i in range(len(frames) - 1))
+    print(f"{indent}  intervals shorter than their picture's cable time: {cut}")
     exact = sum(abs(e) <= 1e-9 for e in errors)
     print(f"{indent}  intervals longer than asked: {late}, shorter: {len(errors) - late - exact}, "
           f"exact to the tick: {exact}")

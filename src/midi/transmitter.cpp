@@ -115,6 +115,13 @@ SendResult Transmitter::Ask(ByteView buffer, Replace replace, std::optional<Paci
     return *sent ? SendResult::Sent : SendResult::Failed;
 }
 
+PacingTime Transmitter::ScheduleLead() {
+    const PacingTime port = port_.ScheduleLead();
+    // A port that cannot hold a timed send waits for its time inside
+    // SendAt: handed over early, it would hold up everything else.
+    return port > PacingTime{0} ? port + kLateWakeUpAllowance : PacingTime{0};
+}
+
 bool Transmitter::WaitUntilEmpty() {
     const std::size_t failures = laterFailures_;
     clock_.RunUntil([this] { return queue_.Empty() && !busy_; });
@@ -131,8 +138,8 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
         } release{busy_};
 
         PacingTime now = clock_.Now();
-        while (std::optional<PacingQueue::Message> message =
-                   queue_.TakeDueUnrecorded(now, port_.ScheduleLead())) {
+        const PacingTime lead = ScheduleLead();
+        while (std::optional<PacingQueue::Message> message = queue_.TakeDueUnrecorded(now, lead)) {
             const auto ticket = tickets_.find(message->id);
             const DeviceChoice device =
                 ticket != tickets_.end() ? ticket->second.device : DeviceChoice();
@@ -150,11 +157,19 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
             // it: over a long file such delays would add up. The cable
             // carries it from when it was allowed and asked for, unless it
             // left later than that by more than a small margin. A timed
-            // message starts at its time, unless it was handed over later
-            // than that by more than the margin.
+            // message starts at its time, unless it was handed over later.
+            // To a port that holds timed sends, the messages after a late
+            // one go out at their own times, not late as it did: the late
+            // one counts from when it was handed over, with no margin, so
+            // that the next keeps its whole cable time behind it (a frame
+            // stays at least as long as its messages take, however late it
+            // started). To a port that sends at once, every message is as
+            // late as its wake-up, and the margin keeps that from adding up.
             if (sent && message->leaves) {
+                const PacingTime absorbed =
+                    lead > PacingTime{0} ? PacingTime{0} : kLatenessAbsorbed;
                 queue_.Record(message->device, message->bytes,
-                              std::max(*message->leaves, handedOver - kLatenessAbsorbed));
+                              std::max(*message->leaves, handedOver - absorbed));
             } else if (sent) {
                 const PacingTime start =
                     std::max({message->allowed, asked, handedOver - kLatenessAbsorbed});
@@ -173,7 +188,7 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
 }
 
 void Transmitter::ScheduleWake() {
-    const std::optional<PacingQueue::Due> next = queue_.Next(clock_.Now(), port_.ScheduleLead());
+    const std::optional<PacingQueue::Due> next = queue_.Next(clock_.Now(), ScheduleLead());
     if (!next) {
         clock_.CancelWake();
         return;

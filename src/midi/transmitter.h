@@ -89,8 +89,16 @@ public:
     // its device wait behind it. It never replaces nor is replaced.
     SendResult SendBytesAt(ByteView buffer, PacingTime at);
     // How long before its time a timed send has to be asked for, at the
-    // least, to leave exactly then: the port's lead.
-    PacingTime ScheduleLead() { return port_.ScheduleLead(); }
+    // least, to leave exactly then, and how long before it the transmitter
+    // hands it to a port that holds timed sends: the port's lead and
+    // kLateWakeUpAllowance; 0 for a port that cannot hold them.
+    PacingTime ScheduleLead();
+    // How much later than asked a wake-up of the transmitter may come (on a
+    // loaded machine, 100 ms and more) and a timed send still reach a port
+    // that holds timed sends by the port's lead. What is handed over stays
+    // handed over: a player that stops leaves at most this and the port's
+    // lead of messages still to go out.
+    static constexpr PacingTime kLateWakeUpAllowance = std::chrono::milliseconds(180);
 
     // Cable pacing and the interval between system exclusive messages; they
     // apply to messages that leave from now on. Cable pacing is on and the
