@@ -260,9 +260,9 @@ private slots:
         QVERIFY(window.Play->isEnabled());
         QVERIFY2(window.NoteText().startsWith(QStringLiteral("再生を止めました: ")),
                  qPrintable(window.NoteText()));
-        // The reason as the MIDI system gave it: the server went away, or
-        // none is running by the time the device is opened again.
-        QVERIFY2(window.NoteText().contains(QLatin1String("JACK server")),
+        // Why, in the window's language: the server went away, or none is
+        // running by the time the device is opened again.
+        QVERIFY2(window.NoteText().contains(QStringLiteral("JACK サーバー")),
                  qPrintable(window.NoteText()));
         QCOMPARE(testing::Named<QLabel>(form, "StatusResult")->text(), window.NoteText());
 

@@ -277,7 +277,11 @@ private slots:
 
         // Each picture: the one before and one or more dots further along
         // the path (the pointer skips cells, and a picture still waiting for
-        // the cable gives way to a newer one).
+        // the cable gives way to a newer one). A stroke paints the straight
+        // line between two places of the pointer, so where it skipped a turn
+        // of the path a new dot may also lie beside the path behind the
+        // furthest so far; but no dot is ever lost, and each picture reaches
+        // further.
         std::vector<bool> painted(path.size(), false);
         painted[0] = true;
         std::size_t reached = 0;
@@ -292,20 +296,17 @@ private slots:
             const std::optional<display::Picture> dots = display::DecodeXgBitmapMessage(bytes);
             QVERIFY2(dots, qPrintable(Hex(picture)));
             std::size_t furthest = reached;
-            bool grew = false;
-            bool keptAndFurther = true;
+            bool kept = true;
             for (std::size_t cell = 0; cell < path.size(); ++cell) {
                 const bool now = dots->Dot(path[cell].second, path[cell].first);
                 if (painted[cell] && !now) {
-                    keptAndFurther = false; // a dot of the one before is gone
+                    kept = false; // a dot of the one before is gone
                 } else if (!painted[cell] && now) {
-                    keptAndFurther = keptAndFurther && cell > reached;
                     furthest = std::max(furthest, cell);
-                    grew = true;
                 }
                 painted[cell] = now;
             }
-            QVERIFY2(grew && keptAndFurther,
+            QVERIFY2(kept && furthest > reached,
                      qPrintable(QStringLiteral("picture %1 is not the one before and more dots "
                                                "further along: %2")
                                     .arg(k)
