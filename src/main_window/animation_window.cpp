@@ -291,6 +291,10 @@ AnimationWindow::AnimationWindow(Form1& window, AnimationDocument& document)
 
 AnimationWindow::~AnimationWindow() {
     player_->Stop();
+    // Closing the window takes the focus from the duration box, which
+    // finishes its editing; what answers that is this window's, already
+    // gone by the time QWidget's destructor closes it.
+    Duration->disconnect(this);
 }
 
 void AnimationWindow::ShowWindow() {
