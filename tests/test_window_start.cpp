@@ -105,6 +105,12 @@ class WindowStartTest : public QObject {
     QProcessEnvironment Environment(bool windowed) const {
         QProcessEnvironment environment;
         environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        // A sanitizer build's settings (its known leaks of libraries) go with it.
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+            if (qEnvironmentVariableIsSet(name)) {
+                environment.insert(QString::fromLatin1(name), qEnvironmentVariable(name));
+            }
+        }
         environment.insert(QStringLiteral("HOME"), folder_.path());
         environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.filePath("runtime"));

@@ -134,7 +134,8 @@ bool JackOutput::Start(const QString& clientName) {
             jack_status_t status{};
             client->handle = jack_client_open(name.constData(), JackNoStartServer, &status);
             if (!client->handle) {
-                *failure = {PortError::Kind::NoMidiSystem, QStringLiteral("no JACK server is running")};
+                *failure = {PortError::Kind::NoMidiSystem,
+                            QStringLiteral("no JACK server is running")};
                 return;
             }
             client->queue = jack_ringbuffer_create(kQueueBytes);
@@ -146,7 +147,8 @@ bool JackOutput::Start(const QString& clientName) {
             if (!client->queue || !client->ports[kMapperLane] || !client->ports[kDeviceLane] ||
                 jack_set_process_callback(client->handle, &JackOutput::Process, client.get()) !=
                     0) {
-                *failure = {PortError::Kind::CannotSetUp, QStringLiteral("cannot register the JACK ports")};
+                *failure = {PortError::Kind::CannotSetUp,
+                            QStringLiteral("cannot register the JACK ports")};
                 CloseClient(*client);
                 return;
             }
@@ -157,7 +159,8 @@ bool JackOutput::Start(const QString& clientName) {
                 },
                 client.get());
             if (jack_activate(client->handle) != 0) {
-                *failure = {PortError::Kind::CannotSetUp, QStringLiteral("cannot activate the JACK client")};
+                *failure = {PortError::Kind::CannotSetUp,
+                            QStringLiteral("cannot activate the JACK client")};
                 CloseClient(*client);
             }
         },
@@ -492,10 +495,11 @@ bool JackOutput::Queue(ByteView bytes, jack_time_t due) {
     if (!WaitUntil(
             [&] { return client.dead || jack_ringbuffer_write_space(client.queue) >= needed; }) ||
         client.dead) {
-        error_ = client.dead ? PortError{PortError::Kind::ServerGone,
-                                         QStringLiteral("the JACK server has gone away")}
-                             : PortError{PortError::Kind::NotTaken,
-                                         QStringLiteral("the JACK server does not take the message")};
+        error_ = client.dead
+                     ? PortError{PortError::Kind::ServerGone,
+                                 QStringLiteral("the JACK server has gone away")}
+                     : PortError{PortError::Kind::NotTaken,
+                                 QStringLiteral("the JACK server does not take the message")};
         return false;
     }
     // Copied first and made readable in one step: a plain write that wraps
