@@ -175,10 +175,18 @@ private slots:
     // with the port "MIDI Mapper" that others can connect to, and the port
     // "Output" that the program connects to a numbered device by itself.
     void clientAndPortsAsAconnectShowsThem() {
+        // The window shows before the program looks for the MIDI system, so
+        // the client comes a moment after the window does.
         QString listing;
-        QString error =
-            alsavm::RunTool(QStringLiteral("aconnect"), {QStringLiteral("-l")}, &listing);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QString error;
+        for (QDeadlineTimer deadline(20s); !deadline.hasExpired(); QTest::qWait(100)) {
+            error = alsavm::RunTool(QStringLiteral("aconnect"), {QStringLiteral("-l")}, &listing);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            if (listing.contains(QStringLiteral("'Zunovar")) &&
+                listing.contains(QStringLiteral("'Output"))) {
+                break;
+            }
+        }
         qInfo("aconnect -l:\n%s", qPrintable(listing));
         QCOMPARE(listing.count(QStringLiteral("'Zunovar")), 1);
         const QString client = listing.section(QStringLiteral("'Zunovar'"), 1)
