@@ -41,8 +41,9 @@ test_packages=(
     # tests: an independent reader of the exported MIDI files and of songs
     # with an animation added; scripts/bench-midi-read times it
     python3-mido
-    # scripts/test: the compiler cache
-    ccache
+    # scripts/test: the compiler cache, and lld, which links the some fifty
+    # test programs in a quarter of the time
+    ccache lld
     # scripts/fuzz: clang with libFuzzer and the sanitizers' runtimes, and
     # llvm-symbolizer for readable reports
     clang libclang-rt-dev llvm
