@@ -121,6 +121,16 @@ Messages are paced for a module on a MIDI cable: no faster than the cable&apos;s
     </message>
 </context>
 <context>
+    <name>cli::Run</name>
+    <message numerus="yes">
+        <source>%1: %2 の位置に %n コマを加えました。</source>
+        <translation>
+            <numerusform>%1: %n frame added at %2.</numerusform>
+            <numerusform>%1: %n frames added at %2.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>display::Animation</name>
     <message>
         <source>コマ %1 は短すぎます (%2 ms)。このコマのメッセージは MIDI ケーブルで %3 ms かかるので、音源には表示できません。%3 ms 以上にしてください。</source>

@@ -14,6 +14,8 @@
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -211,10 +213,10 @@ int AddToSongRun(const Request& request, settings::DisplayFormat format, const C
         console.problem(FileProblem(aboutOutput ? add.output : add.song, failed->error));
         return kExitFailure;
     }
-    console.out(QStringLiteral("%1: %2 frames added at %3")
-                    .arg(add.output)
-                    .arg(animation.frames.size())
-                    .arg(add.at.text));
+    const int added = static_cast<int>(animation.frames.size());
+    console.out(QCoreApplication::translate("cli::Run", "%1: %2 の位置に %n コマを加えました。",
+                                            nullptr, added)
+                    .arg(add.output, add.at.text));
     return kExitSuccess;
 }
 
