@@ -603,7 +603,8 @@ private slots:
                  cli::kExitSuccess);
         QVERIFY(port.calls.empty());
         QVERIFY2(printed.problems.isEmpty(), qPrintable(printed.problems.join(u'\n')));
-        QCOMPARE(printed.out, QStringList{output + QStringLiteral(": 2:1 の位置に 2 コマを加えました。")});
+        QCOMPARE(printed.out,
+                 QStringList{output + QStringLiteral(": 2:1 の位置に 2 コマを加えました。")});
 
         QFile written(output);
         QVERIFY(written.open(QIODevice::ReadOnly));

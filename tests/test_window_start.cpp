@@ -4,8 +4,9 @@
 // session bus, next to a JACK server that does not answer (stopped with
 // SIGSTOP, as a server starved of processor time behaves). The window shows
 // at once all the same, the command line gives up with a message, and
-// SIGTERM at any moment ends the program as a clean end does.
+// SIGTERM at any moment ends the program as a clean end does, and soon.
 
+#include "midi/backend/midi_system.h"
 #include "support/jack_server.h"
 
 #include <QDeadlineTimer>
@@ -273,7 +274,37 @@ private slots:
             QVERIFY2(TimeToWindow(*process, 20s) >= 0, "no window");
         }
         QThread::msleep(static_cast<unsigned long>(afterMs));
+        QElapsedTimer ending;
+        ending.start();
         QCOMPARE(EndWithSigterm(*process), QStringLiteral("exit 0"));
+        // A session that logs out waits a few seconds before it kills: the
+        // end may not wait out a request to the JACK server (5 s).
+        QVERIFY2(ending.elapsed() < 4000,
+                 qPrintable(QStringLiteral("ended %1 ms after SIGTERM").arg(ending.elapsed())));
+    }
+
+    // The look for the MIDI system in the background gives up as soon as
+    // its owner ends, also when the end comes before the look's first
+    // request to the server: no wait for the server's answer holds the end
+    // up. (In this process; the stuck request stays until the server runs
+    // again at the end of the test.)
+    void backgroundLookEndsWithItsOwner() {
+        qputenv("JACK_DEFAULT_SERVER", silent_.Name());
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(folder_.filePath("no-alsa.conf")));
+        for (const unsigned long afterMs : {0UL, 1UL, 20UL, 300UL}) {
+            QElapsedTimer ending;
+            {
+                xg::MidiSystem system(QStringLiteral("zunovar-look"));
+                system.ConnectInBackground({});
+                QThread::msleep(afterMs);
+                ending.start();
+            }
+            QVERIFY2(ending.elapsed() < 2000,
+                     qPrintable(QStringLiteral("%1 ms after the look began, "
+                                               "the end took %2 ms")
+                                    .arg(afterMs)
+                                    .arg(ending.elapsed())));
+        }
     }
 };
 

@@ -5,6 +5,8 @@
 #include "midi/backend/jack_output.h"
 #include "midi/backend/request_thread.h"
 
+#include <chrono>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -30,9 +32,14 @@ MidiSystem::MidiSystem(QString clientName) : clientName_(std::move(clientName)) 
 
 MidiSystem::~MidiSystem() {
     if (looking_.joinable()) {
-        // A JACK server that does not answer holds the end up no longer.
-        if (!lookEnded_) {
+        // A JACK server that does not answer holds the end up no longer. The
+        // look may be about to make a request when the end comes, and an
+        // interruption only reaches requests already waiting, so it is
+        // repeated until the look has ended: each request it makes gives up
+        // within a few milliseconds.
+        while (!lookEnded_) {
             RequestThread::Jack().Interrupt();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         looking_.join();
     }
