@@ -5,6 +5,7 @@
 
 #include "display/animation_edit.h"
 #include "files/midi_song.h"
+#include "files/song_note.h"
 #include "fuzz_check.h"
 
 #include <algorithm>

@@ -17,8 +17,6 @@ run_packages=(
     libasound2-dev libjack-jackd2-dev
     # the English translation built into the program: lrelease
     qt6-l10n-tools
-    # the MIDI file export
-    libsmf-dev
     # run: a Japanese font family with a monospaced face
     fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
     # run in Japanese: Qt's own Japanese texts for its dialogs and buttons

@@ -4,24 +4,22 @@
 //   bench_midi_read SONG RUNS
 //
 // Reads SONG RUNS times with our reader from the file (ReadMidiSongFile,
-// the file read included, as smf_load reads its file), with our reader from
-// bytes already in memory (ReadMidiSong), and with libsmf's smf_load, one
+// the file read included, as mido reads its file), with our reader from
+// bytes already in memory (ReadMidiSong), and reads the file alone, one
 // after another in turns so that the machine's load falls on all alike, and
 // prints each median in milliseconds, a line each:
 //   ours-file MS
 //   ours-memory MS
 //   file-read MS     (ReadWholeFile alone, the part of ours-file before reading)
-//   libsmf MS
-// It checks that each reader read the song (its tracks, and for ours the
-// display messages) and fails otherwise.
+// It checks that each read found the song (its tracks and display messages)
+// and fails otherwise. scripts/bench-midi-read times mido on the same file
+// in the same run, as the baseline.
 
 #include "files/file_access.h"
 #include "files/midi_song.h"
 
 #include <QByteArray>
 #include <QFile>
-
-#include <smf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,7 +79,6 @@ int main(int argc, char** argv) {
     std::vector<double> ourFile;
     std::vector<double> ourMemory;
     std::vector<double> fileRead;
-    std::vector<double> libsmf;
     for (int run = 0; run < runs; ++run) {
         fileRead.push_back(Milliseconds([&] {
             if (!files::ReadWholeFile(path, files::kMaxMidiFileSize).ok()) {
@@ -90,7 +87,8 @@ int main(int argc, char** argv) {
         }));
         ourFile.push_back(Milliseconds([&] {
             const files::Result<files::MidiSong> song = files::ReadMidiSongFile(path);
-            if (!song.ok() || song.value().display.xgMessages != displayMessages) {
+            if (!song.ok() || song.value().display.xgMessages != displayMessages ||
+                song.value().layout.declaredTracks != tracks) {
                 Fail("our reader read the file otherwise");
             }
         }));
@@ -100,15 +98,8 @@ int main(int argc, char** argv) {
                 Fail("our reader read the bytes otherwise");
             }
         }));
-        libsmf.push_back(Milliseconds([&] {
-            smf_t* smf = smf_load(argv[1]);
-            if (smf == nullptr || smf->number_of_tracks != tracks) {
-                Fail("smf_load did not read the song");
-            }
-            smf_delete(smf);
-        }));
     }
-    std::printf("ours-file %.3f\nours-memory %.3f\nfile-read %.3f\nlibsmf %.3f\n", Median(ourFile),
-                Median(ourMemory), Median(fileRead), Median(libsmf));
+    std::printf("ours-file %.3f\nours-memory %.3f\nfile-read %.3f\n", Median(ourFile),
+                Median(ourMemory), Median(fileRead));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "files/midi_file.h"
 #include "files/midi_song.h"
 #include "files/song_add.h"
+#include "files/song_note.h"
 #include "files/syx_file.h"
 #include "support/gif_writer.h"
 #include "support/hostile_files.h"
@@ -29,7 +30,7 @@ using files::Problem;
 using settings::DisplayFormat;
 using std::chrono::milliseconds;
 using testing::smf::Raw;
-namespace smf = testing::smf;
+namespace song = testing::smf; // not smf: that is the program's module (smf/smf.h)
 
 Q_DECLARE_METATYPE(display::Animation)
 Q_DECLARE_METATYPE(display::Frame)
@@ -348,9 +349,9 @@ private slots:
         const xg::Bytes picture = display::XgBitmapMessage(kA);
         QVERIFY(WriteRaw(
             dir.filePath("song.mid"),
-            Raw(smf::Song(0, 480,
-                          {smf::Track({smf::SysEx(0, picture), smf::NoteOn(0, 60),
-                                       smf::SysEx(480, display::XgBitmapMessage(kB))})}))));
+            Raw(song::Song(0, 480,
+                           {song::Track({song::SysEx(0, picture), song::NoteOn(0, 60),
+                                         song::SysEx(480, display::XgBitmapMessage(kB))})}))));
         xg::Bytes mixed = files::AnimationSyxBytes(two, DisplayFormat::Xg);
         const xg::Bytes other{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
         mixed.insert(mixed.end(), other.begin(), other.end());
@@ -437,7 +438,7 @@ private slots:
 
         QTest::newRow("a song without display messages")
             << QStringLiteral("notes.mid")
-            << Raw(smf::Song(0, 480, {smf::Track({smf::NoteOn(0, 60)})}))
+            << Raw(song::Song(0, 480, {song::Track({song::NoteOn(0, 60)})}))
             << Problem::NoDisplayMessage;
         QTest::newRow("a GIF of no frame")
             << QStringLiteral("none.gif") << testing::Gif(16, 16, {}) << Problem::NoImageFrames;

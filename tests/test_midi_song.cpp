@@ -4,6 +4,7 @@
 // song's layout for adding to it, hostile files, and the files themselves.
 
 #include "files/midi_song.h"
+#include "files/song_note.h"
 #include "support/hostile_files.h"
 #include "support/smf_writer.h"
 

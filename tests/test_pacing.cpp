@@ -268,6 +268,10 @@ private slots:
         QFETCH(bool, gsDataSet);
 
         QCOMPARE(xg::ClassifyDisplay(message), kind);
+        // A display message is of the kind its head says.
+        if (kind != xg::DisplayKind::None) {
+            QCOMPARE(xg::DisplayHead(message), kind);
+        }
         QCOMPARE(xg::IsReset(message), reset);
         QCOMPARE(xg::IsGsDataSet(message), gsDataSet);
     }

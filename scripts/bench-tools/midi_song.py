@@ -108,8 +108,8 @@ def channel_track(rng, channel):
             running = None  # system exclusive and meta events end running status
             continue
         else:
-            # A line of lyrics, shorter than 128 bytes: libsmf's loader
-            # misreads the length of longer meta events.
+            # A line of lyrics, shorter than 128 bytes (a length of one
+            # byte), as the song has always been written.
             events.append((tick, meta(0x05, bytes(rng.randrange(0x61, 0x7B)
                                                   for _ in range(rng.randrange(40, 128))))))
             running = None

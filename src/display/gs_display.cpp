@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/gs_display.h"
 
+#include "midi/display_protocol.h"
+#include "midi/sysex.h"
+
 #include <algorithm>
 
 namespace display {
@@ -20,7 +23,8 @@ constexpr std::array<std::uint8_t, 3> kGsLettersAddress{0x10, 0x00, 0x00};
 
 // F0 41 10 45 12, the address, the data, the checksum of both, F7.
 xg::Bytes GsDataSet(const std::array<std::uint8_t, 3>& address, xg::ByteView data) {
-    constexpr std::array<std::uint8_t, 5> kHead{0xF0, 0x41, 0x10, 0x45, 0x12};
+    constexpr std::array<std::uint8_t, 5> kHead{xg::kSysEx, xg::kGsMaker, xg::kGsDevice,
+                                                xg::kGsDisplayModel, xg::kGsDataSet};
     xg::Bytes message(kHead.size() + address.size() + data.size() + 2);
     auto out = std::copy(kHead.begin(), kHead.end(), message.begin());
     const auto addressStart = out;
@@ -29,7 +33,7 @@ xg::Bytes GsDataSet(const std::array<std::uint8_t, 3>& address, xg::ByteView dat
     const std::uint8_t checksum =
         GsChecksum(xg::ByteView(&*addressStart, static_cast<std::size_t>(out - addressStart)));
     *out++ = checksum;
-    *out = 0xF7;
+    *out = xg::kEndOfSysEx;
     return message;
 }
 

@@ -7,6 +7,7 @@
 #include "files/image_import.h"
 #include "files/midi_file.h"
 #include "files/midi_song.h"
+#include "files/song_note.h"
 #include "files/syx_file.h"
 
 #include <QCoreApplication>

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "display/animation.h"
-#include "display/display_message.h"
+#include "display/song_frames.h"
 #include "files/file_error.h"
 #include "midi/bytes.h"
-#include "settings/language.h"
+#include "smf/smf.h"
+#include "smf/tempo_map.h"
 
 #include <QString>
 
@@ -16,12 +17,13 @@
 #include <vector>
 
 // Reading songs: Standard MIDI Files of format 0 and 1 from anywhere, read
-// with our own reader, one pass over the bytes, that never trusts a length
-// it has not checked. (libsmf does not read them: fed damaged files, its
-// loader stops the whole program on an assertion.) fuzz/fuzz_midi_song.cpp keeps fuzzing this
-// reader. What it gives: the display animation in the song (the frames its XG and GS display
-// messages make, at their times) and the song's layout (chunks, division, tempo map, time
-// signatures), which adding an animation to the song builds on.
+// with our own reader (smf/smf.h), one pass over the bytes, that never
+// trusts a length it has not checked. fuzz/fuzz_midi_song.cpp keeps fuzzing
+// this reader. What it gives: the display animation in the song (the frames
+// its XG and GS display messages make at their times, by the rules of
+// display/song_frames.h) and the song's layout (chunks, division, tempo
+// map, time signatures), which adding an animation to the song builds on.
+// The note told about it is in files/song_note.h.
 namespace files {
 
 // The largest song read; larger files are refused (MidiFileTooLarge).
@@ -33,83 +35,14 @@ inline constexpr int kMaxSongDisplayMessages = 20'000;
 inline constexpr int kMaxSongChunks = 70'000;
 // The most tempo changes and, apart, time signatures kept.
 inline constexpr int kMaxTempoChanges = 100'000;
-// The longest a song's animation is, from its first frame on: a day. Songs
-// are far shorter; what a file shows after that (a hostile file's days of
-// silence between two messages) is left out, so that every song's
-// animation is planned, saved and added to a song in moments.
-inline constexpr std::chrono::hours kLongestSongAnimation{24};
-// How long the last frame of a song's animation lasts when the song ends
-// with it (no later end of track): about as long as a module shows one
-// display message by itself (3 seconds).
-inline constexpr std::chrono::milliseconds kLastSongFrameDuration{3000};
+// The bounds of a song's animation (display/song_frames.h).
+inline constexpr std::chrono::hours kLongestSongAnimation = display::kLongestSongAnimation;
+inline constexpr std::chrono::milliseconds kLastSongFrameDuration = display::kLastSongFrameDuration;
 
-// A chunk after the header: its 8-byte head (type, length) and its data.
-struct SmfChunk {
-    std::array<char, 4> type{};
-    // Where the head starts in the file.
-    qint64 offset = 0;
-    // The length of the data as the head gives it.
-    qint64 length = 0;
-    // Whether all `length` bytes are in the file.
-    bool complete = true;
-
-    bool IsTrack() const { return type == std::array<char, 4>{'M', 'T', 'r', 'k'}; }
-    // Where the data after the head ends (for a complete chunk).
-    qint64 End() const { return offset + 8 + length; }
-
-    bool operator==(const SmfChunk& other) const = default;
-};
-
-// A tempo from a tick on: microseconds a quarter note.
-struct TempoChange {
-    std::int64_t tick = 0;
-    std::uint32_t microsecondsPerQuarter = 500'000;
-
-    bool operator==(const TempoChange& other) const = default;
-};
-
-// A time signature from a tick on, as the meta event gives it:
-// numerator / 2^denominatorPower, MIDI clocks a metronome click, 32nd
-// notes a quarter note.
-struct TimeSignature {
-    std::int64_t tick = 0;
-    int numerator = 4;
-    int denominatorPower = 2;
-    int clocksPerClick = 24;
-    int thirtySecondsPerQuarter = 8;
-
-    bool operator==(const TimeSignature& other) const = default;
-};
-
-// Ticks to time and back through a song's tempo changes; 500,000
-// microseconds a quarter note (120 a minute) until the first one.
-class TempoMap {
-public:
-    // `division` ticks a quarter note (1 or more); `changes` in tick order,
-    // a later one at the same tick replacing an earlier one.
-    explicit TempoMap(int division = 480, const std::vector<TempoChange>& changes = {});
-
-    // The time of a tick from the song's start, in microseconds (not
-    // rounded), at most kLongest.
-    double MicrosecondsAt(std::int64_t tick) const;
-    // The same, to the millisecond.
-    std::chrono::milliseconds TimeAt(std::int64_t tick) const;
-    // The tick nearest to a time from the song's start.
-    std::int64_t TickAt(std::chrono::microseconds time) const;
-
-    int Division() const { return division_; }
-    // The changes as they take effect: one a tick, in tick order.
-    const std::vector<TempoChange>& Changes() const { return changes_; }
-
-    // Times beyond about 30 years are taken as that.
-    static constexpr double kLongest = 1e15;
-
-private:
-    int division_;
-    std::vector<TempoChange> changes_;
-    // The time at which each change takes effect, in microseconds.
-    std::vector<double> startTimes_;
-};
+using SmfChunk = smf::Chunk;
+using smf::TempoChange;
+using smf::TempoMap;
+using smf::TimeSignature;
 
 // What adding to a song needs to know of it.
 struct SongLayout {
@@ -156,36 +89,8 @@ struct SkippedDisplayMessages {
     bool operator==(const SkippedDisplayMessages& other) const = default;
 };
 
-// The display animation a song holds.
-//
-// A frame starts at every time a display message arrives that changes
-// what the module shows, and holds what it shows from then on: the last
-// picture and the last letters so far. Messages that arrive at the same
-// millisecond (at one tick, in the same or different tracks, in track
-// order) count together, by the state after all of them: letters and then
-// a bitmap at one tick give one frame with both. Messages that leave the
-// picture and the letters as the frame before has them (resends that keep
-// a long frame up, as the exported files hold them every 2.5 s) start no
-// frame: that frame goes on. So two frames in a row never show the same.
-// Until the first picture a frame's picture is empty (no dot on), and until
-// the first letters it has none (a letter message with no letters gives
-// letters of an empty text). Each frame lasts until the next starts; the
-// last until the song ends (the time of layout.lastTick, the latest end of
-// track), at most kLongestFrame. The animation ends kLongestSongAnimation
-// after its first frame starts: frames that would start later are left out
-// and the one running then is cut there (cutAt, framesCut).
-//
-// The frames are those the player can show (display::AnimationProblem
-// finds nothing), in the format most of the messages are in:
-// - a state that would last less than its messages take (LeastDuration:
-//   messages a few milliseconds apart) is no frame of its own: its frame
-//   shows the state after the next change, from its own start;
-// - a last frame shorter than that lasts kLastSongFrameDuration;
-// - a frame longer than kLongestFrame goes on in several of equal length
-//   that show the same (the only frames in a row that do).
-// So an animation has at most a frame for each display message and
-// kLongestSongAnimation / kLongestFrame more, and lasts at most
-// kLongestSongAnimation and kLastSongFrameDuration.
+// The display animation a song holds: the frames its display messages
+// make (display::FramesOfSong), with what was left out.
 struct SongDisplay {
     display::Animation animation;
     // The time in the song of the first frame: the first display message.
@@ -244,13 +149,5 @@ Result<MidiSong> ReadMidiAnimationFile(const QString& path);
 // .smf or .kar, in any case, or it starts with "MThd". Only an ordinary
 // file is opened to look at its first bytes.
 bool TakenAsMidiFile(const QString& path);
-
-// The note the Animation window shows after opening a song: how many
-// frames, of which format, how long, what was left out and why (display
-// messages skipped, the end of an animation longer than
-// kLongestSongAnimation), and any damage found, a line each. In the language the program speaks, or
-// in the one given.
-QString SongDisplayNote(const MidiSong& song);
-QString SongDisplayNote(const MidiSong& song, settings::Language language);
 
 } // namespace files

@@ -3,6 +3,7 @@
 
 #include "display/animation_plan.h"
 #include "files/file_access.h"
+#include "smf/smf.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -148,40 +149,8 @@ Result<std::int64_t> SongTimeTick(const SongLayout& layout, const SongTime& time
 
 namespace {
 
-// The largest number a variable-length number of four bytes holds.
-constexpr std::int64_t kLongestDelta = 0x0FFF'FFFF;
-
 void Append(xg::Bytes& to, xg::ByteView bytes) {
     to.insert(to.end(), bytes.begin(), bytes.end());
-}
-
-void AppendBigEndian32(xg::Bytes& to, std::uint32_t value) {
-    for (const int shift : {24, 16, 8, 0}) {
-        to.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
-void AppendVlq(xg::Bytes& to, std::uint32_t value) {
-    std::uint8_t bytes[5];
-    int count = 0;
-    bytes[count++] = static_cast<std::uint8_t>(value & 0x7F);
-    while ((value >>= 7) != 0) {
-        bytes[count++] = static_cast<std::uint8_t>(0x80 | (value & 0x7F));
-    }
-    while (count > 0) {
-        to.push_back(bytes[--count]);
-    }
-}
-
-// A delta time too long for one number is spread over empty text events.
-void AppendDelta(xg::Bytes& to, std::int64_t delta) {
-    while (delta > kLongestDelta) {
-        AppendVlq(to, static_cast<std::uint32_t>(kLongestDelta));
-        static constexpr std::uint8_t kEmptyText[] = {0xFF, 0x01, 0x00};
-        Append(to, kEmptyText);
-        delta -= kLongestDelta;
-    }
-    AppendVlq(to, static_cast<std::uint32_t>(delta));
 }
 
 struct TimedMessage {
@@ -189,33 +158,23 @@ struct TimedMessage {
     const xg::Bytes* bytes = nullptr;
 };
 
-// The track chunk, head included.
+// The track chunk, head included. A delta time too long for one number
+// is spread over empty text events.
 xg::Bytes DisplayTrack(const std::vector<TimedMessage>& messages) {
-    xg::Bytes data;
-    data.push_back(0x00);
-    data.push_back(0xFF);
-    data.push_back(0x03);
+    smf::TrackWriter track;
     const std::string_view name(kSongDisplayTrackName);
-    AppendVlq(data, static_cast<std::uint32_t>(name.size()));
-    data.insert(data.end(), name.begin(), name.end());
-
-    std::int64_t tick = 0;
+    track.AtSpread(0);
+    track.Meta(smf::kTrackName,
+               xg::ByteView(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
     for (const TimedMessage& message : messages) {
-        AppendDelta(data, message.tick - tick);
-        tick = message.tick;
-        // F0, the length of what follows it, and the rest of the message
-        // with its F7.
-        const xg::Bytes& bytes = *message.bytes;
-        data.push_back(0xF0);
-        AppendVlq(data, static_cast<std::uint32_t>(bytes.size() - 1));
-        data.insert(data.end(), bytes.begin() + 1, bytes.end());
+        track.AtSpread(message.tick);
+        track.SysEx(*message.bytes);
     }
-    static constexpr std::uint8_t kEndOfTrack[] = {0x00, 0xFF, 0x2F, 0x00};
-    Append(data, kEndOfTrack);
+    track.AtSpread(track.Tick());
+    track.EndOfTrack();
 
-    xg::Bytes chunk{'M', 'T', 'r', 'k'};
-    AppendBigEndian32(chunk, static_cast<std::uint32_t>(data.size()));
-    Append(chunk, data);
+    xg::Bytes chunk;
+    smf::AppendChunk(chunk, "MTrk", track.Data());
     return chunk;
 }
 
@@ -261,7 +220,7 @@ Result<xg::Bytes> AddToReadSong(xg::ByteView bytes, const MidiSong& song,
     }
     const xg::Bytes track = DisplayTrack(messages);
 
-    const auto headerEnd = static_cast<std::size_t>(8 + layout.headerLength);
+    const auto headerEnd = smf::kChunkHeadLength + static_cast<std::size_t>(layout.headerLength);
     const auto chunksEnd = static_cast<std::size_t>(layout.endOfChunks);
     xg::Bytes result;
     result.reserve(bytes.size() + track.size());

@@ -18,11 +18,10 @@
 // at the times they were placed at in milliseconds, through the song's own
 // division and tempo map.
 //
-// The new track is written here byte by byte rather than with a library
-// such as libsmf: libsmf would read the whole song into its own events and
-// write every track anew, so running status, the order of
-// events at one tick, unknown chunks and odd but valid encodings would not
-// survive, and it reads damaged songs unsafely (see midi_song.h).
+// The song is not read into events and written anew: its chunks are kept
+// as they are, so running status, the order of events at one tick, unknown
+// chunks and odd but valid encodings survive. The new track is written by
+// smf::TrackWriter (smf/smf.h).
 namespace files {
 
 // The name the new track gets (a track name meta event at its start).

@@ -4,43 +4,10 @@
 #include "midi/sysex.h"
 
 #include <algorithm>
-#include <array>
 
 namespace xg {
 
 namespace {
-
-constexpr std::uint8_t kXgMaker = 0x43; // the maker byte of XG messages
-constexpr std::uint8_t kGsMaker = 0x41; // the maker byte of GS messages
-constexpr std::uint8_t kXgModel = 0x4C;
-constexpr std::uint8_t kGsModel = 0x42;
-constexpr std::uint8_t kGsDisplayModel = 0x45;
-constexpr std::uint8_t kDataSet = 0x12;
-
-bool Framed(ByteView message) {
-    return message.size() >= 2 && message.front() == kSysEx && message.back() == kEndOfSysEx;
-}
-
-constexpr int kXgDevice = -1;  // 10-1F: XG device numbers 0-15
-constexpr int kAnyDevice = -2; // 00-7F
-
-bool ByteMatches(int want, std::uint8_t got) {
-    switch (want) {
-    case kXgDevice:
-        return (got & 0xF0) == 0x10;
-    case kAnyDevice:
-        return got < 0x80;
-    default:
-        return got == want;
-    }
-}
-
-// Whether `message` starts with `head`, where kXgDevice and kAnyDevice
-// stand for a device number byte.
-template <std::size_t N> bool StartsWith(ByteView message, const std::array<int, N>& head) {
-    return message.size() >= N &&
-           std::equal(head.begin(), head.end(), message.begin(), ByteMatches);
-}
 
 bool IsSysEx(ByteView message) {
     return !message.empty() && message.front() == kSysEx;
@@ -51,51 +18,6 @@ PacingTime EndOf(ByteView message, PacingTime start, const PacingSettings& setti
 }
 
 } // namespace
-
-bool IsReset(ByteView message) {
-    if (!Framed(message)) {
-        return false;
-    }
-    const std::array<int, 9> xgOn{0xF0, kXgMaker, kXgDevice, kXgModel, 0x00,
-                                  0x00, 0x7E,     0x00,      0xF7};
-    const std::array<int, 6> gmOn{0xF0, 0x7E, kAnyDevice, 0x09, 0x01, 0xF7};
-    const std::array<int, 11> gsReset{0xF0, kGsMaker, kAnyDevice, kGsModel, kDataSet, 0x40,
-                                      0x00, 0x7F,     0x00,       0x41,     0xF7};
-    return (message.size() == xgOn.size() && StartsWith(message, xgOn)) ||
-           (message.size() == gmOn.size() && StartsWith(message, gmOn)) ||
-           (message.size() == gsReset.size() && StartsWith(message, gsReset));
-}
-
-bool IsGsDataSet(ByteView message) {
-    return Framed(message) && message.size() >= 6 && message[1] == kGsMaker &&
-           message[4] == kDataSet;
-}
-
-DisplayKind ClassifyDisplay(ByteView message) {
-    if (!Framed(message)) {
-        return DisplayKind::None;
-    }
-    const std::size_t size = message.size();
-    const std::array<int, 7> xgBitmap{0xF0, kXgMaker, kXgDevice, kXgModel, 0x07, 0x00, 0x00};
-    const std::array<int, 7> xgLetters{0xF0, kXgMaker, kXgDevice, kXgModel, 0x06, 0x00, 0x00};
-    const std::array<int, 8> gsDots{0xF0,     kGsMaker, kAnyDevice, kGsDisplayModel,
-                                    kDataSet, 0x10,     0x01,       0x00};
-    const std::array<int, 8> gsLetters{0xF0,     kGsMaker, kAnyDevice, kGsDisplayModel,
-                                       kDataSet, 0x10,     0x00,       0x00};
-    if (size == 7 + 48 + 1 && StartsWith(message, xgBitmap)) {
-        return DisplayKind::XgBitmap;
-    }
-    if (size >= 7 + 1 && size <= 7 + 32 + 1 && StartsWith(message, xgLetters)) {
-        return DisplayKind::XgLetters;
-    }
-    if (size == 8 + 64 + 2 && StartsWith(message, gsDots)) {
-        return DisplayKind::GsDots;
-    }
-    if (size >= 8 + 1 + 2 && size <= 8 + 32 + 2 && StartsWith(message, gsLetters)) {
-        return DisplayKind::GsLetters;
-    }
-    return DisplayKind::None;
-}
 
 PacingTime DevicePacing::EarliestStart(ByteView message, PacingTime now,
                                        const PacingSettings& settings) const {

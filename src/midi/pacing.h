@@ -2,6 +2,7 @@
 #pragma once
 
 #include "midi/bytes.h"
+#include "midi/display_protocol.h"
 
 #include <QString>
 
@@ -36,6 +37,9 @@ namespace xg {
 // reset pause, the GS 40 ms and the user's interval stay: the first two
 // are what the module needs, not what the cable needs, and cost little; the
 // interval is the user's own setting, apart from this switch.
+//
+// What resets, GS Data Sets and the display messages of each kind are,
+// midi/display_protocol.h says.
 using PacingTime = std::chrono::microseconds;
 
 inline constexpr PacingTime kCableByteTime{320};
@@ -53,27 +57,6 @@ struct PacingSettings {
 constexpr PacingTime CableTime(std::size_t byteCount) {
     return kCableByteTime * static_cast<PacingTime::rep>(byteCount);
 }
-
-// XG System On (F0 43 1n 4C 00 00 7E 00 F7), GM System On (F0 7E dd 09 01
-// F7) or GS Reset (F0 41 dd 42 12 40 00 7F 00 41 F7), for any device
-// number.
-bool IsReset(ByteView message);
-
-// A GS Data Set: F0 41, any device and model, command 12, ... F7.
-bool IsGsDataSet(ByteView message);
-
-// The display messages a newer one of the same kind may replace.
-enum class DisplayKind {
-    None,
-    XgBitmap,  // F0 43 1n 4C 07 00 00, 48 bytes, F7
-    XgLetters, // F0 43 1n 4C 06 00 00, 0-32 bytes, F7
-    GsDots,    // F0 41 dd 45 12 10 01 00, 64 bytes, checksum, F7
-    GsLetters, // F0 41 dd 45 12 10 00 00, 1-32 bytes, checksum, F7
-};
-
-// The kind of display message `message` is, checking its frame and length;
-// None for any other message.
-DisplayKind ClassifyDisplay(ByteView message);
 
 // One device's history: when its last messages ended. The queue keeps one
 // for each device; PacedDuration uses one alone.

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/sysex.h"
 
+#include "midi/display_protocol.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace xg {
 
 namespace {
-constexpr std::uint8_t kYamaha = 0x43;
-constexpr std::uint8_t kParameterChangeDevice0 = 0x10;
-constexpr std::uint8_t kXgModel = 0x4C;
+constexpr std::uint8_t kParameterChangeDevice0 = kXgParameterChange; // device number 0
 } // namespace
 
 Bytes XgParameterChange(XgAddress address, ByteView data) {
     Bytes bytes(XgParameterChangeLength(data.size()));
-    const std::uint8_t header[] = {
-        kSysEx, kYamaha, kParameterChangeDevice0, kXgModel, address.high, address.mid, address.low};
+    const std::uint8_t header[] = {kSysEx,     kXgMaker,     kParameterChangeDevice0,
+                                   kXgModel,   address.high, address.mid,
+                                   address.low};
     auto end = std::copy(std::begin(header), std::end(header), bytes.begin());
     end = std::copy(data.begin(), data.end(), end);
     *end = kEndOfSysEx;
@@ -23,8 +24,9 @@ Bytes XgParameterChange(XgAddress address, ByteView data) {
 }
 
 std::optional<ByteView> XgParameterChangeData(ByteView message, XgAddress address) {
-    const std::uint8_t header[] = {
-        kSysEx, kYamaha, kParameterChangeDevice0, kXgModel, address.high, address.mid, address.low};
+    const std::uint8_t header[] = {kSysEx,     kXgMaker,     kParameterChangeDevice0,
+                                   kXgModel,   address.high, address.mid,
+                                   address.low};
     constexpr std::size_t kFrameLength = XgParameterChangeLength(0);
     if (message.size() < kFrameLength || message.back() != kEndOfSysEx ||
         !std::equal(std::begin(header), std::end(header), message.begin())) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/system_on.h"
 
+#include "midi/display_protocol.h"
 #include "midi/sysex.h"
 
 namespace xg {
@@ -24,7 +25,8 @@ Bytes GmSystemOn() {
 Bytes GsReset() {
     // Maker 41, device 10, model 42, command 12 (Data Set), address
     // 40 00 7F, data 00, checksum 41.
-    return {kSysEx, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, kEndOfSysEx};
+    return {kSysEx, kGsMaker, kGsDevice, kGsModel, kGsDataSet, 0x40,
+            0x00,   0x7F,     0x00,      0x41,     kEndOfSysEx};
 }
 
 } // namespace xg

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "midi/bytes.h"
+#include "smf/smf.h"
 
 #include <QByteArray>
 
@@ -9,45 +10,43 @@
 #include <initializer_list>
 #include <string_view>
 
-// Standard MIDI Files written byte by byte, apart from the reader under
-// test, for tests and fuzzing corpora to build songs with.
+// Standard MIDI Files put together event by event, for tests and fuzzing
+// corpora to build songs with (any bytes, damaged songs too): a thin layer
+// over the program's own writer in smf/smf.h, whose numbers and chunks the
+// kept files of test_midi_bytes and mido's readings hold to.
 namespace testing::smf {
 
 inline void Append(xg::Bytes& to, const xg::Bytes& bytes) {
-    to.insert(to.end(), bytes.begin(), bytes.end());
+    ::smf::Append(to, bytes);
 }
 
-// A variable-length number: 7 bits a byte, the most significant first,
-// every byte but the last with its top bit set.
+// A variable-length number.
 inline xg::Bytes Vlq(std::uint32_t value) {
-    xg::Bytes bytes{static_cast<std::uint8_t>(value & 0x7F)};
-    while ((value >>= 7) != 0) {
-        bytes.insert(bytes.begin(), static_cast<std::uint8_t>(0x80 | (value & 0x7F)));
-    }
+    xg::Bytes bytes;
+    ::smf::AppendVlq(bytes, value);
     return bytes;
 }
 
 inline xg::Bytes Be32(std::uint32_t value) {
-    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    xg::Bytes bytes;
+    ::smf::AppendBigEndian(bytes, value, 4);
+    return bytes;
 }
 
 inline xg::Bytes Be16(int value) {
-    return {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    xg::Bytes bytes;
+    ::smf::AppendBigEndian(bytes, static_cast<std::uint32_t>(value), 2);
+    return bytes;
 }
 
 inline xg::Bytes Chunk(std::string_view type, const xg::Bytes& data) {
-    xg::Bytes bytes(type.begin(), type.end());
-    Append(bytes, Be32(static_cast<std::uint32_t>(data.size())));
-    Append(bytes, data);
+    xg::Bytes bytes;
+    ::smf::AppendChunk(bytes, type, data);
     return bytes;
 }
 
 inline xg::Bytes Header(int format, int tracks, int division) {
-    xg::Bytes data = Be16(format);
-    Append(data, Be16(tracks));
-    Append(data, Be16(division));
-    return Chunk("MThd", data);
+    return ::smf::HeaderChunk(format, tracks, division);
 }
 
 // A track of the events, each with its delta time, ended by end of track.
@@ -56,7 +55,7 @@ inline xg::Bytes Track(std::initializer_list<xg::Bytes> events) {
     for (const xg::Bytes& event : events) {
         Append(data, event);
     }
-    Append(data, {0x00, 0xFF, 0x2F, 0x00});
+    Append(data, {0x00, ::smf::kMeta, ::smf::kEndOfTrack, 0x00});
     return Chunk("MTrk", data);
 }
 
@@ -92,7 +91,8 @@ inline xg::Bytes Packet(std::uint32_t delta, std::uint8_t status, const xg::Byte
 }
 
 inline xg::Bytes Tempo(std::uint32_t delta, std::uint32_t microsecondsPerQuarter) {
-    return Event(delta, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(microsecondsPerQuarter >> 16),
+    return Event(delta, {::smf::kMeta, ::smf::kSetTempo, 0x03,
+                         static_cast<std::uint8_t>(microsecondsPerQuarter >> 16),
                          static_cast<std::uint8_t>(microsecondsPerQuarter >> 8),
                          static_cast<std::uint8_t>(microsecondsPerQuarter)});
 }
