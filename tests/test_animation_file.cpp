@@ -26,7 +26,7 @@ using display::Animation;
 using display::Frame;
 using display::Letters;
 using files::Problem;
-using settings::DisplayFormat;
+using display::DisplayFormat;
 using std::chrono::milliseconds;
 using testing::smf::Raw;
 namespace smf = testing::smf;

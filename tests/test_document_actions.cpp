@@ -4,18 +4,17 @@
 // files that change nothing, sending at once after opening, image import,
 // MIDI export, drops, and the folder the dialogs start in.
 
+#include "document/display_document.h"
 #include "files/animation_file.h"
 #include "files/file_error.h"
 #include "files/midi_file.h"
 #include "files/midi_song.h"
 #include "files/song_add.h"
 #include "files/syx_file.h"
-#include "main_window/animation_document.h"
 #include "main_window/animation_window.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
-#include "main_window/document_state.h"
 #include "main_window/main_window.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"

@@ -244,7 +244,7 @@ private slots:
         // The next start reads the choice.
         ui::Form1 again(f.transmitter, *f.appSettings);
         QVERIFY(testing::Named<QAction>(again, "KeisikiGs")->isChecked());
-        QCOMPARE(again.CurrentDisplayFormat(), settings::DisplayFormat::Gs);
+        QCOMPARE(again.CurrentDisplayFormat(), display::DisplayFormat::Gs);
     }
 
     void startUpPreparesEveryPanel() {

@@ -17,10 +17,12 @@ class QSpinBox;
 namespace display {
 class AnimationPlayer;
 }
+namespace document {
+class DisplayDocument;
+}
 
 namespace ui {
 
-class AnimationDocument;
 class Form1;
 
 // The strip of frames: a small picture of each with its number and
@@ -60,7 +62,7 @@ class AnimationWindow : public QWidget {
     Q_OBJECT
 
 public:
-    AnimationWindow(Form1& window, AnimationDocument& document);
+    AnimationWindow(Form1& window, document::DisplayDocument& document);
     ~AnimationWindow() override;
 
     // Shows the window and brings it to the front.
@@ -124,7 +126,7 @@ private:
     void ShowPlaying();
 
     Form1& window_;
-    AnimationDocument& document_;
+    document::DisplayDocument& document_;
     display::AnimationPlayer* player_ = nullptr;
     std::optional<int> played_;
     // While the strip is drawn anew, its selection is not the user's.

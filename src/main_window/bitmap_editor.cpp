@@ -124,7 +124,7 @@ BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
 
 void BitmapEditor::SendLive() {
     // A picture still waiting for the cable is replaced by this newer one.
-    sender_.SendLiveMessage(display::PictureMessage(format_, dots_));
+    sender_.SendLiveMessage(display::PictureMessage(format_(), dots_));
 }
 
 void BitmapEditor::SendIfAtOnce() {
@@ -252,7 +252,7 @@ void BitmapEditor::SetPicture(const display::Picture& picture, const QString& st
     Record(before, step);
     // A picture from a file is sent as it is, never replaced.
     if (Check1->isChecked()) {
-        sender_.SendMessage(display::PictureMessage(format_, dots_));
+        sender_.SendMessage(display::PictureMessage(format_(), dots_));
     }
 }
 

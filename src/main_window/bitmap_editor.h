@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/display_format.h"
 #include "display/picture.h"
-#include "main_window/frame_keeper.h"
+#include "document/frame_keeper.h"
 #include "main_window/message_sender.h"
-#include "settings/display_format.h"
 #include "widgets/dot_grid.h"
 
 #include <QGroupBox>
@@ -33,9 +33,11 @@ public:
     // undone; none (the start) keeps nothing.
     void SetUndoStack(QUndoStack* stack) { undoStack_ = stack; }
     // The frame each step belongs to; none (the start) ties steps to none.
-    void SetFrameKeeper(FrameKeeper* keeper) { keeper_ = keeper; }
-    // The format the picture goes out in; XG until set.
-    void SetDisplayFormat(settings::DisplayFormat format) { format_ = format; }
+    void SetFrameKeeper(document::FrameKeeper* keeper) { keeper_ = keeper; }
+    // Where the format the picture goes out in comes from; XG until set.
+    void SetFormatSource(std::function<display::DisplayFormat()> format) {
+        format_ = std::move(format);
+    }
 
     // The picture the cells show.
     const display::Picture& Picture() const { return dots_; }
@@ -107,8 +109,8 @@ private:
     // The design's LastCell.
     std::int16_t lastCell_ = 0;
     QUndoStack* undoStack_ = nullptr;
-    FrameKeeper* keeper_ = nullptr;
-    settings::DisplayFormat format_ = settings::DisplayFormat::Xg;
+    document::FrameKeeper* keeper_ = nullptr;
+    std::function<display::DisplayFormat()> format_ = [] { return display::DisplayFormat::Xg; };
     // The cells before the stroke going on; none between strokes.
     std::optional<Cells> strokeStart_;
     // Where the pointer was at the stroke's last press or movement, on the

@@ -224,11 +224,11 @@ void DisplayTextSender::SetLetters(const display::Letters& letters, const QStrin
 }
 
 void DisplayTextSender::SendLetters() {
-    sender_.SendMessage(display::LettersMessage(format_, Letters()));
+    sender_.SendMessage(display::LettersMessage(format_(), Letters()));
 }
 
 void DisplayTextSender::SendLettersLive() {
-    sender_.SendLiveMessage(display::LettersMessage(format_, Letters()));
+    sender_.SendLiveMessage(display::LettersMessage(format_(), Letters()));
 }
 
 void DisplayTextSender::Command4_Click() {
@@ -314,7 +314,7 @@ void DisplayTextSender::ShowFrameLetters(const display::Letters& letters) {
 
 void DisplayTextSender::Command5_Click() {
     if (Check2->isChecked()) {
-        sender_.SendMessage(display::EmptyLettersMessage(format_));
+        sender_.SendMessage(display::EmptyLettersMessage(format_()));
     }
     programStep_ = tr("クリア");
     {

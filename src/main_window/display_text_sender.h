@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/display_format.h"
 #include "display/letters.h"
-#include "main_window/frame_keeper.h"
+#include "document/frame_keeper.h"
 #include "main_window/message_sender.h"
-#include "settings/display_format.h"
 
 #include <QGroupBox>
 #include <QString>
+
+#include <functional>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -40,9 +42,11 @@ public:
     // leaves the box its own.
     void SetUndoStack(QUndoStack* stack);
     // The frame each step belongs to; none (the start) ties steps to none.
-    void SetFrameKeeper(FrameKeeper* keeper) { keeper_ = keeper; }
-    // The format the letters go out in; XG until set.
-    void SetDisplayFormat(settings::DisplayFormat format) { format_ = format; }
+    void SetFrameKeeper(document::FrameKeeper* keeper) { keeper_ = keeper; }
+    // Where the format the letters go out in comes from; XG until set.
+    void SetFormatSource(std::function<display::DisplayFormat()> format) {
+        format_ = std::move(format);
+    }
     // Ends the step of typing going on: what is typed next is a step of its
     // own (as after a pause).
     void EndTyping();
@@ -96,8 +100,8 @@ private:
     // The name of the step the program's own change of the text makes.
     QString programStep_;
     QUndoStack* undoStack_ = nullptr;
-    FrameKeeper* keeper_ = nullptr;
-    settings::DisplayFormat format_ = settings::DisplayFormat::Xg;
+    document::FrameKeeper* keeper_ = nullptr;
+    std::function<display::DisplayFormat()> format_ = [] { return display::DisplayFormat::Xg; };
     // While an undo or a redo puts its text in the box.
     bool restoring_ = false;
     // While a step of ours goes on the stack.

@@ -3,15 +3,14 @@
 
 #include "program_info.h"
 
+#include "document/display_document.h"
 #include "files/animation_file.h"
 #include "files/file_error.h"
 #include "files/image_import.h"
 #include "files/midi_song.h"
 #include "files/song_add.h"
 #include "files/syx_file.h"
-#include "main_window/animation_document.h"
 #include "main_window/animation_window.h"
-#include "main_window/document_state.h"
 #include "main_window/main_window.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
@@ -197,7 +196,7 @@ UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath, int fr
 }
 
 DocumentActions::DocumentActions(Form1& window)
-    : QObject(&window), window_(window), state_(new DocumentState(window.UndoStack(), this)),
+    : QObject(&window), window_(window), document_(window.AnimationFrames()),
       chooser_(ChooseWithFileDialog), asker_(AskWithMessageBox), songTimeAsker_(AskWithInputDialog),
       recent_(window.Settings().RecentFiles()) {
     // Start-up only reads: a folder that is gone is not forgotten in the
@@ -241,7 +240,7 @@ void DocumentActions::Open() {
 }
 
 bool DocumentActions::Save() {
-    return state_->FilePath().isEmpty() ? SaveAs() : SaveTo(state_->FilePath());
+    return document_.FilePath().isEmpty() ? SaveAs() : SaveTo(document_.FilePath());
 }
 
 bool DocumentActions::SaveAs() {
@@ -264,16 +263,16 @@ bool DocumentActions::SaveTo(const QString& path) {
         Refuse(tr("「%1」に保存できません。"), path, *error);
         return false;
     }
-    state_->SetFile(path);
+    document_.SetFile(path);
     Remember(path);
     return true;
 }
 
 bool DocumentActions::MayDiscardChanges() {
-    if (!state_->IsChanged()) {
+    if (!document_.IsChanged()) {
         return true;
     }
-    switch (asker_(&window_, state_->FilePath(),
+    switch (asker_(&window_, document_.FilePath(),
                    static_cast<int>(window_.AnimationFrames().Animation().frames.size()))) {
     case UnsavedAnswer::Save:
         return Save();
@@ -461,7 +460,7 @@ void DocumentActions::OpenAnimation(const QString& path, const files::OpenedAnim
     // A song, an image, or a file with other messages is not the document's
     // file: saving over it would lose what else it holds. Save then asks
     // where.
-    state_->SetFile(opened.keptBySaving ? path : QString());
+    document_.SetFile(opened.keptBySaving ? path : QString());
     Remember(path);
     window_.ShowAnimationWindow(opened.note);
 }
@@ -475,7 +474,7 @@ void DocumentActions::OpenSyxFile(const QString& path) {
     const files::DisplayContent& content = result.value();
     // One picture is a document of one frame: the frame the editors show,
     // the others gone, in the same step as the file's picture and letters.
-    AnimationDocument& frames = window_.AnimationFrames();
+    document::DisplayDocument& frames = window_.AnimationFrames();
     const bool toOneFrame = frames.Animation().frames.size() > 1;
     if (toOneFrame) {
         window_.UndoStack().beginMacro(tr("ファイルを開く"));
@@ -499,7 +498,7 @@ void DocumentActions::OpenSyxFile(const QString& path) {
     if (bothChange || toOneFrame) {
         window_.UndoStack().endMacro();
     }
-    state_->SetFile(path);
+    document_.SetFile(path);
     Remember(path);
     if (content.otherMessages > 0) {
         QMessageBox::information(

@@ -21,9 +21,12 @@ struct FileError;
 struct OpenedAnimation;
 } // namespace files
 
+namespace document {
+class DisplayDocument;
+}
+
 namespace ui {
 
-class DocumentState;
 class Form1;
 
 // What a file dialog is asked for.
@@ -120,7 +123,7 @@ public:
     const QString& Folder() const { return folder_; }
 
     // The document's file and whether it changed since opened or saved.
-    DocumentState& State() const { return *state_; }
+    document::DisplayDocument& State() const { return document_; }
 
     // The menu items. Save writes the document to its file, or as SaveAs
     // when it has none; SaveAs asks for a file and makes it the
@@ -204,7 +207,7 @@ private:
     bool IsMenuKey(const QKeyEvent& key) const;
 
     Form1& window_;
-    DocumentState* state_ = nullptr;
+    document::DisplayDocument& document_;
     FileChooser chooser_;
     UnsavedAsker asker_;
     SongTimeAsker songTimeAsker_;

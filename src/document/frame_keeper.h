@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-namespace ui {
+namespace document {
 
 // Which frame of the animation the dot editor and the letter box show. A
 // step of the picture or the letters belongs to the frame it was made on:
@@ -19,4 +19,4 @@ public:
     virtual void ShowFrameKey(int key) = 0;
 };
 
-} // namespace ui
+} // namespace document

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "main_window/animation_document.h"
+#include "document/display_document.h"
 
 #include <QUndoCommand>
-#include <QUndoStack>
 
 #include <algorithm>
 #include <utility>
 
-namespace ui {
+namespace document {
 
 namespace {
 
@@ -45,8 +44,8 @@ std::optional<display::Letters> LettersOf(const display::Letters& letters) {
 // redo has nothing to do.
 class FrameStep : public QUndoCommand {
 public:
-    FrameStep(AnimationDocument& document, AnimationDocument::State before,
-              AnimationDocument::State after, const QString& text)
+    FrameStep(DisplayDocument& document, DisplayDocument::State before,
+              DisplayDocument::State after, const QString& text)
         : QUndoCommand(text), document_(document), before_(std::move(before)),
           after_(std::move(after)) {}
 
@@ -60,24 +59,54 @@ public:
     }
 
 private:
-    AnimationDocument& document_;
-    AnimationDocument::State before_;
-    AnimationDocument::State after_;
+    DisplayDocument& document_;
+    DisplayDocument::State before_;
+    DisplayDocument::State after_;
     bool done_ = true;
 };
 
 } // namespace
 
-AnimationDocument::AnimationDocument(QUndoStack& steps, Editors editors,
-                                     const display::Frame& first, QObject* parent)
-    : QObject(parent), steps_(steps), editors_(std::move(editors)) {
+DisplayDocument::DisplayDocument(QObject* parent) : QObject(parent) {
+    steps_.setUndoLimit(kUndoLimit);
+    display::Frame first;
+    first.duration = display::kDefaultFrameDuration;
     state_.animation.frames = {first};
     state_.keys = {nextKey_++};
     state_.selection = {0};
+    connect(&steps_, &QUndoStack::cleanChanged, this, &DisplayDocument::StateChanged);
 }
 
-void AnimationDocument::EditorChanged(const display::Picture& picture,
-                                      const display::Letters& letters) {
+void DisplayDocument::EndEdits() {
+    if (editors_.endEdits) {
+        editors_.endEdits();
+    }
+}
+
+void DisplayDocument::SetFormat(display::DisplayFormat format) {
+    if (format == format_) {
+        return;
+    }
+    format_ = format;
+    emit FormatChanged(format_);
+}
+
+bool DisplayDocument::IsChanged() const {
+    return !steps_.isClean();
+}
+
+void DisplayDocument::SetFile(const QString& path) {
+    const bool renamed = path_ != path;
+    path_ = path;
+    // Tells of itself when the document was changed.
+    steps_.setClean();
+    if (renamed) {
+        emit StateChanged();
+    }
+}
+
+void DisplayDocument::EditorChanged(const display::Picture& picture,
+                                    const display::Letters& letters) {
     if (showing_) {
         return;
     }
@@ -92,7 +121,7 @@ void AnimationDocument::EditorChanged(const display::Picture& picture,
     emit Edited();
 }
 
-void AnimationDocument::Select(display::FrameSelection selection, int current) {
+void DisplayDocument::Select(display::FrameSelection selection, int current) {
     const int count = static_cast<int>(state_.animation.frames.size());
     std::erase_if(selection, [count](int frame) { return frame < 0 || frame >= count; });
     std::sort(selection.begin(), selection.end());
@@ -105,7 +134,7 @@ void AnimationDocument::Select(display::FrameSelection selection, int current) {
         current = selection.front();
     }
     if (current != state_.current) {
-        editors_.endEdits();
+        EndEdits();
     }
     const bool switched = current != state_.current;
     state_.selection = std::move(selection);
@@ -117,9 +146,9 @@ void AnimationDocument::Select(display::FrameSelection selection, int current) {
 }
 
 QString
-AnimationDocument::Edit(const QString& step,
-                        const std::function<display::FrameEdit(const display::Animation&)>& edit) {
-    editors_.endEdits();
+DisplayDocument::Edit(const QString& step,
+                      const std::function<display::FrameEdit(const display::Animation&)>& edit) {
+    EndEdits();
     display::FrameEdit made = edit(state_.animation);
     if (!made.Done()) {
         return made.refusal;
@@ -155,11 +184,11 @@ AnimationDocument::Edit(const QString& step,
     return {};
 }
 
-void AnimationDocument::Replace(const display::Animation& animation, const QString& step) {
+void DisplayDocument::Replace(const display::Animation& animation, const QString& step) {
     if (animation.frames.empty()) {
         return;
     }
-    editors_.endEdits();
+    EndEdits();
     State after;
     after.animation = animation;
     for (display::Frame& frame : after.animation.frames) {
@@ -176,7 +205,7 @@ void AnimationDocument::Replace(const display::Animation& animation, const QStri
     steps_.push(new FrameStep(*this, std::move(before), state_, step));
 }
 
-int AnimationDocument::CurrentAfter(const State& before, const State& after) {
+int DisplayDocument::CurrentAfter(const State& before, const State& after) {
     const int key = before.keys.at(static_cast<std::size_t>(before.current));
     for (int frame : after.selection) {
         if (after.keys.at(static_cast<std::size_t>(frame)) == key) {
@@ -186,7 +215,7 @@ int AnimationDocument::CurrentAfter(const State& before, const State& after) {
     return after.selection.empty() ? 0 : after.selection.front();
 }
 
-void AnimationDocument::Restore(const State& state) {
+void DisplayDocument::Restore(const State& state) {
     const display::Frame shown =
         state_.animation.frames.at(static_cast<std::size_t>(state_.current));
     state_ = state;
@@ -201,17 +230,20 @@ void AnimationDocument::Restore(const State& state) {
     emit Edited();
 }
 
-void AnimationDocument::ShowCurrent() {
+void DisplayDocument::ShowCurrent() {
+    if (!editors_.show) {
+        return;
+    }
     showing_ = true;
     editors_.show(state_.animation.frames.at(static_cast<std::size_t>(state_.current)));
     showing_ = false;
 }
 
-int AnimationDocument::CurrentFrameKey() const {
+int DisplayDocument::CurrentFrameKey() const {
     return state_.keys.at(static_cast<std::size_t>(state_.current));
 }
 
-void AnimationDocument::ShowFrameKey(int key) {
+void DisplayDocument::ShowFrameKey(int key) {
     if (key == CurrentFrameKey()) {
         return;
     }
@@ -223,4 +255,4 @@ void AnimationDocument::ShowFrameKey(int key) {
     Select({frame}, frame);
 }
 
-} // namespace ui
+} // namespace document
