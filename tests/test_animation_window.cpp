@@ -104,11 +104,11 @@ struct Fixture {
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
         transmitter.SetPacing({.cablePacing = false});
-        form->Documents().SetFileChooser([this](QWidget*, const ui::FileRequest& request) {
+        form->Dialogs().SetFileChooser([this](QWidget*, const ui::FileRequest& request) {
             requests.push_back(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
-        form->Documents().SetUnsavedAsker([this](QWidget*, const QString&, int frames) {
+        form->Dialogs().SetUnsavedAsker([this](QWidget*, const QString&, int frames) {
             askedFrames << frames;
             return ui::UnsavedAnswer::Discard;
         });

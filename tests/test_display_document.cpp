@@ -7,6 +7,7 @@
 
 #include "display/animation_edit.h"
 #include "document/display_document.h"
+#include "support/numbered_frames.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,29 +15,9 @@
 #include <chrono>
 
 using document::DisplayDocument;
+using testing::Written;
 
 namespace {
-
-// "3/500/HI": picture 3 (the dot of column 3 in the top row; -1 for an
-// empty picture), 500 ms, letters HI; "3/500": without letters. Frames
-// apart by spaces.
-QString Written(const display::Animation& animation) {
-    QStringList items;
-    for (const display::Frame& frame : animation.frames) {
-        int picture = -1;
-        for (int column = 0; column < display::kColumns; ++column) {
-            if (frame.picture.Dot(column, 0)) {
-                picture = column;
-            }
-        }
-        QString item = QStringLiteral("%1/%2").arg(picture).arg(frame.duration.count());
-        if (frame.letters) {
-            item += u'/' + frame.letters->Text();
-        }
-        items << item;
-    }
-    return items.join(u' ');
-}
 
 display::Animation Opened(int frames) {
     display::Animation animation;
@@ -67,8 +48,14 @@ display::FrameSelection Numbers(const QString& text) {
     return numbers;
 }
 
-// One edit of a script, as the windows ask for it.
-void Run(DisplayDocument& document, const QString& edit) {
+display::Picture WithDot(display::Picture picture, int column) {
+    picture.SetDot(column, 0, true);
+    return picture;
+}
+
+// One edit of a script, as the windows ask for it; `run` counts the runs
+// of typing.
+void Run(DisplayDocument& document, const QString& edit, int& run) {
     const QStringList words = edit.split(u' ', Qt::SkipEmptyParts);
     const QString& verb = words.at(0);
     const QString argument = words.value(1);
@@ -113,6 +100,32 @@ void Run(DisplayDocument& document, const QString& edit) {
              [duration](const Animation& a, const FrameSelection& s, int) {
                  return display::SetFramesDuration(a, s, duration);
              });
+    } else if (verb == u"stroke") {
+        // A stroke of the dot editor that paints the dot of the column given.
+        const display::Picture before = document.Picture();
+        document.PaintPicture(WithDot(before, argument.toInt()));
+        document.RecordPicture(before, {}, {}, QStringLiteral("描画"));
+    } else if (verb == u"right") {
+        document.ChangePicture(
+            QStringLiteral("右へずらす"), [](display::Picture& picture) { picture.ShiftRight(); },
+            DisplayDocument::Cause::Tool);
+    } else if (verb == u"clear") {
+        document.ChangePicture(
+            QStringLiteral("クリア"), [](display::Picture& picture) { picture.Clear(); },
+            DisplayDocument::Cause::Cleared);
+    } else if (verb == u"load") {
+        document.SetPicture(WithDot({}, argument.toInt()), QStringLiteral("画像の読み込み"));
+    } else if (verb == u"type") {
+        // Typed at the end of the letters, in the run of typing going on.
+        const QString before = document.Letters().Text();
+        const QString after = before + argument;
+        document.TypeLetters(after);
+        document.RecordLetters(before, after, {DisplayDocument::LettersEdit::Kind::Typing, 0}, run,
+                               QStringLiteral("入力"));
+    } else if (verb == u"pause") {
+        ++run;
+    } else if (verb == u"letters") {
+        document.SetLetters(display::Letters(argument), QStringLiteral("文字の読み込み"));
     } else if (verb == u"select") {
         // "select 0,2@2": frames 0 and 2, 2 the current one.
         const QStringList parts = argument.split(u'@');
@@ -252,8 +265,9 @@ private slots:
         QFETCH(QString, script);
         DisplayDocument document;
         const DisplayDocument::State start = document.Now();
+        int run = 0;
         for (const QString& edit : script.split(u';')) {
-            Run(document, edit.trimmed());
+            Run(document, edit.trimmed(), run);
         }
         QTEST(Written(document.Animation()), "frames");
         QTEST(Listed(document.Selection()), "selection");
@@ -283,6 +297,7 @@ private slots:
     // The title and the Animation window follow these: each is told once
     // for each change, and not for what changes nothing.
     void TellsOfChanges() {
+        qRegisterMetaType<display::DisplayFormat>();
         DisplayDocument document;
         QSignalSpy state(&document, &DisplayDocument::StateChanged);
         QSignalSpy format(&document, &DisplayDocument::FormatChanged);
@@ -295,17 +310,18 @@ private slots:
         QCOMPARE(format.count(), 1);
         QCOMPARE(format.at(0).at(0).value<display::DisplayFormat>(), display::DisplayFormat::Gs);
 
-        Run(document, QStringLiteral("add"));
+        int run = 0;
+        Run(document, QStringLiteral("add"), run);
         QCOMPARE(state.count(), 1); // changed
         QCOMPARE(edited.count(), 1);
         QCOMPARE(changed.count(), 1);
-        Run(document, QStringLiteral("select 0@0"));
+        Run(document, QStringLiteral("select 0@0"), run);
         QCOMPARE(edited.count(), 1);
         QCOMPARE(changed.count(), 2);
-        Run(document, QStringLiteral("save"));
+        Run(document, QStringLiteral("save"), run);
         QCOMPARE(state.count(), 3); // the file, then no changes
         QCOMPARE(document.FilePath(), QStringLiteral("/music/saved.syx"));
-        Run(document, QStringLiteral("save"));
+        Run(document, QStringLiteral("save"), run);
         QCOMPARE(state.count(), 3);
 
         // A refused step says why and changes nothing.
@@ -326,23 +342,97 @@ private slots:
         DisplayDocument document;
         int ended = 0;
         QStringList shown;
-        document.SetEditors({[&ended] { ++ended; },
-                             [&shown](const display::Frame& frame) {
-                                 shown << QString::number(frame.duration.count());
-                             }});
-        Run(document, QStringLiteral("add"));
-        Run(document, QStringLiteral("duration 800"));
+        connect(&document, &DisplayDocument::EditsEnding, this, [&ended] { ++ended; });
+        connect(&document, &DisplayDocument::FrameShown, this,
+                [&shown](const display::Frame& frame) {
+                    shown << QString::number(frame.duration.count());
+                });
+        int run = 0;
+        Run(document, QStringLiteral("add"), run);
+        Run(document, QStringLiteral("duration 800"), run);
         QCOMPARE(ended, 2);
-        Run(document, QStringLiteral("select 0@0"));
+        Run(document, QStringLiteral("select 0@0"), run);
         QCOMPARE(ended, 3);
         QCOMPARE(shown, QStringList{QStringLiteral("500")});
         // An undo that changes only the duration shows nothing anew.
         document.Steps().undo();
         QCOMPARE(shown.size(), 1);
-        document.EditorChanged(display::Picture(), display::Letters(QStringLiteral("HI")));
-        // The undo made frame 1 current again: the editors show it.
+        // The undo made frame 1 current again: typing goes there.
         QCOMPARE(document.Current(), 1);
+        document.TypeLetters(QStringLiteral("HI"));
         QCOMPARE(Written(document.Animation()), QStringLiteral("-1/500 -1/500/HI"));
+    }
+
+    // A picture put in place is shown before its step is made and sent
+    // after it, even when no dot changed; an undo shows the cells as they
+    // looked before the step.
+    void ShowsThenSendsAPicturePutInPlace() {
+        DisplayDocument document;
+        QByteArray look = "start";
+        document.SetPictureLook([&look] { return look; });
+        QStringList told;
+        connect(&document, &DisplayDocument::PictureShown, this,
+                [&](const QByteArray& kept, DisplayDocument::Cause) {
+                    told << QStringLiteral("shown %1 after %2 steps")
+                                .arg(QString::fromLatin1(kept))
+                                .arg(document.Steps().count());
+                    // The dot editor colours its cells anew.
+                    look = kept.isEmpty() ? QByteArray("painted") : kept;
+                });
+        connect(&document, &DisplayDocument::PictureDone, this, [&](DisplayDocument::Cause cause) {
+            told << QStringLiteral("done %1 after %2 steps")
+                        .arg(cause == DisplayDocument::Cause::Loaded ? QStringLiteral("loaded")
+                                                                     : QStringLiteral("other"))
+                        .arg(document.Steps().count());
+        });
+        document.SetPicture(WithDot({}, 2), QStringLiteral("画像の読み込み"));
+        document.SetPicture(WithDot({}, 2), QStringLiteral("画像の読み込み"));
+        document.Steps().undo();
+        QCOMPARE(told, (QStringList{QStringLiteral("shown  after 0 steps"),
+                                    QStringLiteral("done loaded after 1 steps"),
+                                    QStringLiteral("shown  after 1 steps"),
+                                    QStringLiteral("done loaded after 1 steps"),
+                                    QStringLiteral("shown start after 1 steps"),
+                                    QStringLiteral("done other after 1 steps")}));
+        QVERIFY(document.Picture().IsClear());
+        told.clear();
+        document.Steps().redo();
+        QCOMPARE(told, (QStringList{QStringLiteral("shown painted after 1 steps"),
+                                    QStringLiteral("done other after 1 steps")}));
+        QCOMPARE(Written(document.Animation()), QStringLiteral("2/500"));
+    }
+
+    // Letters read in are shown before their step and sent after it, even
+    // when the same; an undo puts the cursor after what it changed.
+    void ShowsThenSendsLettersPutInPlace() {
+        DisplayDocument document;
+        QStringList told;
+        connect(&document, &DisplayDocument::LettersShown, this,
+                [&](const QString& text, int cursor, DisplayDocument::Cause) {
+                    told << QStringLiteral("shown %1 at %2 after %3 steps")
+                                .arg(text)
+                                .arg(cursor)
+                                .arg(document.Steps().count());
+                });
+        connect(&document, &DisplayDocument::LettersDone, this, [&](DisplayDocument::Cause cause) {
+            told << QStringLiteral("done %1").arg(cause == DisplayDocument::Cause::Loaded
+                                                      ? QStringLiteral("loaded")
+                                                      : QStringLiteral("other"));
+        });
+        document.SetLetters(display::Letters(u"HELLO"), QStringLiteral("文字の読み込み"));
+        document.SetLetters(display::Letters(u"HELLO"), QStringLiteral("文字の読み込み"));
+        document.TypeLetters(QStringLiteral("HELLO!"));
+        document.RecordLetters(QStringLiteral("HELLO"), QStringLiteral("HELLO!"),
+                               {DisplayDocument::LettersEdit::Kind::Typing, 0}, 0,
+                               QStringLiteral("入力"));
+        document.Steps().undo();
+        document.Steps().redo();
+        QCOMPARE(told, (QStringList{QStringLiteral("shown HELLO at -1 after 0 steps"),
+                                    QStringLiteral("done loaded"), QStringLiteral("done loaded"),
+                                    QStringLiteral("shown HELLO at 5 after 2 steps"),
+                                    QStringLiteral("done other"),
+                                    QStringLiteral("shown HELLO! at 6 after 2 steps"),
+                                    QStringLiteral("done other")}));
     }
 };
 

@@ -161,17 +161,17 @@ struct Fixture {
         // What is sent, not when: no message waits for a cable (the window
         // has applied Data.ini's pacing).
         transmitter.SetPacing({.cablePacing = false});
-        form->Documents().SetFileChooser([this](QWidget* parent, const ui::FileRequest& request) {
+        form->Dialogs().SetFileChooser([this](QWidget* parent, const ui::FileRequest& request) {
             parents << parent;
             requests.push_back(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
-        form->Documents().SetUnsavedAsker([this](QWidget* parent, const QString& path, int) {
+        form->Dialogs().SetUnsavedAsker([this](QWidget* parent, const QString& path, int) {
             parents << parent;
             asked << path;
             return unsaved.isEmpty() ? ui::UnsavedAnswer::Discard : unsaved.takeFirst();
         });
-        form->Documents().SetSongTimeAsker(
+        form->Dialogs().SetSongTimeAsker(
             [this](QWidget*, const QString&, const QString& problem) -> std::optional<QString> {
                 timeProblems << problem;
                 if (times.isEmpty()) {
@@ -1665,7 +1665,7 @@ private slots:
         const display::Animation frames{
             {{display::Picture(), std::nullopt, 100ms}, {dot, std::nullopt, 250ms}}};
         f.form->AnimationFrames().Replace(frames, QStringLiteral("start"));
-        f.form->Documents().SetFileChooser(ui::ChooseWithFileDialog);
+        f.form->Dialogs().SetFileChooser(ui::ChooseWithFileDialog);
         bool seen = false;
         testing::WhenModalShown([&](QWidget* widget) {
             const RejectAtEnd guard{widget};
@@ -1713,7 +1713,7 @@ private slots:
         Fixture f;
         const QString existing = f.Write(QStringLiteral("anim2.mid"), "kept");
         f.Paint(ui::DotGrid::CellNumber(1, 1));
-        f.form->Documents().SetFileChooser(ui::ChooseWithFileDialog);
+        f.form->Dialogs().SetFileChooser(ui::ChooseWithFileDialog);
         QString question;
         testing::WhenModalShown([&](QWidget* widget) {
             const RejectAtEnd guard{widget};

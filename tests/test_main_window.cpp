@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(view->model()->index(0, 3).data().toString(), QStringLiteral("FA"));
         const QString path = f.dir.filePath(QStringLiteral("sent.syx"));
         QList<bool> asked;
-        form.Documents().SetFileChooser([&](QWidget* parent, const ui::FileRequest& request) {
+        form.Dialogs().SetFileChooser([&](QWidget* parent, const ui::FileRequest& request) {
             asked << (parent == window && request.mode == ui::FileRequest::Mode::Save);
             return path;
         });

@@ -65,7 +65,132 @@ private:
     bool done_ = true;
 };
 
+// One change of a frame's picture: a stroke, a tool, a picture put in
+// place. It is made after the change, so its first redo has nothing to do.
+class PictureStep : public QUndoCommand {
+public:
+    struct Side {
+        display::Picture picture;
+        // How the dot editor's cells looked.
+        QByteArray look;
+    };
+
+    PictureStep(DisplayDocument& document, int frame, Side before, Side after, const QString& text)
+        : QUndoCommand(text), document_(document), frame_(frame), before_(std::move(before)),
+          after_(std::move(after)) {}
+
+    void undo() override { document_.RestorePicture(frame_, before_.picture, before_.look); }
+    void redo() override {
+        if (done_) {
+            done_ = false;
+            return;
+        }
+        document_.RestorePicture(frame_, after_.picture, after_.look);
+    }
+
+private:
+    DisplayDocument& document_;
+    // The key of the frame the step was made on.
+    int frame_;
+    Side before_;
+    Side after_;
+    bool done_ = true;
+};
+
+// The undo stack's mark of a step of the letters, for joining steps.
+constexpr int kLettersStepId = 1;
+
+using Kind = DisplayDocument::LettersEdit::Kind;
+
+bool TypingKind(Kind kind) {
+    return kind == Kind::Typing || kind == Kind::Erasing;
+}
+
+// One change of a frame's letters, or a run of typing joined into one. It
+// is made after the change, so its first redo has nothing to do.
+class LettersStep : public QUndoCommand {
+public:
+    LettersStep(DisplayDocument& document, int frame, const QString& before, const QString& after,
+                DisplayDocument::LettersEdit edit, int run, const QString& text)
+        : QUndoCommand(text), document_(document), frame_(frame), before_(before), after_(after),
+          edit_(edit), run_(run) {}
+
+    int id() const override { return kLettersStepId; }
+
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto& next = static_cast<const LettersStep&>(*other);
+        if (next.frame_ != frame_ || !Joins(next)) {
+            return false;
+        }
+        after_ = next.after_;
+        edit_ = next.edit_;
+        // Typing that ends where it began leaves no step.
+        setObsolete(before_ == after_);
+        return true;
+    }
+
+    void undo() override {
+        document_.RestoreLetters(frame_, before_, EndOfChange(after_, before_));
+    }
+    void redo() override {
+        if (done_) {
+            done_ = false;
+            return;
+        }
+        document_.RestoreLetters(frame_, after_, EndOfChange(before_, after_));
+    }
+
+private:
+    // Where the cursor goes when `from` becomes `to` again: after what changed.
+    static int EndOfChange(const QString& from, const QString& to) {
+        const TextChange change = Difference(from, to);
+        return static_cast<int>(change.start + change.inserted);
+    }
+
+    // Whether the next change goes on this step: the same event of the
+    // user, or typing (erasing) in the same run that goes on where this
+    // step's typing (erasing) stopped.
+    bool Joins(const LettersStep& next) const {
+        if (next.edit_.event != 0 && next.edit_.event == edit_.event) {
+            return true;
+        }
+        if (next.run_ != run_ || next.edit_.kind != edit_.kind || !TypingKind(edit_.kind)) {
+            return false;
+        }
+        const TextChange mine = Difference(before_, after_);
+        const TextChange added = Difference(next.before_, next.after_);
+        if (edit_.kind == Kind::Typing) {
+            return added.removed == 0 && added.start == mine.start + mine.inserted;
+        }
+        // Erasing on with Backspace (to the left) or Delete (to the right).
+        return mine.inserted == 0 && added.inserted == 0 &&
+               (added.start + added.removed == mine.start || added.start == mine.start);
+    }
+
+    DisplayDocument& document_;
+    // The key of the frame the step was made on.
+    int frame_;
+    QString before_;
+    QString after_;
+    DisplayDocument::LettersEdit edit_;
+    int run_;
+    bool done_ = true;
+};
+
 } // namespace
+
+TextChange Difference(const QString& from, const QString& to) {
+    const qsizetype shorter = std::min(from.size(), to.size());
+    qsizetype start = 0;
+    while (start < shorter && from.at(start) == to.at(start)) {
+        ++start;
+    }
+    qsizetype end = 0;
+    while (end < shorter - start && from.at(from.size() - 1 - end) == to.at(to.size() - 1 - end)) {
+        ++end;
+    }
+    return {start, from.size() - start - end, to.size() - start - end};
+}
 
 DisplayDocument::DisplayDocument(QObject* parent) : QObject(parent) {
     steps_.setUndoLimit(kUndoLimit);
@@ -78,9 +203,7 @@ DisplayDocument::DisplayDocument(QObject* parent) : QObject(parent) {
 }
 
 void DisplayDocument::EndEdits() {
-    if (editors_.endEdits) {
-        editors_.endEdits();
-    }
+    emit EditsEnding();
 }
 
 void DisplayDocument::SetFormat(display::DisplayFormat format) {
@@ -105,20 +228,128 @@ void DisplayDocument::SetFile(const QString& path) {
     }
 }
 
-void DisplayDocument::EditorChanged(const display::Picture& picture,
-                                    const display::Letters& letters) {
-    if (showing_) {
-        return;
-    }
-    display::Frame& frame = state_.animation.frames.at(static_cast<std::size_t>(state_.current));
-    const std::optional<display::Letters> shown = LettersOf(letters);
-    if (frame.picture == picture && frame.letters == shown) {
+display::Frame& DisplayDocument::CurrentFrame() {
+    return state_.animation.frames.at(static_cast<std::size_t>(state_.current));
+}
+
+const display::Picture& DisplayDocument::Picture() const {
+    return state_.animation.frames.at(static_cast<std::size_t>(state_.current)).picture;
+}
+
+display::Letters DisplayDocument::Letters() const {
+    return state_.animation.frames.at(static_cast<std::size_t>(state_.current))
+        .letters.value_or(display::Letters());
+}
+
+void DisplayDocument::SetCurrentPicture(const display::Picture& picture) {
+    display::Frame& frame = CurrentFrame();
+    if (frame.picture == picture) {
         return;
     }
     frame.picture = picture;
+    emit FrameChanged(state_.current);
+    emit Edited();
+}
+
+void DisplayDocument::SetCurrentLetters(const display::Letters& letters) {
+    display::Frame& frame = CurrentFrame();
+    const std::optional<display::Letters> shown = LettersOf(letters);
+    if (frame.letters == shown) {
+        return;
+    }
     frame.letters = shown;
     emit FrameChanged(state_.current);
     emit Edited();
+}
+
+void DisplayDocument::PaintPicture(const display::Picture& picture) {
+    if (!showing_) {
+        SetCurrentPicture(picture);
+    }
+}
+
+void DisplayDocument::RecordPicture(const display::Picture& before, const QByteArray& beforeLook,
+                                    const QByteArray& afterLook, const QString& step) {
+    // A change that leaves every dot as it was (painting a dot its own
+    // colour) is no step to undo.
+    if (before == Picture()) {
+        return;
+    }
+    steps_.push(new PictureStep(*this, CurrentFrameKey(), {before, beforeLook},
+                                {Picture(), afterLook}, step));
+}
+
+void DisplayDocument::ChangePicture(const QString& step,
+                                    const std::function<void(display::Picture&)>& change,
+                                    Cause cause) {
+    EndEdits();
+    const display::Picture before = Picture();
+    const QByteArray beforeLook = Look();
+    display::Picture after = before;
+    change(after);
+    SetCurrentPicture(after);
+    emit PictureShown({}, cause);
+    // A change that leaves every dot as it was (clearing a clear picture)
+    // is no step to undo, but is shown and sent all the same.
+    if (after != before) {
+        steps_.push(
+            new PictureStep(*this, CurrentFrameKey(), {before, beforeLook}, {after, Look()}, step));
+    }
+    emit PictureDone(cause);
+}
+
+void DisplayDocument::TypeLetters(const QString& text) {
+    if (!showing_) {
+        SetCurrentLetters(display::Letters(text));
+    }
+}
+
+void DisplayDocument::RecordLetters(const QString& before, const QString& after, LettersEdit edit,
+                                    int run, const QString& step) {
+    steps_.push(new LettersStep(*this, CurrentFrameKey(), before, after, edit, run, step));
+}
+
+void DisplayDocument::SetLetters(const display::Letters& letters, const QString& step) {
+    const QString before = Letters().Text();
+    const QString after = letters.Text();
+    if (after != before) {
+        SetCurrentLetters(letters);
+        emit LettersShown(after, -1, Cause::Loaded);
+        RecordLetters(before, after, {}, -1, step);
+    }
+    emit LettersDone(Cause::Loaded);
+}
+
+bool DisplayDocument::MakeCurrent(int key) {
+    if (key == CurrentFrameKey()) {
+        return true;
+    }
+    const auto found = std::find(state_.keys.begin(), state_.keys.end(), key);
+    if (found == state_.keys.end()) {
+        return false;
+    }
+    const auto frame = static_cast<int>(found - state_.keys.begin());
+    Select({frame}, frame);
+    return true;
+}
+
+void DisplayDocument::RestorePicture(int key, const display::Picture& picture,
+                                     const QByteArray& look) {
+    if (!MakeCurrent(key)) {
+        return;
+    }
+    SetCurrentPicture(picture);
+    emit PictureShown(look, Cause::Undo);
+    emit PictureDone(Cause::Undo);
+}
+
+void DisplayDocument::RestoreLetters(int key, const QString& text, int cursor) {
+    if (!MakeCurrent(key)) {
+        return;
+    }
+    SetCurrentLetters(display::Letters(text));
+    emit LettersShown(text, cursor, Cause::Undo);
+    emit LettersDone(Cause::Undo);
 }
 
 void DisplayDocument::Select(display::FrameSelection selection, int current) {
@@ -231,28 +462,13 @@ void DisplayDocument::Restore(const State& state) {
 }
 
 void DisplayDocument::ShowCurrent() {
-    if (!editors_.show) {
-        return;
-    }
     showing_ = true;
-    editors_.show(state_.animation.frames.at(static_cast<std::size_t>(state_.current)));
+    emit FrameShown(state_.animation.frames.at(static_cast<std::size_t>(state_.current)));
     showing_ = false;
 }
 
 int DisplayDocument::CurrentFrameKey() const {
     return state_.keys.at(static_cast<std::size_t>(state_.current));
-}
-
-void DisplayDocument::ShowFrameKey(int key) {
-    if (key == CurrentFrameKey()) {
-        return;
-    }
-    const auto found = std::find(state_.keys.begin(), state_.keys.end(), key);
-    if (found == state_.keys.end()) {
-        return;
-    }
-    const auto frame = static_cast<int>(found - state_.keys.begin());
-    Select({frame}, frame);
 }
 
 } // namespace document

@@ -4,7 +4,6 @@
 #include "display/animation_player.h"
 #include "document/display_document.h"
 #include "files/image_import.h"
-#include "main_window/main_window.h"
 #include "widgets/fonts.h"
 
 #include <QCheckBox>
@@ -128,8 +127,9 @@ void FrameStrip::dropEvent(QDropEvent* event) {
     }
 }
 
-AnimationWindow::AnimationWindow(Form1& window, document::DisplayDocument& document)
-    : QWidget(&window, Qt::Window), window_(window), document_(document) {
+AnimationWindow::AnimationWindow(document::DisplayDocument& document, xg::Transmitter& transmitter,
+                                 QWidget* parent)
+    : QWidget(parent, Qt::Window), document_(document) {
     setObjectName(QStringLiteral("AnimationWindow"));
     setWindowTitle(tr("アニメーション"));
     setFont(JapaneseProportionalGothicFont(9));
@@ -203,7 +203,7 @@ AnimationWindow::AnimationWindow(Form1& window, document::DisplayDocument& docum
     layout->addWidget(Note);
     resize(std::max(sizeHint().width(), kCellWidth * 8), sizeHint().height());
 
-    player_ = new display::AnimationPlayer(window_.Transmitter(), this);
+    player_ = new display::AnimationPlayer(transmitter, this);
     connect(player_, &display::AnimationPlayer::FrameStarted, this,
             [this](int frame, int) { FrameStarted(frame); });
     connect(player_, &display::AnimationPlayer::Finished, this, &AnimationWindow::PlayingEnded);
@@ -406,7 +406,7 @@ void AnimationWindow::Run(const QString& name, Step step) {
 void AnimationWindow::Play_Click() {
     const display::Animation& animation = document_.Animation();
     player_->SetLoop(Loop->isChecked());
-    const display::DisplayFormat format = window_.CurrentDisplayFormat();
+    const display::DisplayFormat format = document_.Format();
     if (!player_->Play(animation, 1, format)) {
         // About the frame that cannot be played, while it cannot.
         const QString problem = display::AnimationProblem(animation, format).value_or(QString());
@@ -414,8 +414,7 @@ void AnimationWindow::Play_Click() {
         ShowFrameNote(problem, frame ? display::FrameSelection{*frame} : display::FrameSelection{},
                       [this, problem] {
                           return display::AnimationProblem(document_.Animation(),
-                                                           window_.CurrentDisplayFormat()) ==
-                                 problem;
+                                                           document_.Format()) == problem;
                       });
         return;
     }

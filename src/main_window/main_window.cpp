@@ -101,23 +101,19 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     document_ = new document::DisplayDocument(this);
     sideWindows_ = new SideWindowPlaces(*this, settings_);
     BuildControls();
-    document_->SetEditors({[this] { EndEdits(); },
-                           [this](const display::Frame& frame) {
-                               Frame1->ShowFramePicture(frame.picture);
-                               Frame2->ShowFrameLetters(frame.letters.value_or(display::Letters()));
-                           }});
-    Frame1->SetFrameKeeper(document_);
-    Frame2->SetFrameKeeper(document_);
-    const auto editorChanged = [this] {
-        document_->EditorChanged(Frame1->Picture(), Frame2->Letters());
-    };
-    connect(Frame1, &BitmapEditor::PictureChanged, document_, editorChanged);
-    connect(Frame2, &DisplayTextSender::LettersChanged, document_, editorChanged);
-    documents_ = new DocumentActions(*this);
+    dialogs_ = std::make_unique<WindowDialogs>(*this);
+    documents_ = new DocumentActions(*document_, settings_, *dialogs_, this);
+    connect(documents_, &DocumentActions::AnimationOpened, this, &Form1::ShowAnimationWindow);
+    connect(documents_, &DocumentActions::Told, this, [this](const QString& text) {
+        ShowStatusText(text);
+        if (animationWindow_) {
+            animationWindow_->ShowNote(text);
+        }
+    });
     BuildMenus();
     BuildStatusBar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    documents_->WatchWindow(FileItems());
+    documents_->WatchWindow(*this, FileItems());
     connect(document_, &document::DisplayDocument::StateChanged, this, &Form1::ShowDocumentTitle);
 
     // The display preview and the keep-alive follow every message that went
@@ -155,19 +151,19 @@ Form1::~Form1() {
     transmitter_.SetSentSink({});
     transmitter_.SetEventSink({});
     settings_.SetWriteFailureSink({});
-    // The stack goes first, while this window is still whole: the frames may
-    // end an edit as they close, and the Edit items and the title follow
-    // the stack's signals, none of which may reach a window half taken down.
-    Frame1->SetUndoStack(nullptr);
-    Frame2->SetUndoStack(nullptr);
-    Frame1->SetFrameKeeper(nullptr);
-    Frame2->SetFrameKeeper(nullptr);
     // Nothing plays on into a window half taken down.
     delete animationWindow_;
     animationWindow_ = nullptr;
-    document_->SetEditors({});
+    // The stack goes first, while this window is still whole: the Edit
+    // items and the title follow the stack's and the document's signals,
+    // none of which may reach a window half taken down. The editors go
+    // before the document they show (they may end an edit as they close).
     document_->Steps().disconnect();
     document_->disconnect();
+    delete Frame1;
+    Frame1 = nullptr;
+    delete Frame2;
+    Frame2 = nullptr;
     delete document_;
     document_ = nullptr;
 }
@@ -210,20 +206,12 @@ void Form1::BuildControls() {
 
 void Form1::BuildDisplayTab() {
     QWidget* tab = SSTab1->Page(0);
-    Frame1 = new BitmapEditor(*this, tab);
+    Frame1 = new BitmapEditor(*this, *document_, tab);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Place(Frame1, kFrame1);
-    Frame2 = new DisplayTextSender(*this, tab);
+    Frame2 = new DisplayTextSender(*this, *document_, tab);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Place(Frame2, kFrame2);
-    Frame1->SetUndoStack(&document_->Steps());
-    Frame2->SetUndoStack(&document_->Steps());
-    // The window's own document; none once the window is being taken down.
-    const auto format = [this] {
-        return document_ ? document_->Format() : display::DisplayFormat::Xg;
-    };
-    Frame1->SetFormatSource(format);
-    Frame2->SetFormatSource(format);
 }
 
 void Form1::BuildTab(int index) {
@@ -238,7 +226,7 @@ void Form1::BuildTab(int index) {
     // Dropped files and the menu keys reach the File menu from the new
     // controls too (once the window watches at all).
     if (documents_ && Hiraku) {
-        documents_->WatchWindow(FileItems());
+        documents_->WatchWindow(*this, FileItems());
     }
 }
 
@@ -548,7 +536,7 @@ display::Picture Form1::Picture() const {
 }
 
 void Form1::SetPicture(const display::Picture& picture) {
-    Frame1->SetPicture(picture, tr("画像の読み込み"));
+    document_->SetPicture(picture, tr("画像の読み込み"));
 }
 
 display::Letters Form1::Letters() const {
@@ -556,7 +544,7 @@ display::Letters Form1::Letters() const {
 }
 
 void Form1::SetLetters(const display::Letters& letters) {
-    Frame2->SetLetters(letters, tr("文字の読み込み"));
+    document_->SetLetters(letters, tr("文字の読み込み"));
 }
 
 QString Form1::HelpFilePath() const {
@@ -584,8 +572,7 @@ display::DisplayFormat Form1::CurrentDisplayFormat() const {
 }
 
 void Form1::EndEdits() {
-    Frame1->EndStroke();
-    Frame2->EndTyping();
+    document_->EndEdits();
 }
 
 void Form1::Modosu_Click() {
@@ -599,8 +586,9 @@ void Form1::Yarinaosu_Click() {
 }
 
 void Form1::Transform(const QString& step, void (display::Picture::*change)()) {
-    EndEdits();
-    Frame1->Transform(step, [change](display::Picture& picture) { (picture.*change)(); });
+    document_->ChangePicture(
+        step, [change](display::Picture& picture) { (picture.*change)(); },
+        document::DisplayDocument::Cause::Tool);
 }
 
 // Black dots on white, large enough to see and to edit in a paint program;
@@ -619,9 +607,9 @@ void Form1::Harituke_Click() {
         return;
     }
     const display::Picture pasted = files::PictureFromImage(image);
-    EndEdits();
-    Frame1->Transform(tr("画像の貼り付け"),
-                      [&pasted](display::Picture& picture) { picture = pasted; });
+    document_->ChangePicture(
+        tr("画像の貼り付け"), [&pasted](display::Picture& picture) { picture = pasted; },
+        document::DisplayDocument::Cause::Tool);
 }
 
 void Form1::Command1_Click() {
@@ -757,12 +745,12 @@ void Form1::Anime_Click() {
 
 void Form1::ShowAnimationWindow(const QString& note) {
     if (!animationWindow_) {
-        animationWindow_ = new AnimationWindow(*this, *document_);
+        animationWindow_ = new AnimationWindow(*document_, transmitter_, this);
         // The File menu's and the Edit menu's keys work there too, and a
         // file dropped on it opens.
         animationWindow_->addActions(FileItems());
         animationWindow_->addActions({Modosu, Yarinaosu});
-        documents_->WatchWindow(FileItems());
+        documents_->WatchWindow(*this, FileItems());
     }
     animationWindow_->ShowNote(note);
     sideWindows_->Place(*animationWindow_, SideWindowPlaces::SideWindow::Animation);

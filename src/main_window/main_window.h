@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -49,6 +50,7 @@ class SendLogModel;
 class SendLogWindow;
 class SideWindowPlaces;
 class TabContainer;
+class WindowDialogs;
 
 // The main window: the three tabs, the System On buttons and the echo box,
 // the menus, and the start-up that reads Data.ini.
@@ -90,6 +92,8 @@ public:
     display::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
     // What the File menu's items and dropped files do.
     DocumentActions& Documents() const { return *documents_; }
+    // What they ask and tell, in dialogs over this window.
+    WindowDialogs& Dialogs() const { return *dialogs_; }
     // The steps of the display tab's picture and letters that the Edit menu
     // undoes and redoes.
     QUndoStack& UndoStack() const;
@@ -251,6 +255,7 @@ private:
     DisplayPreview* preview_ = nullptr;
     display::DisplayKeepAlive* keepAlive_ = nullptr;
     document::DisplayDocument* document_ = nullptr;
+    std::unique_ptr<WindowDialogs> dialogs_;
     DocumentActions* documents_ = nullptr;
     SendLogModel* logModel_ = nullptr;
     SendLogWindow* logWindow_ = nullptr;
