@@ -23,10 +23,10 @@
 #include <cstdlib>
 
 using display::Animation;
+using display::DisplayFormat;
 using display::Frame;
 using display::Letters;
 using files::Problem;
-using display::DisplayFormat;
 using std::chrono::milliseconds;
 using testing::smf::Raw;
 namespace smf = testing::smf;
