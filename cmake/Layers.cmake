@@ -25,16 +25,17 @@ endmacro()
 
 set(ZUNOVAR_LAYERS "")
 #             folder        may use
-zunovar_layer(settings)
 zunovar_layer(midi)
 zunovar_layer(smf           USES midi)
 zunovar_layer(backend       USES midi)
-zunovar_layer(display       USES midi settings)
+zunovar_layer(display       USES midi)
+zunovar_layer(settings      USES display)
 zunovar_layer(i18n          USES settings)
 zunovar_layer(files         USES smf display midi i18n settings)
+zunovar_layer(document      USES files display midi i18n settings)
 zunovar_layer(widgets       USES display midi)
-zunovar_layer(dialogs       USES widgets display i18n settings midi)
-zunovar_layer(main_window   USES dialogs widgets files display i18n settings midi)
+zunovar_layer(dialogs       USES document widgets display i18n settings midi)
+zunovar_layer(main_window   USES document dialogs widgets files display i18n settings midi)
 zunovar_layer(cli           USES files display midi settings)
 
 # The folder of a layer's sources, relative to src.

@@ -58,7 +58,7 @@ int RunCommandLine(int& argc, char** argv, const cli::Arguments& arguments) {
     const settings::AppSettings settings = program::ProgramSettings();
     const cli::Console console{WriteLine,
                                [](const QString& problem) { program::WriteDiagnostic(problem); }};
-    const settings::DisplayFormat format =
+    const display::DisplayFormat format =
         arguments.request.format.value_or(settings.ChosenDisplayFormat());
     if (arguments.request.addToSong) {
         // Writes a file and sends nothing: no MIDI port is opened.

@@ -86,12 +86,12 @@ void Song() {
     plan.Done(QStringLiteral("%1 messages in one pass").arg(messages));
 
     Step save("save .mid");
-    const xg::Bytes mid = files::AnimationMidiBytes(animation, settings::DisplayFormat::Xg);
+    const xg::Bytes mid = files::AnimationMidiBytes(animation, display::DisplayFormat::Xg);
     save.Done(QStringLiteral("%1 bytes").arg(mid.size()));
 
     Step add("add");
     const files::Result<xg::Bytes> added =
-        files::AddAnimationToSong(bytes, animation, 0, settings::DisplayFormat::Xg);
+        files::AddAnimationToSong(bytes, animation, 0, display::DisplayFormat::Xg);
     add.Done(added.ok() ? QStringLiteral("%1 bytes").arg(added.value().size())
                         : QStringLiteral("refused"));
 }
@@ -107,7 +107,7 @@ void Writer(int count, int seconds) {
         animation.frames.push_back(std::move(frame));
     }
     Step save("save .mid");
-    const xg::Bytes mid = files::AnimationMidiBytes(animation, settings::DisplayFormat::Xg);
+    const xg::Bytes mid = files::AnimationMidiBytes(animation, display::DisplayFormat::Xg);
     if (mid.empty()) {
         Fail("the .mid file was not built");
     }

@@ -6,6 +6,7 @@
 
 #include "display/animation.h"
 #include "display/animation_edit.h"
+#include "support/numbered_frames.h"
 
 #include <QTest>
 
@@ -16,6 +17,7 @@ using namespace std::chrono_literals;
 using display::Animation;
 using display::Frame;
 using display::FrameSelection;
+using testing::Written;
 
 namespace {
 
@@ -34,24 +36,6 @@ Animation Frames(const QString& text) {
         animation.frames.push_back(frame);
     }
     return animation;
-}
-
-QString Written(const Animation& animation) {
-    QStringList items;
-    for (const Frame& frame : animation.frames) {
-        int picture = -1;
-        for (int column = 0; column < display::kColumns; ++column) {
-            if (frame.picture.Dot(column, 0)) {
-                picture = column;
-            }
-        }
-        QString item = QStringLiteral("%1/%2").arg(picture).arg(frame.duration.count());
-        if (frame.letters) {
-            item += u'/' + frame.letters->Text();
-        }
-        items << item;
-    }
-    return items.join(u' ');
 }
 
 QString TooShort(int frame, int duration, int least) {

@@ -24,10 +24,10 @@
 #include <cstdlib>
 
 using display::Animation;
+using display::DisplayFormat;
 using display::Frame;
 using display::Letters;
 using files::Problem;
-using settings::DisplayFormat;
 using std::chrono::milliseconds;
 using testing::smf::Raw;
 namespace song = testing::smf; // not smf: that is the program's module (smf/smf.h)

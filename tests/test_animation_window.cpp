@@ -10,12 +10,11 @@
 #include "display/display_keep_alive.h"
 #include "display/display_message.h"
 #include "display/xg_display.h"
-#include "main_window/animation_document.h"
+#include "document/display_document.h"
 #include "main_window/animation_window.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
-#include "main_window/document_state.h"
 #include "main_window/main_window.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -84,7 +83,7 @@ QString FramesText(const Animation& animation) {
 }
 
 // "[1 2] 1": the selected frames and the current one.
-QString SelectionText(const ui::AnimationDocument& document) {
+QString SelectionText(const document::DisplayDocument& document) {
     QStringList selected;
     for (int frame : document.Selection()) {
         selected << QString::number(frame);
@@ -105,11 +104,11 @@ struct Fixture {
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
         transmitter.SetPacing({.cablePacing = false});
-        form->Documents().SetFileChooser([this](QWidget*, const ui::FileRequest& request) {
+        form->Dialogs().SetFileChooser([this](QWidget*, const ui::FileRequest& request) {
             requests.push_back(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
-        form->Documents().SetUnsavedAsker([this](QWidget*, const QString&, int frames) {
+        form->Dialogs().SetUnsavedAsker([this](QWidget*, const QString&, int frames) {
             askedFrames << frames;
             return ui::UnsavedAnswer::Discard;
         });
@@ -118,7 +117,7 @@ struct Fixture {
         window = form->AnimationViewer();
     }
 
-    ui::AnimationDocument& Document() const { return form->AnimationFrames(); }
+    document::DisplayDocument& Document() const { return form->AnimationFrames(); }
     ui::BitmapEditor& Editor() const { return *testing::Named<ui::BitmapEditor>(*form, "Frame1"); }
     ui::DisplayTextSender& LetterBox() const {
         return *testing::Named<ui::DisplayTextSender>(*form, "Frame2");

@@ -3,6 +3,7 @@
 // dragging, clearing and sending, checked on the dots, the cell colours
 // and the bytes that went out.
 
+#include "document/display_document.h"
 #include "main_window/bitmap_editor.h"
 #include "midi/transmitter.h"
 #include "support/buffer_sender.h"
@@ -26,7 +27,7 @@ namespace {
 struct Fixture {
     Fixture() {
         transmitter.SetDevice(0);
-        editor = std::make_unique<ui::BitmapEditor>(sender, nullptr);
+        editor = std::make_unique<ui::BitmapEditor>(sender, document, nullptr);
         ui::Place(editor.get(), {0, 0, 2535, 3375});
         editor->show();
     }
@@ -89,6 +90,7 @@ struct Fixture {
     // What is sent, not when: no message waits for a cable.
     xg::Transmitter transmitter{port, xg::PacingSettings{.cablePacing = false}};
     testing::BufferSender sender{transmitter};
+    document::DisplayDocument document;
     std::unique_ptr<ui::BitmapEditor> editor;
 };
 
@@ -341,8 +343,7 @@ private slots:
         QFETCH(QPoint, to);
         QFETCH(QList<QPoint>, line);
         Fixture f;
-        QUndoStack steps;
-        f.editor->SetUndoStack(&steps);
+        QUndoStack& steps = f.document.Steps();
         f.editor->Check1->setChecked(true);
         QTest::mousePress(f.editor->Picture1, Qt::LeftButton, {}, f.Centre(f.CellOf(from)));
         f.MoveTo(f.CellOf(to), Qt::LeftButton);
@@ -369,8 +370,7 @@ private slots:
     // takes dots off as its cells turn white.
     void quickStrokeOffTheGridPaintsWhatItCrosses() {
         Fixture f;
-        QUndoStack steps;
-        f.editor->SetUndoStack(&steps);
+        QUndoStack& steps = f.document.Steps();
         const int pitch = f.Centre(f.CellOf({1, 0})).x() - f.Centre(f.CellOf({0, 0})).x();
         // Out past the right edge at row 2, down outside to row 10, and
         // back in at column 13.

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(int(parsed.mode), int(cli::Arguments::Mode::Run));
         QCOMPARE(Steps(parsed.request), steps);
         QCOMPARE(parsed.request.device.value_or(QString()), device);
-        QCOMPARE(parsed.request.format == settings::DisplayFormat::Gs,
+        QCOMPARE(parsed.request.format == display::DisplayFormat::Gs,
                  options.contains(QStringLiteral("gs")));
     }
 

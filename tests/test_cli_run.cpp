@@ -569,7 +569,7 @@ private slots:
         Printed printed;
         const cli::Request request{{kXgOn, Play(path), Text("X")}, {}};
         cli::RunOptions options;
-        options.displayFormat = settings::DisplayFormat::Gs;
+        options.displayFormat = display::DisplayFormat::Gs;
         QCOMPARE(cli::Run(request, port, xg::DeviceChoice(0), printed.Console(), options),
                  cli::kExitFailure);
         QVERIFY(port.calls.empty());

@@ -49,9 +49,9 @@ private slots:
         xg::Transmitter transmitter(*jack.output);
         ui::Form1 form(transmitter, appSettings);
         const QString path = dir.filePath(QStringLiteral("picture.syx"));
-        form.Documents().SetFileChooser([&path](QWidget*, const ui::FileRequest&) { return path; });
+        form.Dialogs().SetFileChooser([&path](QWidget*, const ui::FileRequest&) { return path; });
         // Opening over the cleared picture and letters throws them away.
-        form.Documents().SetUnsavedAsker(
+        form.Dialogs().SetUnsavedAsker(
             [](QWidget*, const QString&, int) { return ui::UnsavedAnswer::Discard; });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

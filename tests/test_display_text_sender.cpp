@@ -3,6 +3,7 @@
 // the display cannot show, and what the buttons and the check box send.
 
 #include "display/xg_display.h"
+#include "document/display_document.h"
 #include "main_window/display_text_sender.h"
 #include "midi/echo_text.h"
 #include "midi/transmitter.h"
@@ -43,7 +44,8 @@ struct Fixture {
     testing::BufferSender buffer{transmitter};
     xg::Bytes& msgBuf = buffer.msgBuf;
     QStringList echoes;
-    ui::DisplayTextSender sender{buffer, nullptr};
+    document::DisplayDocument document;
+    ui::DisplayTextSender sender{buffer, document, nullptr};
 };
 
 QString Repeated(QChar c, int count) {

@@ -4,18 +4,17 @@
 // files that change nothing, sending at once after opening, image import,
 // MIDI export, drops, and the folder the dialogs start in.
 
+#include "document/display_document.h"
 #include "files/animation_file.h"
 #include "files/file_error.h"
 #include "files/midi_file.h"
 #include "files/midi_song.h"
 #include "files/song_add.h"
 #include "files/syx_file.h"
-#include "main_window/animation_document.h"
 #include "main_window/animation_window.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
-#include "main_window/document_state.h"
 #include "main_window/main_window.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -162,17 +161,17 @@ struct Fixture {
         // What is sent, not when: no message waits for a cable (the window
         // has applied Data.ini's pacing).
         transmitter.SetPacing({.cablePacing = false});
-        form->Documents().SetFileChooser([this](QWidget* parent, const ui::FileRequest& request) {
+        form->Dialogs().SetFileChooser([this](QWidget* parent, const ui::FileRequest& request) {
             parents << parent;
             requests.push_back(request);
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
-        form->Documents().SetUnsavedAsker([this](QWidget* parent, const QString& path, int) {
+        form->Dialogs().SetUnsavedAsker([this](QWidget* parent, const QString& path, int) {
             parents << parent;
             asked << path;
             return unsaved.isEmpty() ? ui::UnsavedAnswer::Discard : unsaved.takeFirst();
         });
-        form->Documents().SetSongTimeAsker(
+        form->Dialogs().SetSongTimeAsker(
             [this](QWidget*, const QString&, const QString& problem) -> std::optional<QString> {
                 timeProblems << problem;
                 if (times.isEmpty()) {
@@ -1666,7 +1665,7 @@ private slots:
         const display::Animation frames{
             {{display::Picture(), std::nullopt, 100ms}, {dot, std::nullopt, 250ms}}};
         f.form->AnimationFrames().Replace(frames, QStringLiteral("start"));
-        f.form->Documents().SetFileChooser(ui::ChooseWithFileDialog);
+        f.form->Dialogs().SetFileChooser(ui::ChooseWithFileDialog);
         bool seen = false;
         testing::WhenModalShown([&](QWidget* widget) {
             const RejectAtEnd guard{widget};
@@ -1714,7 +1713,7 @@ private slots:
         Fixture f;
         const QString existing = f.Write(QStringLiteral("anim2.mid"), "kept");
         f.Paint(ui::DotGrid::CellNumber(1, 1));
-        f.form->Documents().SetFileChooser(ui::ChooseWithFileDialog);
+        f.form->Dialogs().SetFileChooser(ui::ChooseWithFileDialog);
         QString question;
         testing::WhenModalShown([&](QWidget* widget) {
             const RejectAtEnd guard{widget};

@@ -7,7 +7,7 @@
 #include "display/animation_player.h"
 #include "display/display_keep_alive.h"
 #include "display/xg_display.h"
-#include "main_window/animation_document.h"
+#include "document/display_document.h"
 #include "main_window/animation_window.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/display_text_sender.h"

@@ -244,7 +244,7 @@ private slots:
         // The next start reads the choice.
         ui::Form1 again(f.transmitter, *f.appSettings);
         QVERIFY(testing::Named<QAction>(again, "KeisikiGs")->isChecked());
-        QCOMPARE(again.CurrentDisplayFormat(), settings::DisplayFormat::Gs);
+        QCOMPARE(again.CurrentDisplayFormat(), display::DisplayFormat::Gs);
     }
 
     void startUpPreparesEveryPanel() {
@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(view->model()->index(0, 3).data().toString(), QStringLiteral("FA"));
         const QString path = f.dir.filePath(QStringLiteral("sent.syx"));
         QList<bool> asked;
-        form.Documents().SetFileChooser([&](QWidget* parent, const ui::FileRequest& request) {
+        form.Dialogs().SetFileChooser([&](QWidget* parent, const ui::FileRequest& request) {
             asked << (parent == window && request.mode == ui::FileRequest::Mode::Save);
             return path;
         });

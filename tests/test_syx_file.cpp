@@ -371,7 +371,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("gs.syx"));
         QCOMPARE(files::WriteDisplayFile(path, TopLeftDots(), display::Letters(u"Hi\nthere"),
-                                         settings::DisplayFormat::Gs),
+                                         display::DisplayFormat::Gs),
                  std::nullopt);
         QCOMPARE(ReadRaw(path),
                  Raw(Join({display::GsDotMessage(TopLeftDots()),

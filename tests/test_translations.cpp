@@ -219,7 +219,7 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
         testing::Named<QAction>(form, "Yarinaosu")->text());
 
     ui::DocumentActions& documents = form.Documents();
-    documents.SetFileChooser([&texts](QWidget*, const ui::FileRequest& request) {
+    form.Dialogs().SetFileChooser([&texts](QWidget*, const ui::FileRequest& request) {
         Add(texts, QStringLiteral("file dialogs"), QStringLiteral("caption"), request.caption);
         for (const QString& filter : request.filters) {
             Add(texts, QStringLiteral("file dialogs"), QStringLiteral("filter"), filter);
@@ -227,7 +227,7 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
         return QString();
     });
     // Opening over the pictures made above throws them away without asking.
-    documents.SetUnsavedAsker(
+    form.Dialogs().SetUnsavedAsker(
         [](QWidget*, const QString&, int) { return ui::UnsavedAnswer::Discard; });
     documents.Open();
     documents.SaveAs();
@@ -306,10 +306,10 @@ Dump DumpTexts(settings::Language language, const QString& helpFolder) {
         }
         file.close();
         QStringList answers{song, dir.filePath(QStringLiteral("out.mid"))};
-        documents.SetFileChooser([&answers](QWidget*, const ui::FileRequest&) {
+        form.Dialogs().SetFileChooser([&answers](QWidget*, const ui::FileRequest&) {
             return answers.isEmpty() ? QString() : answers.takeFirst();
         });
-        documents.SetSongTimeAsker(
+        form.Dialogs().SetSongTimeAsker(
             [](QWidget*, const QString&, const QString&) { return QStringLiteral("0"); });
         testing::WhenModalShown([&texts, &folder](QWidget* box) {
             Texts shown;

@@ -126,14 +126,14 @@ private slots:
             QVERIFY(WriteFile(path, content));
         }
         settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
-        QCOMPARE(settings.ChosenDisplayFormat() == settings::DisplayFormat::Gs, gs);
-        QVERIFY(settings.SetChosenDisplayFormat(settings::DisplayFormat::Gs));
+        QCOMPARE(settings.ChosenDisplayFormat() == display::DisplayFormat::Gs, gs);
+        QVERIFY(settings.SetChosenDisplayFormat(display::DisplayFormat::Gs));
         // (A value is replaced in place, the blanks around it kept.)
         QVERIFY(FileContent(path).contains("GS"));
-        QCOMPARE(settings.ChosenDisplayFormat(), settings::DisplayFormat::Gs);
-        QVERIFY(settings.SetChosenDisplayFormat(settings::DisplayFormat::Xg));
+        QCOMPARE(settings.ChosenDisplayFormat(), display::DisplayFormat::Gs);
+        QVERIFY(settings.SetChosenDisplayFormat(display::DisplayFormat::Xg));
         QVERIFY(FileContent(path).contains("XG") && !FileContent(path).contains("GS"));
-        QCOMPARE(settings.ChosenDisplayFormat(), settings::DisplayFormat::Xg);
+        QCOMPARE(settings.ChosenDisplayFormat(), display::DisplayFormat::Xg);
     }
 
     // Where the send log and the Animation window were left: "x,y" each,

@@ -796,6 +796,14 @@ Messages are paced for a module on a MIDI cable: no faster than the cable&apos;s
         <source>閉じる</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>画像の読み込み</source>
+        <translation>Load Picture</translation>
+    </message>
+    <message>
+        <source>文字の読み込み</source>
+        <translation>Load Letters</translation>
+    </message>
 </context>
 <context>
     <name>ui::Form1</name>

@@ -2,6 +2,7 @@
 #include "cli/arguments.h"
 
 #include "display/letters.h"
+#include "settings/display_format.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/display_format.h"
 #include "files/song_add.h"
-#include "settings/display_format.h"
 #include "settings/language.h"
 
 #include <QString>
@@ -55,7 +55,7 @@ struct Request {
     std::optional<QString> device;
     // --format: the messages --text, --image and --play send, in place of
     // the format chosen in the window.
-    std::optional<settings::DisplayFormat> format = std::nullopt;
+    std::optional<display::DisplayFormat> format = std::nullopt;
     // --repeat: how many times each --play plays its animation.
     int repeat = 1;
     // --add-to-song: the steps (only --play, --image and --text) make the

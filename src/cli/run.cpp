@@ -40,7 +40,7 @@ QString FileProblem(const QString& path, const files::FileError& error) {
 
 // The messages of a step; false (after telling why) when its file cannot
 // be used.
-bool Prepare(const Step& step, settings::DisplayFormat format, const Console& console,
+bool Prepare(const Step& step, display::DisplayFormat format, const Console& console,
              Prepared& prepared) {
     switch (step.kind) {
     case Step::Kind::ListDevices:
@@ -119,7 +119,7 @@ struct Playing {
 // the pause that follows a System On, say), not before: the pacing would
 // hold that message back and cut the frame short.
 bool PlayAnimation(xg::Transmitter& transmitter, const display::Animation& animation, int passes,
-                   settings::DisplayFormat format, const xg::DevicePacing& device,
+                   display::DisplayFormat format, const xg::DevicePacing& device,
                    Playing& playing) {
     xg::PacingClock& clock = transmitter.Clock();
     const xg::PacingTime lookahead =
@@ -152,7 +152,7 @@ bool PlayAnimation(xg::Transmitter& transmitter, const display::Animation& anima
 
 } // namespace
 
-int AddToSongRun(const Request& request, settings::DisplayFormat format, const Console& console) {
+int AddToSongRun(const Request& request, display::DisplayFormat format, const Console& console) {
     const AddToSong& add = *request.addToSong;
     display::Animation animation;
     // Whether the last frame got its letters from a --text: a second

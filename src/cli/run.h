@@ -31,7 +31,7 @@ struct RunOptions {
     // early as the pacing lets it. Unset, nothing is told.
     std::function<void(const QString&)> cableTime;
     // The format of the display messages of --text and --image.
-    settings::DisplayFormat displayFormat = settings::DisplayFormat::Xg;
+    display::DisplayFormat displayFormat = display::DisplayFormat::Xg;
     // The clock the messages wait by; a steady clock when unset.
     xg::PacingClock* clock = nullptr;
 };
@@ -57,6 +57,6 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
 // format given and written to its output; one line on `out` when written.
 // kExitFailure, with the file named, when a file cannot be read or used or
 // the output cannot be written (nothing is written then).
-int AddToSongRun(const Request& request, settings::DisplayFormat format, const Console& console);
+int AddToSongRun(const Request& request, display::DisplayFormat format, const Console& console);
 
 } // namespace cli

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/display_format.h"
 #include "display/picture.h"
 #include "display/xg_display.h"
 #include "midi/bytes.h"
-#include "settings/display_format.h"
 
 #include <optional>
 
@@ -12,7 +12,6 @@ namespace display {
 
 // The display messages found in other people's files, in either format and
 // for any device number, told apart from the damaged ones.
-using settings::DisplayFormat;
 
 // Why a message that starts as a display message cannot be shown.
 enum class DisplayMessageFault {

@@ -19,7 +19,7 @@ namespace {
 using std::chrono::milliseconds;
 
 // The letter message that goes with a frame's picture in a .syx file.
-xg::Bytes FrameLettersMessage(const display::Frame& frame, settings::DisplayFormat format) {
+xg::Bytes FrameLettersMessage(const display::Frame& frame, display::DisplayFormat format) {
     const std::optional<display::Letters> shown = display::ShownLetters(frame);
     return shown ? display::LettersMessage(format, *shown) : display::EmptyLettersMessage(format);
 }
@@ -29,7 +29,7 @@ void Append(xg::Bytes& to, const xg::Bytes& bytes) {
 }
 
 // The file of an animation, or why it could not be built.
-Result<xg::Bytes> MidiBytes(const display::Animation& animation, settings::DisplayFormat format) {
+Result<xg::Bytes> MidiBytes(const display::Animation& animation, display::DisplayFormat format) {
     if (animation.frames.size() == 1) {
         // The file the one picture of the display tab has always made.
         const display::Frame& frame = animation.frames.front();
@@ -152,7 +152,7 @@ QString ImageAnimationNote(const display::Animation& animation, int changedDelay
 
 } // namespace
 
-xg::Bytes AnimationSyxBytes(const display::Animation& animation, settings::DisplayFormat format) {
+xg::Bytes AnimationSyxBytes(const display::Animation& animation, display::DisplayFormat format) {
     if (animation.frames.size() == 1) {
         const display::Frame& frame = animation.frames.front();
         return DisplayFileBytes(frame.picture, frame.letters.value_or(display::Letters()), format);
@@ -165,14 +165,14 @@ xg::Bytes AnimationSyxBytes(const display::Animation& animation, settings::Displ
     return bytes;
 }
 
-xg::Bytes AnimationMidiBytes(const display::Animation& animation, settings::DisplayFormat format) {
+xg::Bytes AnimationMidiBytes(const display::Animation& animation, display::DisplayFormat format) {
     const Result<xg::Bytes> bytes = MidiBytes(animation, format);
     return bytes.ok() ? bytes.value() : xg::Bytes{};
 }
 
 std::optional<FileError> WriteAnimationFile(const QString& path,
                                             const display::Animation& animation,
-                                            settings::DisplayFormat format) {
+                                            display::DisplayFormat format) {
     if (NamesMidiFile(path)) {
         return ExportAnimationMidi(path, animation, format);
     }
@@ -181,7 +181,7 @@ std::optional<FileError> WriteAnimationFile(const QString& path,
 
 std::optional<FileError> ExportAnimationMidi(const QString& path,
                                              const display::Animation& animation,
-                                             settings::DisplayFormat format) {
+                                             display::DisplayFormat format) {
     return WriteBytes(path, MidiBytes(animation, format));
 }
 

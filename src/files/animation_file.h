@@ -2,9 +2,9 @@
 #pragma once
 
 #include "display/animation.h"
+#include "display/display_format.h"
 #include "files/file_error.h"
 #include "midi/bytes.h"
-#include "settings/display_format.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ namespace files {
 // that clears them: EmptyLettersMessage). For one frame, DisplayFileBytes
 // of its picture and letters (none: an empty text). Durations are not
 // kept.
-xg::Bytes AnimationSyxBytes(const display::Animation& animation, settings::DisplayFormat format);
+xg::Bytes AnimationSyxBytes(const display::Animation& animation, display::DisplayFormat format);
 
 // The bytes of a Standard MIDI File that plays the animation as the player
 // does: format 0, one track, 480 ticks a quarter note, tempo 120, every
@@ -29,20 +29,20 @@ xg::Bytes AnimationSyxBytes(const display::Animation& animation, settings::Displ
 // and the end of the track at the end of the last frame. For one frame,
 // the file ExportMidiFile writes for its picture and letters. Empty in the
 // unlikely case that the file cannot be built (see Format0MidiBytes).
-xg::Bytes AnimationMidiBytes(const display::Animation& animation, settings::DisplayFormat format);
+xg::Bytes AnimationMidiBytes(const display::Animation& animation, display::DisplayFormat format);
 
 // Writes the animation as `path`, atomically (see WriteFileAtomically):
 // AnimationMidiBytes for a name ending in .mid, .midi, .smf or .kar (in
 // any case), AnimationSyxBytes for any other. Nothing when written.
 std::optional<FileError> WriteAnimationFile(const QString& path,
                                             const display::Animation& animation,
-                                            settings::DisplayFormat format);
+                                            display::DisplayFormat format);
 
 // Writes AnimationMidiBytes as `path` whatever its name ("MIDIファイルに書き
 // 出す"). Nothing when written.
 std::optional<FileError> ExportAnimationMidi(const QString& path,
                                              const display::Animation& animation,
-                                             settings::DisplayFormat format);
+                                             display::DisplayFormat format);
 
 // An animation read from a file, with the note the Animation window shows
 // about it (empty when there is nothing to tell).

@@ -7,7 +7,7 @@ namespace files {
 
 std::optional<FileError> WriteDocumentFile(const QString& path, const display::Picture& picture,
                                            const display::Letters& letters,
-                                           settings::DisplayFormat format) {
+                                           display::DisplayFormat format) {
     return WriteDisplayFile(path, picture, letters, format);
 }
 

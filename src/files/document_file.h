@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/display_format.h"
 #include "display/letters.h"
 #include "display/picture.h"
 #include "files/file_error.h"
-#include "settings/display_format.h"
 
 #include <QString>
 
@@ -21,6 +21,6 @@ namespace files {
 // Nothing when written.
 std::optional<FileError> WriteDocumentFile(const QString& path, const display::Picture& picture,
                                            const display::Letters& letters,
-                                           settings::DisplayFormat format);
+                                           display::DisplayFormat format);
 
 } // namespace files

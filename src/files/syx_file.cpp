@@ -99,7 +99,7 @@ Result<DisplayContent> ReadDisplayFile(const QString& path) {
 }
 
 xg::Bytes DisplayFileBytes(const display::Picture& picture, const display::Letters& letters,
-                           settings::DisplayFormat format) {
+                           display::DisplayFormat format) {
     xg::Bytes bytes = display::PictureMessage(format, picture);
     const xg::Bytes letterMessage = display::LettersMessage(format, letters);
     bytes.insert(bytes.end(), letterMessage.begin(), letterMessage.end());
@@ -117,7 +117,7 @@ std::optional<FileError> WriteBytes(const QString& path, const xg::Bytes& bytes)
 
 std::optional<FileError> WriteDisplayFile(const QString& path, const display::Picture& picture,
                                           const display::Letters& letters,
-                                          settings::DisplayFormat format) {
+                                          display::DisplayFormat format) {
     return WriteBytes(path, DisplayFileBytes(picture, letters, format));
 }
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/display_format.h"
 #include "display/letters.h"
 #include "display/picture.h"
 #include "display/xg_display.h"
 #include "files/file_error.h"
 #include "midi/bytes.h"
-#include "settings/display_format.h"
 
 #include <QString>
 
@@ -53,14 +53,14 @@ Result<DisplayContent> ReadDisplayFile(const QString& path);
 // message of the letters (32 zero places for an empty text): what the send buttons
 // send.
 xg::Bytes DisplayFileBytes(const display::Picture& picture, const display::Letters& letters,
-                           settings::DisplayFormat format = settings::DisplayFormat::Xg);
+                           display::DisplayFormat format = display::DisplayFormat::Xg);
 
 // Writes DisplayFileBytes atomically (see WriteFileAtomically). Nothing when
 // written.
 std::optional<FileError>
 WriteDisplayFile(const QString& path, const display::Picture& picture,
                  const display::Letters& letters,
-                 settings::DisplayFormat format = settings::DisplayFormat::Xg);
+                 display::DisplayFormat format = display::DisplayFormat::Xg);
 
 // The system exclusive messages among `messages`, back to back, as a .syx
 // file holds them; the others are left out.

@@ -2,9 +2,8 @@
 #include "main_window/animation_window.h"
 
 #include "display/animation_player.h"
+#include "document/display_document.h"
 #include "files/image_import.h"
-#include "main_window/animation_document.h"
-#include "main_window/main_window.h"
 #include "widgets/fonts.h"
 
 #include <QCheckBox>
@@ -128,8 +127,9 @@ void FrameStrip::dropEvent(QDropEvent* event) {
     }
 }
 
-AnimationWindow::AnimationWindow(Form1& window, AnimationDocument& document)
-    : QWidget(&window, Qt::Window), window_(window), document_(document) {
+AnimationWindow::AnimationWindow(document::DisplayDocument& document, xg::Transmitter& transmitter,
+                                 QWidget* parent)
+    : QWidget(parent, Qt::Window), document_(document) {
     setObjectName(QStringLiteral("AnimationWindow"));
     setWindowTitle(tr("アニメーション"));
     setFont(JapaneseProportionalGothicFont(9));
@@ -203,7 +203,7 @@ AnimationWindow::AnimationWindow(Form1& window, AnimationDocument& document)
     layout->addWidget(Note);
     resize(std::max(sizeHint().width(), kCellWidth * 8), sizeHint().height());
 
-    player_ = new display::AnimationPlayer(window_.Transmitter(), this);
+    player_ = new display::AnimationPlayer(transmitter, this);
     connect(player_, &display::AnimationPlayer::FrameStarted, this,
             [this](int frame, int) { FrameStarted(frame); });
     connect(player_, &display::AnimationPlayer::Finished, this, &AnimationWindow::PlayingEnded);
@@ -277,10 +277,11 @@ AnimationWindow::AnimationWindow(Form1& window, AnimationDocument& document)
     connect(Stop, &QPushButton::clicked, this, &AnimationWindow::Stop_Click);
     connect(Loop, &QCheckBox::toggled, player_, &display::AnimationPlayer::SetLoop);
 
-    connect(&document_, &AnimationDocument::Changed, this, &AnimationWindow::Refresh);
-    connect(&document_, &AnimationDocument::FrameChanged, this, &AnimationWindow::RefreshFrame);
+    connect(&document_, &document::DisplayDocument::Changed, this, &AnimationWindow::Refresh);
+    connect(&document_, &document::DisplayDocument::FrameChanged, this,
+            &AnimationWindow::RefreshFrame);
     // Playing goes on from a copy of the frames: a change of them ends it.
-    connect(&document_, &AnimationDocument::Edited, this, [this] {
+    connect(&document_, &document::DisplayDocument::Edited, this, [this] {
         if (player_->IsPlaying()) {
             Stop_Click();
         }
@@ -405,7 +406,7 @@ void AnimationWindow::Run(const QString& name, Step step) {
 void AnimationWindow::Play_Click() {
     const display::Animation& animation = document_.Animation();
     player_->SetLoop(Loop->isChecked());
-    const settings::DisplayFormat format = window_.CurrentDisplayFormat();
+    const display::DisplayFormat format = document_.Format();
     if (!player_->Play(animation, 1, format)) {
         // About the frame that cannot be played, while it cannot.
         const QString problem = display::AnimationProblem(animation, format).value_or(QString());
@@ -413,8 +414,7 @@ void AnimationWindow::Play_Click() {
         ShowFrameNote(problem, frame ? display::FrameSelection{*frame} : display::FrameSelection{},
                       [this, problem] {
                           return display::AnimationProblem(document_.Animation(),
-                                                           window_.CurrentDisplayFormat()) ==
-                                 problem;
+                                                           document_.Format()) == problem;
                       });
         return;
     }

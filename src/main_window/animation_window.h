@@ -17,11 +17,14 @@ class QSpinBox;
 namespace display {
 class AnimationPlayer;
 }
+namespace document {
+class DisplayDocument;
+}
+namespace xg {
+class Transmitter;
+}
 
 namespace ui {
-
-class AnimationDocument;
-class Form1;
 
 // The strip of frames: a small picture of each with its number and
 // duration. Frames are dragged to another place in it; the drop only tells
@@ -46,7 +49,7 @@ private:
     std::function<void(int)> dropSink_;
 };
 
-// The Animation window, owned by the main window and not modal: the
+// The Animation window, a window of its own over `parent` and not modal: the
 // strip of frames and the buttons for the frame steps, the duration of the
 // selected frames, Play, Stop and Loop, and a line of notes (a step
 // refused, why the animation cannot be played, what opening a file found).
@@ -60,7 +63,10 @@ class AnimationWindow : public QWidget {
     Q_OBJECT
 
 public:
-    AnimationWindow(Form1& window, AnimationDocument& document);
+    // document: the frames shown and edited, and the format they are played
+    // in; transmitter: where playing sends.
+    AnimationWindow(document::DisplayDocument& document, xg::Transmitter& transmitter,
+                    QWidget* parent);
     ~AnimationWindow() override;
 
     // Shows the window and brings it to the front.
@@ -123,8 +129,7 @@ private:
     void ShowPlayedFrame(std::optional<int> frame);
     void ShowPlaying();
 
-    Form1& window_;
-    AnimationDocument& document_;
+    document::DisplayDocument& document_;
     display::AnimationPlayer* player_ = nullptr;
     std::optional<int> played_;
     // While the strip is drawn anew, its selection is not the user's.

@@ -3,13 +3,13 @@
 
 #include "display/display_message.h"
 #include "display/xg_display.h"
+#include "document/display_document.h"
 #include "widgets/dot_grid.h"
 #include "widgets/twips.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
-#include <QUndoCommand>
-#include <QUndoStack>
 
 #include <optional>
 #include <utility>
@@ -46,6 +46,17 @@ DotGrid::CellColour ColourOf(bool on) {
 // Cell 7, the top-left one, starts white; the rest show the background.
 constexpr int kFirstWhiteCell = 7;
 
+// How the cells look, as the document keeps it with a step: a byte for
+// each cell's colour.
+QByteArray LookOf(const DotGrid::CellColours& colours) {
+    QByteArray look;
+    look.reserve(static_cast<qsizetype>(colours.size()));
+    for (const DotGrid::CellColour colour : colours) {
+        look.append(static_cast<char>(colour));
+    }
+    return look;
+}
+
 // Every cell coloured as painting the picture would colour it.
 DotGrid::CellColours PaintedColours(const display::Picture& picture) {
     DotGrid::CellColours colours{};
@@ -56,46 +67,28 @@ DotGrid::CellColours PaintedColours(const display::Picture& picture) {
     return colours;
 }
 
+// The cells as a look kept with a step say; nothing for one that is not a
+// look of the grid.
+std::optional<DotGrid::CellColours> ColoursOf(const QByteArray& look) {
+    DotGrid::CellColours colours{};
+    if (look.size() != static_cast<qsizetype>(colours.size())) {
+        return std::nullopt;
+    }
+    for (std::size_t cell = 0; cell < colours.size(); ++cell) {
+        const int colour = look.at(static_cast<qsizetype>(cell));
+        if (colour < 0 || colour > static_cast<int>(DotGrid::CellColour::White)) {
+            return std::nullopt;
+        }
+        colours.at(cell) = static_cast<DotGrid::CellColour>(colour);
+    }
+    return colours;
+}
+
 } // namespace
 
-// One change of the picture: a stroke, a tool, a picture put in place. It
-// is made after the change, so its first redo has nothing to do.
-class BitmapEditor::Step : public QUndoCommand {
-public:
-    Step(BitmapEditor& editor, const Cells& before, const Cells& after, const QString& text)
-        : QUndoCommand(text), editor_(editor), before_(before), after_(after),
-          frame_(editor.keeper_ ? editor.keeper_->CurrentFrameKey() : 0) {}
-
-    void undo() override {
-        ShowOwnFrame();
-        editor_.Restore(before_);
-    }
-    void redo() override {
-        if (done_) {
-            done_ = false;
-            return;
-        }
-        ShowOwnFrame();
-        editor_.Restore(after_);
-    }
-
-private:
-    void ShowOwnFrame() {
-        if (editor_.keeper_) {
-            editor_.keeper_->ShowFrameKey(frame_);
-        }
-    }
-
-    BitmapEditor& editor_;
-    Cells before_;
-    Cells after_;
-    // The frame of the animation the step was made on.
-    int frame_;
-    bool done_ = true;
-};
-
-BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
-    : QGroupBox(tr("ビットマップウインドウ"), parent), sender_(sender) {
+BitmapEditor::BitmapEditor(MessageSender& sender, document::DisplayDocument& document,
+                           QWidget* parent)
+    : QGroupBox(tr("ビットマップウインドウ"), parent), sender_(sender), document_(document) {
     Check1 = new QCheckBox(tr("そくざに送信"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Place(Check1, kCheck1);
@@ -120,11 +113,27 @@ BitmapEditor::BitmapEditor(MessageSender& sender, QWidget* parent)
     Bitmap->setObjectName(QStringLiteral("Bitmap"));
     Place(Bitmap, kBitmap);
     connect(Bitmap, &QPushButton::clicked, this, &BitmapEditor::Bitmap_Click);
+
+    using document::DisplayDocument;
+    dots_ = document_.Picture();
+    document_.SetPictureLook([editor = QPointer<BitmapEditor>(this)] {
+        return editor ? LookOf(editor->Picture1->Colours()) : QByteArray();
+    });
+    connect(&document_, &DisplayDocument::EditsEnding, this, &BitmapEditor::EndStroke);
+    connect(&document_, &DisplayDocument::FrameShown, this,
+            [this](const display::Frame& frame) { ShowFramePicture(frame.picture); });
+    connect(&document_, &DisplayDocument::PictureShown, this,
+            [this](const QByteArray& look, DisplayDocument::Cause cause) {
+                ShowPicture(look, cause == DisplayDocument::Cause::Cleared);
+            });
+    connect(&document_, &DisplayDocument::PictureDone, this, [this](DisplayDocument::Cause cause) {
+        SendPutPicture(cause == DisplayDocument::Cause::Loaded);
+    });
 }
 
 void BitmapEditor::SendLive() {
     // A picture still waiting for the cable is replaced by this newer one.
-    sender_.SendLiveMessage(display::PictureMessage(format_, dots_));
+    sender_.SendLiveMessage(display::PictureMessage(document_.Format(), dots_));
 }
 
 void BitmapEditor::SendIfAtOnce() {
@@ -137,19 +146,34 @@ void BitmapEditor::Paint(int cell, bool on) {
     dots_.SetDot(DotGrid::Column(cell), DotGrid::Row(cell), on);
     Picture1->SetColour(cell, ColourOf(on));
     emit PictureChanged();
+    document_.PaintPicture(dots_);
 }
 
 BitmapEditor::Cells BitmapEditor::Current() const {
     return {dots_, Picture1->Colours()};
 }
 
-void BitmapEditor::Restore(const Cells& cells) {
+void BitmapEditor::ShowPicture(const QByteArray& look, bool cleared) {
     strokeStart_.reset();
     strokePlace_.reset();
-    dots_ = cells.picture;
-    Picture1->SetColours(cells.colours);
+    dots_ = document_.Picture();
+    if (cleared) {
+        DotGrid::CellColours background{};
+        background.fill(DotGrid::CellColour::Background);
+        Picture1->SetColours(background);
+    } else {
+        Picture1->SetColours(ColoursOf(look).value_or(PaintedColours(dots_)));
+    }
     emit PictureChanged();
-    SendIfAtOnce();
+}
+
+void BitmapEditor::SendPutPicture(bool loaded) {
+    // A picture from a file is sent as it is, never replaced.
+    if (!loaded) {
+        SendIfAtOnce();
+    } else if (Check1->isChecked()) {
+        sender_.SendMessage(display::PictureMessage(document_.Format(), dots_));
+    }
 }
 
 void BitmapEditor::ShowFramePicture(const display::Picture& picture) {
@@ -159,14 +183,6 @@ void BitmapEditor::ShowFramePicture(const display::Picture& picture) {
     Picture1->SetColours(PaintedColours(dots_));
     emit PictureChanged();
     SendIfAtOnce();
-}
-
-void BitmapEditor::Record(const Cells& before, const QString& step) {
-    // A change that leaves every dot as it was (painting a dot its own
-    // colour, clearing a clear picture) is no step to undo.
-    if (undoStack_ && before.picture != dots_) {
-        undoStack_->push(new Step(*this, before, Current(), step));
-    }
 }
 
 void BitmapEditor::BeginStroke() {
@@ -179,7 +195,8 @@ void BitmapEditor::EndStroke() {
     strokePlace_.reset();
     if (strokeStart_) {
         const Cells before = *std::exchange(strokeStart_, std::nullopt);
-        Record(before, tr("描画"));
+        document_.RecordPicture(before.picture, LookOf(before.colours), LookOf(Picture1->Colours()),
+                                tr("描画"));
     }
 }
 
@@ -244,39 +261,13 @@ void BitmapEditor::Picture1_MouseUp() {
 }
 
 void BitmapEditor::SetPicture(const display::Picture& picture, const QString& step) {
-    EndStroke();
-    const Cells before = Current();
-    dots_ = picture;
-    Picture1->SetColours(PaintedColours(dots_));
-    emit PictureChanged();
-    Record(before, step);
-    // A picture from a file is sent as it is, never replaced.
-    if (Check1->isChecked()) {
-        sender_.SendMessage(display::PictureMessage(format_, dots_));
-    }
-}
-
-void BitmapEditor::Transform(const QString& step,
-                             const std::function<void(display::Picture&)>& change) {
-    EndStroke();
-    const Cells before = Current();
-    change(dots_);
-    Picture1->SetColours(PaintedColours(dots_));
-    emit PictureChanged();
-    Record(before, step);
-    SendIfAtOnce();
+    document_.SetPicture(picture, step);
 }
 
 void BitmapEditor::ClearPicture() {
-    EndStroke();
-    const Cells before = Current();
-    dots_.Clear();
-    DotGrid::CellColours background{};
-    background.fill(DotGrid::CellColour::Background);
-    Picture1->SetColours(background);
-    emit PictureChanged();
-    Record(before, tr("クリア"));
-    SendIfAtOnce();
+    document_.ChangePicture(
+        tr("クリア"), [](display::Picture& picture) { picture.Clear(); },
+        document::DisplayDocument::Cause::Cleared);
 }
 
 void BitmapEditor::Command2_Click() {

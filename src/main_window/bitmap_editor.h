@@ -2,11 +2,10 @@
 #pragma once
 
 #include "display/picture.h"
-#include "main_window/frame_keeper.h"
 #include "main_window/message_sender.h"
-#include "settings/display_format.h"
 #include "widgets/dot_grid.h"
 
+#include <QByteArray>
 #include <QGroupBox>
 
 #include <cstdint>
@@ -15,48 +14,37 @@
 
 class QCheckBox;
 class QPushButton;
-class QUndoStack;
+namespace document {
+class DisplayDocument;
+}
 
 namespace ui {
 
 // The frame "ビットマップウインドウ": a 16 x 16 dot picture painted with
 // the mouse (left button black, right button white) and sent to the
-// module's display on demand or at every change.
+// module's display on demand or at every change. It shows the picture of
+// the document's current frame; a stroke changes that picture as it goes
+// and is one step of the document when the buttons are let go.
 class BitmapEditor : public QGroupBox {
     Q_OBJECT
 
 public:
-    // sender: where every message goes.
-    BitmapEditor(MessageSender& sender, QWidget* parent);
-
-    // Where every change of the picture is kept as a step that can be
-    // undone; none (the start) keeps nothing.
-    void SetUndoStack(QUndoStack* stack) { undoStack_ = stack; }
-    // The frame each step belongs to; none (the start) ties steps to none.
-    void SetFrameKeeper(FrameKeeper* keeper) { keeper_ = keeper; }
-    // The format the picture goes out in; XG until set.
-    void SetDisplayFormat(settings::DisplayFormat format) { format_ = format; }
+    // sender: where every message goes; document: the picture shown and
+    // edited, and the format it goes out in.
+    BitmapEditor(MessageSender& sender, document::DisplayDocument& document, QWidget* parent);
 
     // The picture the cells show.
     const display::Picture& Picture() const { return dots_; }
-    // Puts a whole picture in place, each cell coloured as painting it
-    // would (black on, white off), and sends it once when Check1 is ticked.
-    // It is one step, named `step`.
+    // Puts a whole picture in place (DisplayDocument::SetPicture), each cell
+    // coloured as painting it would (black on, white off), and sends it once
+    // when Check1 is ticked. It is one step, named `step`.
     void SetPicture(const display::Picture& picture, const QString& step);
-    // Changes the whole picture as one step named `step`, colours every
-    // cell as painting would, and sends the result once when Check1 is
-    // ticked, as an edit by hand does.
-    void Transform(const QString& step, const std::function<void(display::Picture&)>& change);
     // What the button "クリア" does: every dot off and every cell back to
     // the background, one step.
     void ClearPicture();
     // Ends a stroke of the mouse still going on, as a step of its own, so
     // that what comes next (an undo, a tool) starts after it.
     void EndStroke();
-    // Shows the picture of another frame of the animation: no step, sent
-    // once when Check1 is ticked, as an undo is.
-    void ShowFramePicture(const display::Picture& picture);
-
     // The cell last handled by a movement during a drag; 0 for none yet.
     int LastCell() const { return lastCell_; }
     // Forgets it, as at start-up.
@@ -77,15 +65,16 @@ private:
         display::Picture picture;
         DotGrid::CellColours colours{};
     };
-    class Step;
 
     Cells Current() const;
-    // Shows the cells of an undone or redone step, and sends the picture
-    // once when Check1 is ticked.
-    void Restore(const Cells& cells);
-    // Keeps the change from `before` to what the grid shows now as a step,
-    // when it changed the picture.
-    void Record(const Cells& before, const QString& step);
+    // Shows the picture of another frame of the animation: no step, sent
+    // once when Check1 is ticked, as an undo is.
+    void ShowFramePicture(const display::Picture& picture);
+    // Shows the document's picture put in place, the cells as `look` says
+    // (empty: as painting would colour them; the background when cleared).
+    void ShowPicture(const QByteArray& look, bool cleared);
+    // Sends the picture put in place as its cause says.
+    void SendPutPicture(bool loaded);
 
     void Picture1_MouseDown(int cell, Qt::MouseButton button);
     // place: the column (x) and row (y) under the pointer, on the grid or
@@ -102,13 +91,11 @@ private:
     void SendIfAtOnce();
 
     MessageSender& sender_;
+    document::DisplayDocument& document_;
     // The picture the cells show (the design's Dots).
     display::Picture dots_;
     // The design's LastCell.
     std::int16_t lastCell_ = 0;
-    QUndoStack* undoStack_ = nullptr;
-    FrameKeeper* keeper_ = nullptr;
-    settings::DisplayFormat format_ = settings::DisplayFormat::Xg;
     // The cells before the stroke going on; none between strokes.
     std::optional<Cells> strokeStart_;
     // Where the pointer was at the stroke's last press or movement, on the

@@ -3,6 +3,7 @@
 
 #include "display/display_message.h"
 #include "display/xg_display.h"
+#include "document/display_document.h"
 #include "widgets/fonts.h"
 #include "widgets/letter_box.h"
 #include "widgets/twips.h"
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTimer>
-#include <QUndoCommand>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -29,118 +29,35 @@ constexpr TwipsPlace kText3{240, 1320, 2415, 1335};
 constexpr TwipsPlace kCommand5{480, 2760, 1095, 375};
 constexpr TwipsPlace kCommand4{1680, 2760, 975, 375};
 
-// Where two texts differ: from `start`, `removed` characters of the first
-// became `inserted` characters of the second. Where the same character
-// repeats, the change is taken as far right as it can go.
-struct TextChange {
-    qsizetype start = 0;
-    qsizetype removed = 0;
-    qsizetype inserted = 0;
-};
-
-TextChange Difference(const QString& from, const QString& to) {
-    const qsizetype shorter = std::min(from.size(), to.size());
-    qsizetype start = 0;
-    while (start < shorter && from.at(start) == to.at(start)) {
-        ++start;
-    }
-    qsizetype end = 0;
-    while (end < shorter - start && from.at(from.size() - 1 - end) == to.at(to.size() - 1 - end)) {
-        ++end;
-    }
-    return {start, from.size() - start - end, to.size() - start - end};
-}
-
-// The undo stack's mark of a step of the letters, for joining steps.
-constexpr int kLettersStepId = 1;
-
 bool TypingKind(LetterBox::EditKind kind) {
     return kind == LetterBox::EditKind::Typing || kind == LetterBox::EditKind::Erasing;
 }
 
+// The letter box's kind of edit as the document keeps it with a step.
+document::DisplayDocument::LettersEdit::Kind KindOf(LetterBox::EditKind kind) {
+    using Kind = document::DisplayDocument::LettersEdit::Kind;
+    switch (kind) {
+    case LetterBox::EditKind::Typing:
+        return Kind::Typing;
+    case LetterBox::EditKind::Erasing:
+        return Kind::Erasing;
+    case LetterBox::EditKind::Cutting:
+        return Kind::Cutting;
+    case LetterBox::EditKind::Pasting:
+        return Kind::Pasting;
+    case LetterBox::EditKind::Dropping:
+        return Kind::Dropping;
+    case LetterBox::EditKind::Other:
+        break;
+    }
+    return Kind::Other;
+}
+
 } // namespace
 
-// One change of the letters, or a run of typing joined into one. It is made
-// after the change, so its first redo has nothing to do.
-class DisplayTextSender::Step : public QUndoCommand {
-public:
-    Step(DisplayTextSender& owner, const QString& before, const QString& after,
-         LetterBox::Edit edit, int run, const QString& text)
-        : QUndoCommand(text), owner_(owner), before_(before), after_(after), edit_(edit), run_(run),
-          frame_(owner.keeper_ ? owner.keeper_->CurrentFrameKey() : 0) {}
-
-    int id() const override { return kLettersStepId; }
-
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto& next = static_cast<const Step&>(*other);
-        if (next.frame_ != frame_ || !Joins(next)) {
-            return false;
-        }
-        after_ = next.after_;
-        edit_ = next.edit_;
-        // Typing that ends where it began leaves no step.
-        setObsolete(before_ == after_);
-        return true;
-    }
-
-    void undo() override {
-        ShowOwnFrame();
-        owner_.Restore(before_, EndOfChange(after_, before_));
-    }
-    void redo() override {
-        if (done_) {
-            done_ = false;
-            return;
-        }
-        ShowOwnFrame();
-        owner_.Restore(after_, EndOfChange(before_, after_));
-    }
-
-private:
-    void ShowOwnFrame() {
-        if (owner_.keeper_) {
-            owner_.keeper_->ShowFrameKey(frame_);
-        }
-    }
-
-    // Where the cursor goes when `from` becomes `to` again: after what changed.
-    static int EndOfChange(const QString& from, const QString& to) {
-        const TextChange change = Difference(from, to);
-        return static_cast<int>(change.start + change.inserted);
-    }
-
-    // Whether the next change goes on this step: the same event of the
-    // user, or typing (erasing) in the same run that goes on where this
-    // step's typing (erasing) stopped.
-    bool Joins(const Step& next) const {
-        if (next.edit_.event != 0 && next.edit_.event == edit_.event) {
-            return true;
-        }
-        if (next.run_ != run_ || next.edit_.kind != edit_.kind || !TypingKind(edit_.kind)) {
-            return false;
-        }
-        const TextChange mine = Difference(before_, after_);
-        const TextChange added = Difference(next.before_, next.after_);
-        if (edit_.kind == LetterBox::EditKind::Typing) {
-            return added.removed == 0 && added.start == mine.start + mine.inserted;
-        }
-        // Erasing on with Backspace (to the left) or Delete (to the right).
-        return mine.inserted == 0 && added.inserted == 0 &&
-               (added.start + added.removed == mine.start || added.start == mine.start);
-    }
-
-    DisplayTextSender& owner_;
-    QString before_;
-    QString after_;
-    LetterBox::Edit edit_;
-    int run_;
-    // The frame of the animation the step was made on.
-    int frame_;
-    bool done_ = true;
-};
-
-DisplayTextSender::DisplayTextSender(MessageSender& sender, QWidget* parent)
-    : QGroupBox(tr("メッセージウインドウ"), parent), sender_(sender) {
+DisplayTextSender::DisplayTextSender(MessageSender& sender, document::DisplayDocument& document,
+                                     QWidget* parent)
+    : QGroupBox(tr("メッセージウインドウ"), parent), sender_(sender), document_(document) {
     Check2 = new QCheckBox(tr("そくざに送信"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Place(Check2, kCheck2);
@@ -177,22 +94,34 @@ DisplayTextSender::DisplayTextSender(MessageSender& sender, QWidget* parent)
     typingPause_->setSingleShot(true);
     typingPause_->setInterval(kTypingPauseMs);
     connect(typingPause_, &QTimer::timeout, this, &DisplayTextSender::EndTyping);
-}
 
-void DisplayTextSender::SetUndoStack(QUndoStack* stack) {
-    if (undoStack_) {
-        disconnect(undoStack_, nullptr, this, nullptr);
-    }
-    undoStack_ = stack;
-    Text2->setUndoRedoEnabled(stack == nullptr);
-    if (stack) {
-        // Any other step, an undo or a redo ends the typing.
-        connect(stack, &QUndoStack::indexChanged, this, [this] {
-            if (!recording_) {
-                EndTyping();
-            }
-        });
-    }
+    // The document's undo stack keeps the steps of the letters, in place of
+    // the box's own undo. Any other step, an undo or a redo ends the typing.
+    Text2->setUndoRedoEnabled(false);
+    using document::DisplayDocument;
+    connect(&document_.Steps(), &QUndoStack::indexChanged, this, [this] {
+        if (!recording_) {
+            EndTyping();
+        }
+    });
+    ShowLetters(document_.Letters().Text(), -1);
+    connect(&document_, &DisplayDocument::EditsEnding, this, &DisplayTextSender::EndTyping);
+    connect(&document_, &DisplayDocument::FrameShown, this, [this](const display::Frame& frame) {
+        ShowFrameLetters(frame.letters.value_or(display::Letters()));
+    });
+    connect(&document_, &DisplayDocument::LettersShown, this,
+            [this](const QString& text, int cursor) { ShowLetters(text, cursor); });
+    connect(&document_, &DisplayDocument::LettersDone, this, [this](DisplayDocument::Cause cause) {
+        if (!Check2->isChecked()) {
+            return;
+        }
+        // Letters from a file are sent as they are, never replacing others.
+        if (cause == DisplayDocument::Cause::Loaded) {
+            SendLetters();
+        } else {
+            SendLettersLive();
+        }
+    });
 }
 
 void DisplayTextSender::EndTyping() {
@@ -209,26 +138,15 @@ display::Letters DisplayTextSender::Letters() const {
 }
 
 void DisplayTextSender::SetLetters(const display::Letters& letters, const QString& step) {
-    settingLetters_ = true;
-    programStep_ = step;
-    {
-        LetterBox::EditScope edit(*Text2, LetterBox::EditKind::Other);
-        Text2->setPlainText(letters.Text());
-    }
-    programStep_.clear();
-    settingLetters_ = false;
-    lastText_ = Text2->toPlainText();
-    if (Check2->isChecked()) {
-        SendLetters();
-    }
+    document_.SetLetters(letters, step.isEmpty() ? tr("文字の変更") : step);
 }
 
 void DisplayTextSender::SendLetters() {
-    sender_.SendMessage(display::LettersMessage(format_, Letters()));
+    sender_.SendMessage(display::LettersMessage(document_.Format(), Letters()));
 }
 
 void DisplayTextSender::SendLettersLive() {
-    sender_.SendLiveMessage(display::LettersMessage(format_, Letters()));
+    sender_.SendLiveMessage(display::LettersMessage(document_.Format(), Letters()));
 }
 
 void DisplayTextSender::Command4_Click() {
@@ -245,16 +163,14 @@ void DisplayTextSender::Text2_Change() {
     if (restoring_) {
         return;
     }
+    document_.TypeLetters(lastText_);
     Record(before, lastText_);
-    if (Check2->isChecked() && !settingLetters_) {
+    if (Check2->isChecked()) {
         SendLettersLive();
     }
 }
 
 void DisplayTextSender::Record(const QString& before, const QString& after) {
-    if (!undoStack_) {
-        return;
-    }
     const LetterBox::Edit edit = Text2->CurrentEdit();
     QString name = programStep_;
     if (name.isEmpty()) {
@@ -280,11 +196,11 @@ void DisplayTextSender::Record(const QString& before, const QString& after) {
         }
     }
     recording_ = true;
-    undoStack_->push(new Step(*this, before, after, edit, typingRun_, name));
+    document_.RecordLetters(before, after, {KindOf(edit.kind), edit.event}, typingRun_, name);
     recording_ = false;
     // Typing goes on one step until a pause, the end of a word (a space or
     // a line break typed) or an edit of another kind.
-    const TextChange change = Difference(before, after);
+    const document::TextChange change = document::Difference(before, after);
     const bool endsWord = edit.kind == LetterBox::EditKind::Typing && change.inserted > 0 &&
                           after.at(change.start + change.inserted - 1).isSpace();
     if (TypingKind(edit.kind) && !endsWord) {
@@ -294,27 +210,29 @@ void DisplayTextSender::Record(const QString& before, const QString& after) {
     }
 }
 
-void DisplayTextSender::Restore(const QString& text, int cursor) {
+void DisplayTextSender::ShowLetters(const QString& text, int cursor) {
     restoring_ = true;
     Text2->setPlainText(text);
     restoring_ = false;
     lastText_ = Text2->toPlainText();
-    QTextCursor place = Text2->textCursor();
-    place.setPosition(std::clamp(cursor, 0, static_cast<int>(lastText_.size())));
-    Text2->setTextCursor(place);
-    if (Check2->isChecked()) {
-        SendLettersLive();
+    if (cursor >= 0) {
+        QTextCursor place = Text2->textCursor();
+        place.setPosition(std::clamp(cursor, 0, static_cast<int>(lastText_.size())));
+        Text2->setTextCursor(place);
     }
 }
 
 void DisplayTextSender::ShowFrameLetters(const display::Letters& letters) {
     EndTyping();
-    Restore(letters.Text(), static_cast<int>(letters.Text().size()));
+    ShowLetters(letters.Text(), static_cast<int>(letters.Text().size()));
+    if (Check2->isChecked()) {
+        SendLettersLive();
+    }
 }
 
 void DisplayTextSender::Command5_Click() {
     if (Check2->isChecked()) {
-        sender_.SendMessage(display::EmptyLettersMessage(format_));
+        sender_.SendMessage(display::EmptyLettersMessage(document_.Format()));
     }
     programStep_ = tr("クリア");
     {

@@ -2,9 +2,7 @@
 #pragma once
 
 #include "display/letters.h"
-#include "main_window/frame_keeper.h"
 #include "main_window/message_sender.h"
-#include "settings/display_format.h"
 
 #include <QGroupBox>
 #include <QString>
@@ -13,7 +11,9 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
-class QUndoStack;
+namespace document {
+class DisplayDocument;
+}
 
 namespace ui {
 
@@ -21,13 +21,16 @@ class LetterBox;
 
 // The "メッセージウインドウ" frame: up to 32 letters typed here go to the
 // sound module's display, on a click of the send button or, with the
-// check box ticked, on every change of the text.
+// check box ticked, on every change of the text. It shows the letters of
+// the document's current frame; what is typed changes them, as steps of
+// the document (a run of typing is one step).
 class DisplayTextSender : public QGroupBox {
     Q_OBJECT
 
 public:
-    // sender: where every message goes.
-    DisplayTextSender(MessageSender& sender, QWidget* parent);
+    // sender: where every message goes; document: the letters shown and
+    // edited, and the format they go out in.
+    DisplayTextSender(MessageSender& sender, document::DisplayDocument& document, QWidget* parent);
 
     // How long typing may pause and still go on the same step.
     static constexpr int kTypingPauseMs = 1500;
@@ -35,26 +38,16 @@ public:
     // Fills the guide box with the characters the display takes.
     void SetGuide();
 
-    // Where every change of the letters is kept as a step that can be
-    // undone, in place of the letter box's own undo; none (the start)
-    // leaves the box its own.
-    void SetUndoStack(QUndoStack* stack);
-    // The frame each step belongs to; none (the start) ties steps to none.
-    void SetFrameKeeper(FrameKeeper* keeper) { keeper_ = keeper; }
-    // The format the letters go out in; XG until set.
-    void SetDisplayFormat(settings::DisplayFormat format) { format_ = format; }
     // Ends the step of typing going on: what is typed next is a step of its
     // own (as after a pause).
     void EndTyping();
 
     // The letters in the letter box.
     display::Letters Letters() const;
-    // Replaces the letters and sends them once when Check2 is ticked, even
-    // when they are the letters already there. It is one step, named `step`.
+    // Replaces the letters (DisplayDocument::SetLetters) and sends them once
+    // when Check2 is ticked, even when they are the letters already there.
+    // It is one step, named `step` ("文字の変更" when empty).
     void SetLetters(const display::Letters& letters, const QString& step = {});
-    // Shows the letters of another frame of the animation: no step, sent
-    // once when Check2 is ticked, as an undo is.
-    void ShowFrameLetters(const display::Letters& letters);
 
     // Controls, named as the handlers and tests know them.
     QCheckBox* Check2;     // "そくざに送信": send on every change of the text
@@ -68,15 +61,16 @@ signals:
     void LettersChanged();
 
 private:
-    class Step;
-
-    // Keeps the change from `before` to the box's text as a step, joined to
-    // the step before it when both are typing (or erasing) on from where
-    // it ended.
+    // Keeps the change from `before` to the box's text as a step of the
+    // document, joined to the step before it when both are typing (or
+    // erasing) on from where it ended.
     void Record(const QString& before, const QString& after);
-    // Shows the text of an undone or redone step, the cursor at the end of
-    // what changed, and sends it as typed when Check2 is ticked.
-    void Restore(const QString& text, int cursor);
+    // Shows the document's letters put in place (an undo, a redo, a file),
+    // the cursor at `cursor` (negative: where putting the text in leaves it).
+    void ShowLetters(const QString& text, int cursor);
+    // Shows the letters of another frame of the animation: no step, sent
+    // once when Check2 is ticked, as an undo is.
+    void ShowFrameLetters(const display::Letters& letters);
 
     void SendLetters();
     // As typed: letters still waiting for the cable are replaced.
@@ -87,20 +81,16 @@ private:
     void Command5_Click();
 
     MessageSender& sender_;
+    document::DisplayDocument& document_;
     // The text as the change handler last saw it: the box also reports a
     // change when its text stays the same (emptied while empty, an input
     // method composing).
     QString lastText_;
-    // While SetLetters fills the box, which sends by itself.
-    bool settingLetters_ = false;
     // The name of the step the program's own change of the text makes.
     QString programStep_;
-    QUndoStack* undoStack_ = nullptr;
-    FrameKeeper* keeper_ = nullptr;
-    settings::DisplayFormat format_ = settings::DisplayFormat::Xg;
-    // While an undo or a redo puts its text in the box.
+    // While the document's letters are put in the box.
     bool restoring_ = false;
-    // While a step of ours goes on the stack.
+    // While a step of ours goes on the document's stack.
     bool recording_ = false;
     // Steps of typing join only within one run; a pause, a word's end or
     // any other step starts a new run.

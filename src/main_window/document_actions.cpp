@@ -3,16 +3,13 @@
 
 #include "program_info.h"
 
+#include "document/display_document.h"
 #include "files/animation_file.h"
 #include "files/file_error.h"
 #include "files/image_import.h"
 #include "files/midi_song.h"
 #include "files/song_add.h"
 #include "files/syx_file.h"
-#include "main_window/animation_document.h"
-#include "main_window/animation_window.h"
-#include "main_window/document_state.h"
-#include "main_window/main_window.h"
 #include "settings/app_settings.h"
 #include "settings/ini.h"
 #include "settings/recent_files.h"
@@ -196,24 +193,57 @@ UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath, int fr
     }
 }
 
-DocumentActions::DocumentActions(Form1& window)
-    : QObject(&window), window_(window), state_(new DocumentState(window.UndoStack(), this)),
-      chooser_(ChooseWithFileDialog), asker_(AskWithMessageBox), songTimeAsker_(AskWithInputDialog),
-      recent_(window.Settings().RecentFiles()) {
+QString WindowDialogs::ChooseFile(const FileRequest& request, QWidget* parent) {
+    return chooser_(parent ? parent : &window_, request);
+}
+
+UnsavedAnswer WindowDialogs::AskUnsaved(const QString& filePath, int frames) {
+    return asker_(&window_, filePath, frames);
+}
+
+std::optional<QString> WindowDialogs::AskSongTime(const QString& text, const QString& problem) {
+    return songTimeAsker_(&window_, text, problem);
+}
+
+void WindowDialogs::Tell(const QString& text, bool warns, QWidget* parent) {
+    QWidget* over = parent ? parent : &window_;
+    if (warns) {
+        QMessageBox::warning(over, BoxTitle(), text);
+    } else {
+        QMessageBox::information(over, BoxTitle(), text);
+    }
+}
+
+bool WindowDialogs::OfferToOpen(const QString& told) {
+    QMessageBox box(QMessageBox::Information, BoxTitle(), told,
+                    QMessageBox::Open | QMessageBox::Close, &window_);
+    box.setInformativeText(DocumentActions::tr("このファイルを開きますか?"));
+    box.button(QMessageBox::Open)->setText(DocumentActions::tr("開く (&O)"));
+    box.button(QMessageBox::Close)->setText(DocumentActions::tr("閉じる"));
+    box.setDefaultButton(QMessageBox::Close);
+    box.setEscapeButton(QMessageBox::Close);
+    return box.exec() == QMessageBox::Open;
+}
+
+DocumentActions::DocumentActions(document::DisplayDocument& document,
+                                 settings::AppSettings& settings, DocumentDialogs& dialogs,
+                                 QObject* parent)
+    : QObject(parent), document_(document), settings_(settings), dialogs_(dialogs),
+      recent_(settings.RecentFiles()) {
     // Start-up only reads: a folder that is gone is not forgotten in the
     // file, only passed over.
-    const QString stored = window.Settings().FileFolder();
+    const QString stored = settings.FileFolder();
     folder_ = !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : QDir::homePath();
 }
 
 QString DocumentActions::Choose(FileRequest request, QWidget* parent) {
     request.folder = folder_;
-    const QString path = chooser_(parent ? parent : &window_, request);
+    const QString path = dialogs_.ChooseFile(request, parent);
     if (!path.isEmpty()) {
         folder_ = QFileInfo(path).absolutePath();
         // A folder Data.ini cannot hold as it is holds for this run only.
         if (ini::HoldsExactly(folder_)) {
-            (void)window_.Settings().SetFileFolder(folder_); // a failure shows in the status bar
+            (void)settings_.SetFileFolder(folder_); // a failure shows in the status bar
         }
     }
     return path;
@@ -221,9 +251,8 @@ QString DocumentActions::Choose(FileRequest request, QWidget* parent) {
 
 void DocumentActions::Refuse(const QString& what, const QString& path,
                              const files::FileError& error, QWidget* parent) {
-    QMessageBox::warning(parent ? parent : &window_, BoxTitle(),
-                         what.arg(QDir::toNativeSeparators(path)) + u'\n' +
-                             files::ErrorText(error));
+    dialogs_.Tell(what.arg(QDir::toNativeSeparators(path)) + u'\n' + files::ErrorText(error), true,
+                  parent);
 }
 
 void DocumentActions::Open() {
@@ -241,7 +270,7 @@ void DocumentActions::Open() {
 }
 
 bool DocumentActions::Save() {
-    return state_->FilePath().isEmpty() ? SaveAs() : SaveTo(state_->FilePath());
+    return document_.FilePath().isEmpty() ? SaveAs() : SaveTo(document_.FilePath());
 }
 
 bool DocumentActions::SaveAs() {
@@ -258,23 +287,23 @@ bool DocumentActions::SaveAs() {
 
 bool DocumentActions::SaveTo(const QString& path) {
     // What is saved is a step of its own: what comes after is a change.
-    window_.EndEdits();
-    if (const auto error = files::WriteAnimationFile(path, window_.AnimationFrames().Animation(),
-                                                     window_.CurrentDisplayFormat())) {
+    document_.EndEdits();
+    if (const auto error =
+            files::WriteAnimationFile(path, document_.Animation(), document_.Format())) {
         Refuse(tr("「%1」に保存できません。"), path, *error);
         return false;
     }
-    state_->SetFile(path);
+    document_.SetFile(path);
     Remember(path);
     return true;
 }
 
 bool DocumentActions::MayDiscardChanges() {
-    if (!state_->IsChanged()) {
+    if (!document_.IsChanged()) {
         return true;
     }
-    switch (asker_(&window_, state_->FilePath(),
-                   static_cast<int>(window_.AnimationFrames().Animation().frames.size()))) {
+    switch (dialogs_.AskUnsaved(document_.FilePath(),
+                                static_cast<int>(document_.Animation().frames.size()))) {
     case UnsavedAnswer::Save:
         return Save();
     case UnsavedAnswer::Discard:
@@ -288,9 +317,9 @@ bool DocumentActions::MayDiscardChanges() {
 void DocumentActions::OpenRecentFile(const QString& path) {
     if (!QFileInfo::exists(path)) {
         SetRecentFiles(settings::WithoutRecentFile(recent_, path));
-        QMessageBox::information(&window_, BoxTitle(),
-                                 tr("「%1」が見つかりません。最近使ったファイルから外しました。")
-                                     .arg(QDir::toNativeSeparators(path)));
+        dialogs_.Tell(tr("「%1」が見つかりません。最近使ったファイルから外しました。")
+                          .arg(QDir::toNativeSeparators(path)),
+                      false, nullptr);
         return;
     }
     if (MayDiscardChanges()) {
@@ -307,7 +336,7 @@ void DocumentActions::SetRecentFiles(const QStringList& files) {
         return;
     }
     recent_ = files;
-    (void)window_.Settings().SetRecentFiles(recent_); // a failure shows in the status bar
+    (void)settings_.SetRecentFiles(recent_); // a failure shows in the status bar
     emit RecentFilesChanged();
 }
 
@@ -317,8 +346,7 @@ void DocumentActions::SaveMessages(QWidget* parent, const std::vector<xg::Bytes>
             return !files::SyxFileBytes({message}).empty();
         }));
     if (systemExclusive == 0) {
-        QMessageBox::information(parent, BoxTitle(),
-                                 tr("保存できる SysEx メッセージが送信ログにありません。"));
+        dialogs_.Tell(tr("保存できる SysEx メッセージが送信ログにありません。"), false, parent);
         return;
     }
     const QString path = Choose({FileRequest::Mode::Save,
@@ -336,12 +364,12 @@ void DocumentActions::SaveMessages(QWidget* parent, const std::vector<xg::Bytes>
     }
     const int others = static_cast<int>(messages.size()) - systemExclusive;
     if (others > 0) {
-        QMessageBox::information(
-            parent, BoxTitle(),
+        dialogs_.Tell(
             tr("%n 件の SysEx メッセージを保存しました。SysEx ではない %1 件のメッセージは "
                ".syx ファイルに入らないので、保存していません。",
                nullptr, systemExclusive)
-                .arg(others));
+                .arg(others),
+            false, parent);
     }
 }
 
@@ -354,9 +382,9 @@ void DocumentActions::ExportMidi() {
     if (path.isEmpty()) {
         return;
     }
-    window_.EndEdits();
-    if (const auto error = files::ExportAnimationMidi(path, window_.AnimationFrames().Animation(),
-                                                      window_.CurrentDisplayFormat())) {
+    document_.EndEdits();
+    if (const auto error =
+            files::ExportAnimationMidi(path, document_.Animation(), document_.Format())) {
         Refuse(tr("「%1」に書き出せません。"), path, *error);
     }
 }
@@ -378,7 +406,7 @@ void DocumentActions::AddToSong() {
     QString problem;
     files::SongTime at;
     for (;;) {
-        const std::optional<QString> answer = songTimeAsker_(&window_, text, problem);
+        const std::optional<QString> answer = dialogs_.AskSongTime(text, problem);
         if (!answer) {
             return;
         }
@@ -406,10 +434,9 @@ void DocumentActions::AddToSong() {
     if (output.isEmpty()) {
         return;
     }
-    window_.EndEdits();
-    if (const auto failed =
-            files::AddAnimationToSongFile(song, output, window_.AnimationFrames().Animation(), at,
-                                          window_.CurrentDisplayFormat())) {
+    document_.EndEdits();
+    if (const auto failed = files::AddAnimationToSongFile(song, output, document_.Animation(), at,
+                                                          document_.Format())) {
         const bool aboutOutput = failed->file == files::SongAddError::File::Output;
         Refuse(aboutOutput ? tr("「%1」に書き出せません。") : tr("「%1」に追加できません。"),
                aboutOutput ? output : song, failed->error);
@@ -421,20 +448,18 @@ void DocumentActions::AddToSong() {
 void DocumentActions::OfferToOpen(const QString& written) {
     const QString told =
         tr("曲に追加して「%1」に書き出しました。").arg(QDir::toNativeSeparators(written));
-    window_.ShowStatusText(told);
-    if (AnimationWindow* animation = window_.AnimationViewer()) {
-        animation->ShowNote(told);
-    }
-    QMessageBox box(QMessageBox::Information, BoxTitle(), told,
-                    QMessageBox::Open | QMessageBox::Close, &window_);
-    box.setInformativeText(tr("このファイルを開きますか?"));
-    box.button(QMessageBox::Open)->setText(tr("開く (&O)"));
-    box.button(QMessageBox::Close)->setText(tr("閉じる"));
-    box.setDefaultButton(QMessageBox::Close);
-    box.setEscapeButton(QMessageBox::Close);
-    if (box.exec() == QMessageBox::Open && MayDiscardChanges()) {
+    emit Told(told);
+    if (dialogs_.OfferToOpen(told) && MayDiscardChanges()) {
         OpenFile(written);
     }
+}
+
+void DocumentActions::PutPicture(const display::Picture& picture) {
+    document_.SetPicture(picture, tr("画像の読み込み"));
+}
+
+void DocumentActions::PutLetters(const display::Letters& letters) {
+    document_.SetLetters(letters, tr("文字の読み込み"));
 }
 
 void DocumentActions::ImportImage() {
@@ -457,13 +482,13 @@ void DocumentActions::OpenFile(const QString& path) {
 }
 
 void DocumentActions::OpenAnimation(const QString& path, const files::OpenedAnimation& opened) {
-    window_.AnimationFrames().Replace(opened.animation, tr("ファイルを開く"));
+    document_.Replace(opened.animation, tr("ファイルを開く"));
     // A song, an image, or a file with other messages is not the document's
     // file: saving over it would lose what else it holds. Save then asks
     // where.
-    state_->SetFile(opened.keptBySaving ? path : QString());
+    document_.SetFile(opened.keptBySaving ? path : QString());
     Remember(path);
-    window_.ShowAnimationWindow(opened.note);
+    emit AnimationOpened(opened.note);
 }
 
 void DocumentActions::OpenSyxFile(const QString& path) {
@@ -475,38 +500,37 @@ void DocumentActions::OpenSyxFile(const QString& path) {
     const files::DisplayContent& content = result.value();
     // One picture is a document of one frame: the frame the editors show,
     // the others gone, in the same step as the file's picture and letters.
-    AnimationDocument& frames = window_.AnimationFrames();
+    document::DisplayDocument& frames = document_;
     const bool toOneFrame = frames.Animation().frames.size() > 1;
     if (toOneFrame) {
-        window_.UndoStack().beginMacro(tr("ファイルを開く"));
-        window_.EndEdits();
+        document_.Steps().beginMacro(tr("ファイルを開く"));
+        document_.EndEdits();
         frames.Replace({{frames.Animation().frames.at(static_cast<std::size_t>(frames.Current()))}},
                        tr("ファイルを開く"));
     }
     // A file that changes both the picture and the letters is one step.
     const bool bothChange = !toOneFrame && content.picture && content.letters &&
-                            *content.picture != window_.Picture() &&
-                            content.letters->letters != window_.Letters();
+                            *content.picture != document_.Picture() &&
+                            content.letters->letters != document_.Letters();
     if (bothChange) {
-        window_.UndoStack().beginMacro(tr("ファイルを開く"));
+        document_.Steps().beginMacro(tr("ファイルを開く"));
     }
     if (content.picture) {
-        window_.SetPicture(*content.picture);
+        PutPicture(*content.picture);
     }
     if (content.letters) {
-        window_.SetLetters(content.letters->letters);
+        PutLetters(content.letters->letters);
     }
     if (bothChange || toOneFrame) {
-        window_.UndoStack().endMacro();
+        document_.Steps().endMacro();
     }
-    state_->SetFile(path);
+    document_.SetFile(path);
     Remember(path);
     if (content.otherMessages > 0) {
-        QMessageBox::information(
-            &window_, BoxTitle(),
-            tr("「%1」のディスプレー表示以外のメッセージ %n 個は読み飛ばしました。", nullptr,
-               content.otherMessages)
-                .arg(QDir::toNativeSeparators(path)));
+        dialogs_.Tell(tr("「%1」のディスプレー表示以外のメッセージ %n 個は読み飛ばしました。",
+                         nullptr, content.otherMessages)
+                          .arg(QDir::toNativeSeparators(path)),
+                      false, nullptr);
     }
 }
 
@@ -516,7 +540,7 @@ void DocumentActions::ImportImageFile(const QString& path) {
         Refuse(tr("「%1」を読み込めません。"), path, result.error());
         return;
     }
-    window_.SetPicture(result.value());
+    PutPicture(result.value());
 }
 
 void DocumentActions::OpenDroppedFile(const QString& path) {
@@ -540,11 +564,11 @@ void DocumentActions::OpenDroppedFile(const QString& path) {
     }
 }
 
-void DocumentActions::WatchWindow(QList<QAction*> menuItems) {
+void DocumentActions::WatchWindow(QWidget& window, QList<QAction*> menuItems) {
     menuItems_ = std::move(menuItems);
-    window_.setAcceptDrops(true);
-    window_.installEventFilter(this);
-    for (QWidget* child : window_.findChildren<QWidget*>()) {
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+    for (QWidget* child : window.findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
 }

@@ -16,15 +16,23 @@ class QAction;
 class QKeyEvent;
 class QWidget;
 
+namespace display {
+class Letters;
+class Picture;
+} // namespace display
 namespace files {
 struct FileError;
 struct OpenedAnimation;
 } // namespace files
 
-namespace ui {
+namespace document {
+class DisplayDocument;
+}
+namespace settings {
+class AppSettings;
+}
 
-class DocumentState;
-class Form1;
+namespace ui {
 
 // What a file dialog is asked for.
 struct FileRequest {
@@ -91,6 +99,51 @@ using UnsavedAsker =
 // animation and its number of frames.
 UnsavedAnswer AskWithMessageBox(QWidget* parent, const QString& filePath, int frames = 1);
 
+// The questions and the messages of the File menu's work: the program asks
+// in modal dialogs and message boxes over its window (WindowDialogs); tests
+// answer from a script. `parent`, where given, is the window a dialog
+// belongs to; none: the main window.
+class DocumentDialogs {
+public:
+    virtual ~DocumentDialogs() = default;
+
+    // Asks for a file: its path, empty when the user cancelled.
+    virtual QString ChooseFile(const FileRequest& request, QWidget* parent) = 0;
+    // Asks about the changes of the document kept as `filePath` (empty for
+    // one without a file), an animation of `frames` frames.
+    virtual UnsavedAnswer AskUnsaved(const QString& filePath, int frames) = 0;
+    // Asks where in a song to add the animation (see SongTimeAsker).
+    virtual std::optional<QString> AskSongTime(const QString& text, const QString& problem) = 0;
+    // Tells `text` in a message box: a warning (a file refused) or a note.
+    virtual void Tell(const QString& text, bool warns, QWidget* parent) = 0;
+    // Tells what adding to a song wrote (`told`) and offers to open that
+    // file: yes when the user chose to.
+    virtual bool OfferToOpen(const QString& told) = 0;
+};
+
+// The dialogs of the program, modal over `window`. The file dialog and the
+// two questions can be replaced (tests answer without them).
+class WindowDialogs : public DocumentDialogs {
+public:
+    explicit WindowDialogs(QWidget& window) : window_(window) {}
+
+    void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+    void SetUnsavedAsker(UnsavedAsker asker) { asker_ = std::move(asker); }
+    void SetSongTimeAsker(SongTimeAsker asker) { songTimeAsker_ = std::move(asker); }
+
+    QString ChooseFile(const FileRequest& request, QWidget* parent) override;
+    UnsavedAnswer AskUnsaved(const QString& filePath, int frames) override;
+    std::optional<QString> AskSongTime(const QString& text, const QString& problem) override;
+    void Tell(const QString& text, bool warns, QWidget* parent) override;
+    bool OfferToOpen(const QString& told) override;
+
+private:
+    QWidget& window_;
+    FileChooser chooser_ = ChooseWithFileDialog;
+    UnsavedAsker asker_ = AskWithMessageBox;
+    SongTimeAsker songTimeAsker_ = AskWithInputDialog;
+};
+
 // The work of the File menu on the display tab: the animation (the picture
 // and letters of each frame; one frame is the one picture of old) kept as
 // one document, opened from .syx, MIDI and animated image files and saved
@@ -103,24 +156,17 @@ class DocumentActions : public QObject {
     Q_OBJECT
 
 public:
-    // window: where the picture and the letters are, and the parent of
-    // every dialog and message box.
-    explicit DocumentActions(Form1& window);
-
-    // Replaces the file dialog (tests answer without one).
-    void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
-    // Replaces the question about unsaved changes (tests answer without a
-    // message box).
-    void SetUnsavedAsker(UnsavedAsker asker) { asker_ = std::move(asker); }
-    // Replaces the question of where in a song to add the animation.
-    void SetSongTimeAsker(SongTimeAsker asker) { songTimeAsker_ = std::move(asker); }
+    // document: what is opened and saved; settings: the folder and the
+    // recent files kept across runs; dialogs: what is asked and told.
+    DocumentActions(document::DisplayDocument& document, settings::AppSettings& settings,
+                    DocumentDialogs& dialogs, QObject* parent = nullptr);
     // The folder the next file dialog starts in: that of the file last
     // chosen in one, kept in Data.ini across runs (the home folder when
     // none is kept or it is gone).
     const QString& Folder() const { return folder_; }
 
     // The document's file and whether it changed since opened or saved.
-    DocumentState& State() const { return *state_; }
+    document::DisplayDocument& State() const { return document_; }
 
     // The menu items. Save writes the document to its file, or as SaveAs
     // when it has none; SaveAs asks for a file and makes it the
@@ -178,11 +224,16 @@ public:
     // it, the text boxes included (which would otherwise take its name as
     // text), and the keys of the menu items work them wherever the focus
     // is (some text boxes take Ctrl+E for moving the cursor).
-    void WatchWindow(QList<QAction*> menuItems);
+    void WatchWindow(QWidget& window, QList<QAction*> menuItems);
 
 signals:
     // RecentFiles() is different.
     void RecentFilesChanged();
+    // A file of several pictures was opened as the animation: the Animation
+    // window shows it, with what opening it found (empty: nothing).
+    void AnimationOpened(const QString& note);
+    // What became of a file, for the status bar and the Animation window.
+    void Told(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -194,6 +245,9 @@ private:
     bool SaveTo(const QString& path);
     // Tells where adding to a song wrote, and offers to open that file.
     void OfferToOpen(const QString& written);
+    // A picture or letters put in place from a file, one step of each.
+    void PutPicture(const display::Picture& picture);
+    void PutLetters(const display::Letters& letters);
     // The animation becomes the document, kept as `path`.
     void OpenAnimation(const QString& path, const files::OpenedAnimation& opened);
     // The file goes first in the recent files.
@@ -203,11 +257,9 @@ private:
                 QWidget* parent = nullptr);
     bool IsMenuKey(const QKeyEvent& key) const;
 
-    Form1& window_;
-    DocumentState* state_ = nullptr;
-    FileChooser chooser_;
-    UnsavedAsker asker_;
-    SongTimeAsker songTimeAsker_;
+    document::DisplayDocument& document_;
+    settings::AppSettings& settings_;
+    DocumentDialogs& dialogs_;
     QString folder_;
     QStringList recent_;
     QList<QAction*> menuItems_;

@@ -10,14 +10,13 @@
 #include "dialogs/sound_module_dialog.h"
 #include "dialogs/tuning_unit_dialog.h"
 #include "display/display_keep_alive.h"
+#include "document/display_document.h"
 #include "files/image_import.h"
-#include "main_window/animation_document.h"
 #include "main_window/animation_window.h"
 #include "main_window/bitmap_editor.h"
 #include "main_window/control_change_panel.h"
 #include "main_window/display_text_sender.h"
 #include "main_window/document_actions.h"
-#include "main_window/document_state.h"
 #include "main_window/send_log_window.h"
 #include "main_window/sequencer_transport.h"
 #include "main_window/side_window_places.h"
@@ -37,6 +36,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
@@ -69,11 +69,21 @@ constexpr TwipsPlace kText1{3720, 4200, 2175, 495};
 // plugged in or a connection made in a patchbay shows without a send.
 constexpr int kDeviceStatusIntervalMs = 2000;
 
-// How many steps the Edit menu can undo.
-constexpr int kUndoLimit = 200;
-
 // Pixels a dot takes in the picture copied as an image.
 constexpr int kCopiedDotSize = 8;
+
+// The main window's title for a document kept as `filePath`: the program's
+// name alone without a file, "face.syx[*] - Zunovar" with one.
+QString DocumentTitle(const QString& filePath) {
+    const QString program = QString::fromLatin1(program::kName);
+    if (filePath.isEmpty()) {
+        return program;
+    }
+    // A "[*]" in the file's own name is doubled, which QWidget shows as it is.
+    QString name = QFileInfo(filePath).fileName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return name + QStringLiteral("[*] - ") + program;
+}
 
 } // namespace
 
@@ -87,38 +97,24 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    undoStack_ = new QUndoStack(this);
-    undoStack_->setUndoLimit(kUndoLimit);
+    // The document starts as one empty frame, as the editors start.
+    document_ = new document::DisplayDocument(this);
     sideWindows_ = new SideWindowPlaces(*this, settings_);
     BuildControls();
-    // The animation starts as one frame, holding what the editors show.
-    display::Frame first;
-    first.picture = Frame1->Picture();
-    if (!Frame2->Letters().IsEmpty()) {
-        first.letters = Frame2->Letters();
-    }
-    first.duration = display::kDefaultFrameDuration;
-    animation_ = new AnimationDocument(*undoStack_,
-                                       {[this] { EndEdits(); },
-                                        [this](const display::Frame& frame) {
-                                            Frame1->ShowFramePicture(frame.picture);
-                                            Frame2->ShowFrameLetters(
-                                                frame.letters.value_or(display::Letters()));
-                                        }},
-                                       first, this);
-    Frame1->SetFrameKeeper(animation_);
-    Frame2->SetFrameKeeper(animation_);
-    const auto editorChanged = [this] {
-        animation_->EditorChanged(Frame1->Picture(), Frame2->Letters());
-    };
-    connect(Frame1, &BitmapEditor::PictureChanged, animation_, editorChanged);
-    connect(Frame2, &DisplayTextSender::LettersChanged, animation_, editorChanged);
-    documents_ = new DocumentActions(*this);
+    dialogs_ = std::make_unique<WindowDialogs>(*this);
+    documents_ = new DocumentActions(*document_, settings_, *dialogs_, this);
+    connect(documents_, &DocumentActions::AnimationOpened, this, &Form1::ShowAnimationWindow);
+    connect(documents_, &DocumentActions::Told, this, [this](const QString& text) {
+        ShowStatusText(text);
+        if (animationWindow_) {
+            animationWindow_->ShowNote(text);
+        }
+    });
     BuildMenus();
     BuildStatusBar();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    documents_->WatchWindow(FileItems());
-    connect(&documents_->State(), &DocumentState::StateChanged, this, &Form1::ShowDocumentTitle);
+    documents_->WatchWindow(*this, FileItems());
+    connect(document_, &document::DisplayDocument::StateChanged, this, &Form1::ShowDocumentTitle);
 
     // The display preview and the keep-alive follow every message that went
     // out, by whatever road; a resend goes out like any other send, but
@@ -155,19 +151,21 @@ Form1::~Form1() {
     transmitter_.SetSentSink({});
     transmitter_.SetEventSink({});
     settings_.SetWriteFailureSink({});
-    // The stack goes first, while this window is still whole: the frames may
-    // end an edit as they close, and the Edit items and the title follow
-    // the stack's signals, none of which may reach a window half taken down.
-    Frame1->SetUndoStack(nullptr);
-    Frame2->SetUndoStack(nullptr);
-    Frame1->SetFrameKeeper(nullptr);
-    Frame2->SetFrameKeeper(nullptr);
     // Nothing plays on into a window half taken down.
     delete animationWindow_;
     animationWindow_ = nullptr;
-    undoStack_->disconnect();
-    delete undoStack_;
-    undoStack_ = nullptr;
+    // The stack goes first, while this window is still whole: the Edit
+    // items and the title follow the stack's and the document's signals,
+    // none of which may reach a window half taken down. The editors go
+    // before the document they show (they may end an edit as they close).
+    document_->Steps().disconnect();
+    document_->disconnect();
+    delete Frame1;
+    Frame1 = nullptr;
+    delete Frame2;
+    Frame2 = nullptr;
+    delete document_;
+    document_ = nullptr;
 }
 
 void Form1::BuildControls() {
@@ -208,14 +206,12 @@ void Form1::BuildControls() {
 
 void Form1::BuildDisplayTab() {
     QWidget* tab = SSTab1->Page(0);
-    Frame1 = new BitmapEditor(*this, tab);
+    Frame1 = new BitmapEditor(*this, *document_, tab);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Place(Frame1, kFrame1);
-    Frame2 = new DisplayTextSender(*this, tab);
+    Frame2 = new DisplayTextSender(*this, *document_, tab);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Place(Frame2, kFrame2);
-    Frame1->SetUndoStack(undoStack_);
-    Frame2->SetUndoStack(undoStack_);
 }
 
 void Form1::BuildTab(int index) {
@@ -230,7 +226,7 @@ void Form1::BuildTab(int index) {
     // Dropped files and the menu keys reach the File menu from the new
     // controls too (once the window watches at all).
     if (documents_ && Hiraku) {
-        documents_->WatchWindow(FileItems());
+        documents_->WatchWindow(*this, FileItems());
     }
 }
 
@@ -349,7 +345,7 @@ void Form1::BuildMenus() {
     Keisiki->setObjectName(QStringLiteral("Keisiki"));
     auto* formats = new QActionGroup(Keisiki);
     const auto addFormat = [this, formats](const QString& text, const char* name,
-                                           settings::DisplayFormat format) {
+                                           display::DisplayFormat format) {
         QAction* action = Keisiki->addAction(text);
         action->setObjectName(QLatin1String(name));
         action->setCheckable(true);
@@ -357,8 +353,8 @@ void Form1::BuildMenus() {
         connect(action, &QAction::triggered, this, [this, format] { Keisiki_Click(format); });
         return action;
     };
-    KeisikiXg = addFormat(tr("XG (&X)"), "KeisikiXg", settings::DisplayFormat::Xg);
-    KeisikiGs = addFormat(tr("GS (&G)"), "KeisikiGs", settings::DisplayFormat::Gs);
+    KeisikiXg = addFormat(tr("XG (&X)"), "KeisikiXg", display::DisplayFormat::Xg);
+    KeisikiGs = addFormat(tr("GS (&G)"), "KeisikiGs", display::DisplayFormat::Gs);
 
     He = menuBar()->addMenu(tr("ヘルプ"));
     He->setObjectName(QStringLiteral("He"));
@@ -388,8 +384,8 @@ void Form1::BuildEditMenu() {
     Modosu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     Modosu->setEnabled(false);
     connect(Modosu, &QAction::triggered, this, &Form1::Modosu_Click);
-    connect(undoStack_, &QUndoStack::canUndoChanged, Modosu, &QAction::setEnabled);
-    connect(undoStack_, &QUndoStack::undoTextChanged, this, [this](const QString& step) {
+    connect(&document_->Steps(), &QUndoStack::canUndoChanged, Modosu, &QAction::setEnabled);
+    connect(&document_->Steps(), &QUndoStack::undoTextChanged, this, [this](const QString& step) {
         Modosu->setText(step.isEmpty() ? tr("元に戻す (&U)") : tr("元に戻す: %1 (&U)").arg(step));
     });
     Yarinaosu = Hensyu->addAction(tr("やり直し (&R)"));
@@ -398,8 +394,8 @@ void Form1::BuildEditMenu() {
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     Yarinaosu->setEnabled(false);
     connect(Yarinaosu, &QAction::triggered, this, &Form1::Yarinaosu_Click);
-    connect(undoStack_, &QUndoStack::canRedoChanged, Yarinaosu, &QAction::setEnabled);
-    connect(undoStack_, &QUndoStack::redoTextChanged, this, [this](const QString& step) {
+    connect(&document_->Steps(), &QUndoStack::canRedoChanged, Yarinaosu, &QAction::setEnabled);
+    connect(&document_->Steps(), &QUndoStack::redoTextChanged, this, [this](const QString& step) {
         Yarinaosu->setText(step.isEmpty() ? tr("やり直し (&R)")
                                           : tr("やり直し: %1 (&R)").arg(step));
     });
@@ -477,7 +473,7 @@ void Form1::FillRecentMenu() {
 }
 
 void Form1::ShowDocumentTitle() {
-    const DocumentState& document = documents_->State();
+    const document::DisplayDocument& document = *document_;
     // The title first: QWidget marks it as modified only where it holds "[*]".
     setWindowTitle(DocumentTitle(document.FilePath()));
     setWindowFilePath(document.FilePath());
@@ -540,7 +536,7 @@ display::Picture Form1::Picture() const {
 }
 
 void Form1::SetPicture(const display::Picture& picture) {
-    Frame1->SetPicture(picture, tr("画像の読み込み"));
+    document_->SetPicture(picture, tr("画像の読み込み"));
 }
 
 display::Letters Form1::Letters() const {
@@ -548,7 +544,7 @@ display::Letters Form1::Letters() const {
 }
 
 void Form1::SetLetters(const display::Letters& letters) {
-    Frame2->SetLetters(letters, tr("文字の読み込み"));
+    document_->SetLetters(letters, tr("文字の読み込み"));
 }
 
 QString Form1::HelpFilePath() const {
@@ -567,24 +563,32 @@ void Form1::SetTuningUnit(std::int16_t hzMode) {
     hzMode_ = hzMode;
 }
 
+QUndoStack& Form1::UndoStack() const {
+    return document_->Steps();
+}
+
+display::DisplayFormat Form1::CurrentDisplayFormat() const {
+    return document_->Format();
+}
+
 void Form1::EndEdits() {
-    Frame1->EndStroke();
-    Frame2->EndTyping();
+    document_->EndEdits();
 }
 
 void Form1::Modosu_Click() {
     EndEdits();
-    undoStack_->undo();
+    document_->Steps().undo();
 }
 
 void Form1::Yarinaosu_Click() {
     EndEdits();
-    undoStack_->redo();
+    document_->Steps().redo();
 }
 
 void Form1::Transform(const QString& step, void (display::Picture::*change)()) {
-    EndEdits();
-    Frame1->Transform(step, [change](display::Picture& picture) { (picture.*change)(); });
+    document_->ChangePicture(
+        step, [change](display::Picture& picture) { (picture.*change)(); },
+        document::DisplayDocument::Cause::Tool);
 }
 
 // Black dots on white, large enough to see and to edit in a paint program;
@@ -603,9 +607,9 @@ void Form1::Harituke_Click() {
         return;
     }
     const display::Picture pasted = files::PictureFromImage(image);
-    EndEdits();
-    Frame1->Transform(tr("画像の貼り付け"),
-                      [&pasted](display::Picture& picture) { picture = pasted; });
+    document_->ChangePicture(
+        tr("画像の貼り付け"), [&pasted](display::Picture& picture) { picture = pasted; },
+        document::DisplayDocument::Cause::Tool);
 }
 
 void Form1::Command1_Click() {
@@ -708,19 +712,17 @@ void Form1::Sutetasu_Click(bool checked) {
     (void)settings_.SetStatusBarShown(checked); // a failure shows in the status bar
 }
 
-void Form1::Keisiki_Click(settings::DisplayFormat format) {
-    if (format == displayFormat_) {
+void Form1::Keisiki_Click(display::DisplayFormat format) {
+    if (format == document_->Format()) {
         return;
     }
     ApplyDisplayFormat(format);
     (void)settings_.SetChosenDisplayFormat(format); // a failure shows in the status bar
 }
 
-void Form1::ApplyDisplayFormat(settings::DisplayFormat format) {
-    displayFormat_ = format;
-    Frame1->SetDisplayFormat(format);
-    Frame2->SetDisplayFormat(format);
-    (format == settings::DisplayFormat::Gs ? KeisikiGs : KeisikiXg)->setChecked(true);
+void Form1::ApplyDisplayFormat(display::DisplayFormat format) {
+    document_->SetFormat(format);
+    (format == display::DisplayFormat::Gs ? KeisikiGs : KeisikiXg)->setChecked(true);
 }
 
 void Form1::Rogu_Click() {
@@ -743,12 +745,12 @@ void Form1::Anime_Click() {
 
 void Form1::ShowAnimationWindow(const QString& note) {
     if (!animationWindow_) {
-        animationWindow_ = new AnimationWindow(*this, *animation_);
+        animationWindow_ = new AnimationWindow(*document_, transmitter_, this);
         // The File menu's and the Edit menu's keys work there too, and a
         // file dropped on it opens.
         animationWindow_->addActions(FileItems());
         animationWindow_->addActions({Modosu, Yarinaosu});
-        documents_->WatchWindow(FileItems());
+        documents_->WatchWindow(*this, FileItems());
     }
     animationWindow_->ShowNote(note);
     sideWindows_->Place(*animationWindow_, SideWindowPlaces::SideWindow::Animation);

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/display_format.h"
 #include "display/letters.h"
 #include "display/picture.h"
 #include "main_window/message_sender.h"
 #include "midi/bytes.h"
 #include "midi/send_event.h"
-#include "settings/display_format.h"
 
 #include <QMainWindow>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -26,13 +27,15 @@ class AppSettings;
 namespace display {
 class DisplayKeepAlive;
 }
+namespace document {
+class DisplayDocument;
+}
 namespace xg {
 class Transmitter;
 }
 
 namespace ui {
 
-class AnimationDocument;
 class AnimationWindow;
 class BitmapEditor;
 class ControlChangePanel;
@@ -47,6 +50,7 @@ class SendLogModel;
 class SendLogWindow;
 class SideWindowPlaces;
 class TabContainer;
+class WindowDialogs;
 
 // The main window: the three tabs, the System On buttons and the echo box,
 // the menus, and the start-up that reads Data.ini.
@@ -88,19 +92,21 @@ public:
     display::DisplayKeepAlive& KeepAlive() { return *keepAlive_; }
     // What the File menu's items and dropped files do.
     DocumentActions& Documents() const { return *documents_; }
+    // What they ask and tell, in dialogs over this window.
+    WindowDialogs& Dialogs() const { return *dialogs_; }
     // The steps of the display tab's picture and letters that the Edit menu
     // undoes and redoes.
-    QUndoStack& UndoStack() const { return *undoStack_; }
+    QUndoStack& UndoStack() const;
     // The format of the display messages the frames send and the files
     // keep, as the View menu chooses it.
-    settings::DisplayFormat CurrentDisplayFormat() const { return displayFormat_; }
+    display::DisplayFormat CurrentDisplayFormat() const;
     // Ends a stroke or a run of typing still going on, so that an undo, a
     // tool or a save comes after it.
     void EndEdits();
 
-    // The display tab's document as frames: the picture and the letters
-    // in the editors are those of its current frame.
-    AnimationDocument& AnimationFrames() const { return *animation_; }
+    // The display tab's document: the picture and the letters in the
+    // editors are those of its current frame.
+    document::DisplayDocument& AnimationFrames() const { return *document_; }
     // The Animation window, once it has been opened.
     AnimationWindow* AnimationViewer() const { return animationWindow_; }
     // Opens the Animation window (made the first time) with the note given
@@ -197,6 +203,8 @@ private:
     // The recent files as the File menu's submenu, "&1" the newest.
     void FillRecentMenu();
     // "face.syx - Zunovar", with "*" while the document has changes.
+    // QWidget shows the title's "[*]" as "*" while the window is marked as
+    // modified and leaves it out otherwise.
     void ShowDocumentTitle();
     void Load();
     xg::SendResult SendMessage(xg::Bytes bytes) override;
@@ -229,9 +237,9 @@ private:
     void StoreKeepDisplay();
     void Sutetasu_Click(bool checked);
     // The display format chosen from the menu; stored when it changed.
-    void Keisiki_Click(settings::DisplayFormat format);
+    void Keisiki_Click(display::DisplayFormat format);
     // Puts the format into the frames and the menu.
-    void ApplyDisplayFormat(settings::DisplayFormat format);
+    void ApplyDisplayFormat(display::DisplayFormat format);
     void Rogu_Click();
     void Anime_Click();
     // Every step of every message, for the status bar and the send log.
@@ -246,17 +254,16 @@ private:
     HelpWindow* help_ = nullptr;
     DisplayPreview* preview_ = nullptr;
     display::DisplayKeepAlive* keepAlive_ = nullptr;
+    document::DisplayDocument* document_ = nullptr;
+    std::unique_ptr<WindowDialogs> dialogs_;
     DocumentActions* documents_ = nullptr;
-    QUndoStack* undoStack_ = nullptr;
     SendLogModel* logModel_ = nullptr;
     SendLogWindow* logWindow_ = nullptr;
-    AnimationDocument* animation_ = nullptr;
     AnimationWindow* animationWindow_ = nullptr;
     SideWindowPlaces* sideWindows_ = nullptr;
     QTimer* statusTimer_ = nullptr;
     xg::DeviceStatus deviceStatus_;
     std::int16_t hzMode_ = 0; // HzMode
-    settings::DisplayFormat displayFormat_ = settings::DisplayFormat::Xg;
     bool shownOnce_ = false;
 };
 

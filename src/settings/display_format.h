@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "display/display_format.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace settings {
 
-// The messages that put the picture and letters on a module's display:
-// those of XG modules, or those of GS modules.
-enum class DisplayFormat { Xg, Gs };
+// The display format is the display's own; the settings keep the user's
+// choice of it (AppSettings::ChosenDisplayFormat) by these names.
+using display::DisplayFormat;
 
 // "XG" or "GS", as Data.ini keeps it.
 QString DisplayFormatName(DisplayFormat format);

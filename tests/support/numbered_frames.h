@@ -6,6 +6,7 @@
 #include "display/picture.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -29,6 +30,27 @@ inline display::Frame F(int picture, int ms, std::optional<QString> letters = st
         frame.letters = display::Letters(*letters);
     }
     return frame;
+}
+
+// The frames as "3/500/HI" (picture 3, the top row's rightmost dot that is
+// on, -1 for none; 500 ms; letters HI) or "3/500" without letters, apart
+// by spaces.
+inline QString Written(const display::Animation& animation) {
+    QStringList items;
+    for (const display::Frame& frame : animation.frames) {
+        int picture = -1;
+        for (int column = 0; column < display::kColumns; ++column) {
+            if (frame.picture.Dot(column, 0)) {
+                picture = column;
+            }
+        }
+        QString item = QStringLiteral("%1/%2").arg(picture).arg(frame.duration.count());
+        if (frame.letters) {
+            item += u'/' + frame.letters->Text();
+        }
+        items << item;
+    }
+    return items.join(u' ');
 }
 
 } // namespace testing
