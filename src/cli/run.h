@@ -45,9 +45,11 @@ xg::PacingSettings WithOptions(const xg::PacingSettings& stored, const PacingOpt
 // device of --device is found (`stored` when there is none, the device
 // chosen in the window). When any of that fails, nothing at all is sent.
 // Then the steps run in order, each message printing its echo when it has
-// left, which is when the pacing lets it; a message that does not go out
-// stops the run. Last, the run waits until the port has handed everything
-// on, so that ending the program cuts nothing off.
+// been handed to the MIDI system, which is when the pacing lets it leave
+// (or, to JACK or the ALSA sequencer, a little before, with its time); a
+// message that does not go out stops the run. Last, the run waits until
+// the port has handed everything on, so that ending the program cuts
+// nothing off.
 // A request with addToSong goes to AddToSongRun and sends nothing.
 int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& stored,
         const Console& console, const RunOptions& options = {});

@@ -22,6 +22,7 @@
 #include "main_window/sequencer_transport.h"
 #include "main_window/side_window_places.h"
 #include "main_window/volume_tuning_panel.h"
+#include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
@@ -136,24 +137,25 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     connect(keepAlive_, &display::DisplayKeepAlive::StoppedByFailure, this,
             &Form1::KeepAliveStopped);
 
-    transmitter_.SetEchoSink([this](const QString& text) { Text1->setPlainText(text); });
-    transmitter_.SetEventPump([] { QCoreApplication::processEvents(); });
-    transmitter_.SetSentSink([this](xg::ByteView bytes) {
-        preview_->ShowSent(bytes);
-        keepAlive_->Observe(bytes);
-    });
     logModel_ = new SendLogModel(this);
-    transmitter_.SetEventSink([this](const xg::SendEvent& event) { Observe(event); });
+    // Every step of every message comes by the transmitter's one signal: to
+    // the preview, the keep-alive, and the echo box, the status bar and the
+    // send log (Observe).
+    connect(&transmitter_, &xg::Transmitter::Event, preview_,
+            [preview = preview_](const xg::SendEvent& event) {
+                if (event.state == xg::SendEvent::State::Sent) {
+                    preview->ShowSent(event.bytes);
+                }
+            });
+    connect(&transmitter_, &xg::Transmitter::Event, keepAlive_,
+            &display::DisplayKeepAlive::ObserveEvent);
+    connect(&transmitter_, &xg::Transmitter::Event, this, &Form1::Observe);
     settings_.SetWriteFailureSink([this] { ShowResult(settings_.WriteFailureReason(), true); });
 
     Load();
 }
 
 Form1::~Form1() {
-    transmitter_.SetEchoSink({});
-    transmitter_.SetEventPump({});
-    transmitter_.SetSentSink({});
-    transmitter_.SetEventSink({});
     settings_.SetWriteFailureSink({});
     // The stack goes first, while this window is still whole: the frames may
     // end an edit as they close, and the Edit items and the title follow
@@ -762,8 +764,12 @@ void Form1::Observe(const xg::SendEvent& event) {
         return;
     }
     const bool failed = event.state == xg::SendEvent::State::Failed;
-    if (failed) {
-        keepAlive_->ObserveFailure(event.bytes);
+    if (event.state == xg::SendEvent::State::Sent) {
+        // The echo only ever shows what went out.
+        Text1->setPlainText(xg::EchoText(event.bytes));
+    }
+    if (failed && event.failure) {
+        program::WriteDiagnostic(xg::DiagnosticText(*event.failure));
     }
     ShowResult(xg::ResultText(event), failed || event.reachedNobody);
     // A play whose messages go nowhere stops, and says so.
