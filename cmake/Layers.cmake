@@ -25,8 +25,8 @@ endmacro()
 
 set(ZUNOVAR_LAYERS "")
 #             folder        may use
-zunovar_layer(settings)
 zunovar_layer(midi)
+zunovar_layer(settings      USES midi)
 zunovar_layer(backend       USES midi)
 zunovar_layer(display       USES midi settings)
 zunovar_layer(i18n          USES settings)

@@ -220,17 +220,6 @@ int AddToSongRun(const Request& request, settings::DisplayFormat format, const C
     return kExitSuccess;
 }
 
-xg::PacingSettings WithOptions(const xg::PacingSettings& stored, const PacingOptions& options) {
-    xg::PacingSettings pacing = stored;
-    if (options.intervalMs) {
-        pacing.sysExInterval = std::chrono::milliseconds(*options.intervalMs);
-    }
-    if (options.noPacing) {
-        pacing.cablePacing = false;
-    }
-    return pacing;
-}
-
 int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& stored,
         const Console& console, const RunOptions& options) {
     if (request.addToSong) {

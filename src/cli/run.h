@@ -24,7 +24,7 @@ struct Console {
 // What a run takes from outside the request.
 struct RunOptions {
     // The pacing: Data.ini's, as --interval and --no-pacing change it
-    // (see WithOptions).
+    // (settings::StoredTransmitterState).
     xg::PacingSettings pacing;
     // Receives the line "cable time: 1.234 s" after every message went out:
     // the time from the first message's start to the last one's end, each as
@@ -35,9 +35,6 @@ struct RunOptions {
     // The clock the messages wait by; a steady clock when unset.
     xg::PacingClock* clock = nullptr;
 };
-
-// The pacing of Data.ini (`stored`), as the options change it.
-xg::PacingSettings WithOptions(const xg::PacingSettings& stored, const PacingOptions& options);
 
 // Does what the request asks, through `port`, and gives the exit status.
 //

@@ -26,6 +26,7 @@
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
+#include "settings/transmitter_state.h"
 #include "widgets/elided_label.h"
 #include "widgets/fonts.h"
 #include "widgets/resources.h"
@@ -519,12 +520,8 @@ void Form1::Load() {
     // A setting that is missing or holds no usable number leaves the
     // MIDI Mapper as the device and cents as the tuning unit. A device
     // stored by name is followed by its name.
-    const xg::DeviceChoice device =
-        xg::DeviceChoice::Stored(settings_.OutputDevice(), settings_.OutputDeviceName());
     SetTuningUnit(settings_.TuningUnit());
-    transmitter_.SetDevice(device);
-    transmitter_.SetPacing(
-        {settings_.CablePacing(), std::chrono::milliseconds(settings_.SysExIntervalMs())});
+    transmitter_.Apply(settings::StoredTransmitterState(settings_));
     Frame1->ForgetLastCell();
     Frame2->SetGuide();
     // The 表示 menu as the user left it; the preview opens with the window.
