@@ -7,6 +7,7 @@
 #include "midi/backend/midi_system.h"
 #include "program_info.h"
 #include "program_settings.h"
+#include "settings/transmitter_state.h"
 
 #include <QCoreApplication>
 
@@ -65,13 +66,11 @@ int RunCommandLine(int& argc, char** argv, const cli::Arguments& arguments) {
         return cli::AddToSongRun(arguments.request, format, console);
     }
     const auto port = xg::OpenMidiSystem(name);
-    const xg::DeviceChoice stored =
-        xg::DeviceChoice::Stored(settings.OutputDevice(), settings.OutputDeviceName());
+    const xg::TransmitterState stored =
+        settings::StoredTransmitterState(settings, arguments.pacing);
     cli::RunOptions options;
-    options.pacing = cli::WithOptions(
-        {settings.CablePacing(), std::chrono::milliseconds(settings.SysExIntervalMs())},
-        arguments.pacing);
+    options.pacing = stored.pacing;
     options.displayFormat = format;
     options.cableTime = [](const QString& line) { program::WriteDiagnostic(line); };
-    return cli::Run(arguments.request, *port, stored, console, options);
+    return cli::Run(arguments.request, *port, stored.device, console, options);
 }

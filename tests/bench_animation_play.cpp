@@ -34,6 +34,7 @@
 #include "midi/backend/midi_system.h"
 #include "midi/send_event.h"
 #include "midi/transmitter.h"
+#include "support/transmitter_events.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -137,7 +138,7 @@ int main(int argc, char* argv[]) {
     xg::Transmitter transmitter(*port);
     transmitter.SetDevice(*match.choice);
     QStringList failures;
-    transmitter.SetDiagnosticSink([&failures](const QString& line) { failures << line; });
+    testing::OnDiagnostic(transmitter, [&failures](const QString& line) { failures << line; });
 
     const display::Animation animation = MixedAnimation(frames, seed);
     const display::AnimationPlan plan = display::PlanFirstPass(animation);
@@ -161,7 +162,7 @@ int main(int argc, char* argv[]) {
     // messages go in the plan's order.
     std::vector<double> leads;
     display::AnimationPlayer player(transmitter);
-    transmitter.SetEventSink([&](const xg::SendEvent& event) {
+    QObject::connect(&transmitter, &xg::Transmitter::Event, [&](const xg::SendEvent& event) {
         if (event.state == xg::SendEvent::State::Sent && leads.size() < plan.messages.size()) {
             const xg::PacingTime due = player.StartTime() + plan.messages[leads.size()].at;
             leads.push_back(

@@ -25,6 +25,7 @@
 #include "support/jack_server.h"
 #include "support/named_child.h"
 #include "support/painting.h"
+#include "support/transmitter_events.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,7 +97,7 @@ int main(int argc, char* argv[]) {
     settings::AppSettings appSettings(ini::AppFolderFrom(dir.path()));
     xg::Transmitter transmitter(*output);
     QStringList failures;
-    transmitter.SetDiagnosticSink([&failures](const QString& line) { failures << line; });
+    testing::OnDiagnostic(transmitter, [&failures](const QString& line) { failures << line; });
     ui::Form1 form(transmitter, appSettings);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {

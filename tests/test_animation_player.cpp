@@ -2,12 +2,14 @@
 // Playing an animation on the test's clock through the transmitter to a
 // recording port: the order and times of the messages, letters only when
 // they change, the resends of a long frame, the loop, stopping in the
-// middle of a frame, wake-ups that come late, and what the strip is told.
+// middle of a frame, wake-ups that come late, a busy window beside a paced
+// file, and what the strip is told.
 
 #include "display/animation.h"
 #include "display/animation_plan.h"
 #include "display/animation_player.h"
 #include "display/xg_display.h"
+#include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "support/fake_pacing_clock.h"
 #include "support/numbered_frames.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -122,7 +125,7 @@ private slots:
     }
 
     // A port that holds messages until their time gets each its lead and
-    // the transmitter's allowance for a late wake-up (30 + 180 ms) ahead,
+    // the transmitter's allowance for a late wake-up (30 + 300 ms) ahead,
     // with the time it is to leave; the first frame too, as playing starts
     // that much after Play.
     void portThatSchedulesGetsThemAhead() {
@@ -132,10 +135,10 @@ private slots:
         QCOMPARE(bench.player.StartTime(), asked + 30ms + xg::Transmitter::kLateWakeUpAllowance +
                                                AnimationPlayer::kHandOverMargin);
         bench.clock.RunUntil([&] { return !bench.player.IsPlaying(); });
-        QCOMPARE(
-            bench.Departures(),
-            QStringList({"0 picture 0 (handed -210000)", "17920 letters HI (handed -192080)",
-                         "200000 picture 1 (handed -10000)", "217920 letters none (handed 7920)"}));
+        QCOMPARE(bench.Departures(),
+                 QStringList({"0 picture 0 (handed -330000)", "17920 letters HI (handed -312080)",
+                              "200000 picture 1 (handed -130000)",
+                              "217920 letters none (handed -112080)"}));
     }
 
     // A loaded machine: for a while every wake-up (of the player and of the
@@ -237,6 +240,107 @@ private slots:
             QVERIFY(std::any_of(sends.begin(), sends.end(), [&](const RecordingPort::Call* call) {
                 return *call->when > *call->at;
             }));
+        }
+    }
+
+    // The window's event loop busy for 200 ms (every wake-up of the player
+    // and of the transmitter due meanwhile comes when it is free again; or
+    // every wake-up 200 ms late, throughout) while an animation plays to
+    // one device and a paced file goes to another: every message still
+    // leaves exactly at its time, handed to the port at least its lead
+    // ahead. The file is XG System On and 40 pictures, each leaving as
+    // soon as the pause after the reset and the cable let it.
+    void busyWindowDelaysNothing_data() {
+        QTest::addColumn<int>("busyFromMs"); // from Play; -1: throughout
+        QTest::newRow("right after Play") << 0;
+        QTest::newRow("in the first pass") << 250;
+        QTest::newRow("at the seam of the passes") << 750;
+        QTest::newRow("every wake-up 200 ms late, throughout") << -1;
+    }
+    void busyWindowDelaysNothing() {
+        QFETCH(int, busyFromMs);
+        constexpr auto kBusy = 200ms;
+        constexpr auto kPortLead = 11ms; // two JACK periods of 256 frames at 48 kHz
+        Bench bench(kPortLead);
+        const Animation animation{
+            {F(0, 100, "A"), F(1, 100, "BB"), F(2, 200, "A"), F(3, 100), F(4, 200, "CC")}};
+        const auto length = 700ms;
+        std::vector<xg::Bytes> file{xg::XgSystemOn()};
+        for (int n = 0; n < 40; ++n) {
+            xg::Bytes bitmap{0xF0, 0x43, 0x10, 0x4C, 0x07, 0x00, 0x00};
+            bitmap.resize(7 + 48, static_cast<std::uint8_t>(n));
+            bitmap.push_back(0xF7);
+            file.push_back(bitmap);
+        }
+        if (busyFromMs < 0) {
+            bench.clock.late = kBusy;
+        }
+        const xg::PacingTime asked = bench.clock.Now();
+        bench.transmitter.SetDevice(1);
+        for (const xg::Bytes& message : file) {
+            QVERIFY(bench.transmitter.SendBytes(message) != xg::SendResult::Failed);
+        }
+        bench.transmitter.SetDevice(0);
+        QVERIFY(bench.player.Play(animation, 2));
+        if (busyFromMs >= 0) {
+            // Due meanwhile, a wake-up comes when the loop is free again.
+            const xg::PacingTime busyFrom = asked + std::chrono::milliseconds(busyFromMs);
+            bench.clock.AdvanceTo(busyFrom);
+            bench.clock.late = kBusy;
+            bench.clock.AdvanceTo(busyFrom + kBusy);
+            bench.clock.late = 0us;
+        }
+        bench.clock.RunUntil(
+            [&] { return !bench.player.IsPlaying() && bench.transmitter.Waiting() == 0; });
+        QVERIFY(!bench.player.IsPlaying());
+        QVERIFY(bench.player.StartTime() + 2 * length <= bench.clock.Now());
+
+        display::AnimationPlan plan = display::PlanFirstPass(animation);
+        std::vector<display::PlannedMessage> planned = plan.messages;
+        plan = display::PlanNextPass(animation, plan);
+        planned.insert(planned.end(), plan.messages.begin(), plan.messages.end());
+
+        // Each device's sends in order: the bytes, when each leaves and
+        // when it was handed over.
+        std::map<xg::DeviceNumber, std::vector<const RecordingPort::Call*>> sends;
+        xg::DeviceNumber device = 0;
+        for (const RecordingPort::Call& call : bench.port.calls) {
+            if (call.kind == RecordingPort::Call::Kind::Open) {
+                device = call.device;
+            } else if (call.kind == RecordingPort::Call::Kind::Send) {
+                sends[device].push_back(&call);
+            }
+        }
+        QCOMPARE(sends[1].size(), file.size());
+        QCOMPARE(sends[0].size(), planned.size());
+        const auto leaves = [](const RecordingPort::Call* call) {
+            return call->at.value_or(*call->when);
+        };
+
+        // The file: System On at once, each picture when the one before
+        // has ended on the cable, the first 50 ms after the reset ended.
+        QCOMPARE(sends[1][0]->bytes, file[0]);
+        QCOMPARE(leaves(sends[1][0]), asked);
+        for (std::size_t i = 1; i < file.size(); ++i) {
+            const RecordingPort::Call& call = *sends[1][i];
+            const xg::PacingTime due = asked + xg::CableTime(file[0].size()) + xg::kResetPause +
+                                       xg::CableTime(file[1].size()) * static_cast<int>(i - 1);
+            QCOMPARE(call.bytes, file[i]);
+            QCOMPARE(leaves(&call), due);
+            QVERIFY2(*call.when + kPortLead <= due, qPrintable(QStringLiteral("file %1").arg(i)));
+        }
+
+        // The animation: each message at its time, or right behind the one
+        // before on the cable (letters behind their picture).
+        std::optional<xg::PacingTime> cableFree;
+        for (std::size_t i = 0; i < planned.size(); ++i) {
+            const RecordingPort::Call& call = *sends[0][i];
+            const xg::PacingTime due =
+                std::max(bench.player.StartTime() + planned[i].at, cableFree.value_or(0us));
+            QCOMPARE(call.bytes, planned[i].bytes);
+            QCOMPARE(leaves(&call), due);
+            QVERIFY2(*call.when + kPortLead <= due, qPrintable(QStringLiteral("frame %1").arg(i)));
+            cableFree = due + xg::CableTime(call.bytes.size());
         }
     }
 

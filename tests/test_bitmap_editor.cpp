@@ -303,12 +303,14 @@ private slots:
         const int a = ui::DotGrid::CellNumber(5, 5);
         const int b = ui::DotGrid::CellNumber(5, 6);
         bool moved = false;
-        f.transmitter.SetEventPump([&] {
+        // A movement taken in while the send is under way (from inside
+        // the port, as anything that runs during a send).
+        f.port.onSend = [&] {
             if (!moved) {
                 moved = true;
                 f.MoveTo(b, Qt::LeftButton);
             }
-        });
+        };
         f.MoveTo(a, Qt::LeftButton);
         QCOMPARE(f.SentPictures(), Pictures({{a}, Cells({{5, 5}, {6, 5}})}));
         // The movement taken in during the send went on from A: a move

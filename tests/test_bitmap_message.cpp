@@ -4,6 +4,7 @@
 #include "display/xg_display.h"
 #include "midi/transmitter.h"
 #include "support/recording_port.h"
+#include "support/transmitter_events.h"
 
 #include <QTest>
 
@@ -115,7 +116,7 @@ private slots:
         testing::RecordingPort port;
         xg::Transmitter transmitter(port);
         QString echo = QStringLiteral("before");
-        transmitter.SetEchoSink([&](const QString& text) { echo = text; });
+        testing::OnEcho(transmitter, [&](const QString& text) { echo = text; });
         transmitter.SetDevice(0);
 
         transmitter.SendBytes(Packet(OnlyDot(0, 0)));
@@ -125,7 +126,6 @@ private slots:
 
         // A device that cannot be opened: nothing sent, the echo stays.
         echo = QStringLiteral("before");
-        transmitter.SetDiagnosticSink([](const QString&) {});
         transmitter.SetDevice(9);
         transmitter.SendBytes(Packet(OnlyDot(0, 6)));
         QCOMPARE(port.Sent().size(), std::size_t{1});

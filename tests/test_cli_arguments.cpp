@@ -205,7 +205,7 @@ private slots:
         QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
         QCOMPARE(int(parsed.mode), int(cli::Arguments::Mode::Run));
         QCOMPARE(Steps(parsed.request), QStringList{"xg-on"});
-        const xg::PacingSettings pacing = cli::WithOptions(
+        const xg::PacingSettings pacing = settings::WithOverrides(
             {storedCable, std::chrono::milliseconds(storedInterval)}, parsed.pacing);
         QCOMPARE(pacing.cablePacing, cable);
         QVERIFY(pacing.sysExInterval == std::chrono::milliseconds(interval));

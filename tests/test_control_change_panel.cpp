@@ -9,6 +9,7 @@
 #include "midi/transmitter.h"
 #include "support/buffer_sender.h"
 #include "support/recording_port.h"
+#include "support/transmitter_events.h"
 #include "widgets/twips.h"
 
 #include <QAbstractItemView>
@@ -40,7 +41,7 @@ struct Fixture {
         check = new QCheckBox(QStringLiteral("そくざに送信"), page.get());
         ui::Place(check, {300, 480, 1275, 195});
         transmitter.SetDevice(0);
-        transmitter.SetEchoSink([this](const QString& text) { echoes << text; });
+        testing::OnEcho(transmitter, [this](const QString& text) { echoes << text; });
         panel = new ui::ControlChangePanel(
             page.get(), [this] { return check->isChecked(); }, sender, page.get());
         page->show();
@@ -476,13 +477,14 @@ private slots:
         Fixture::Click(p.Ch[2]);
         Fixture::Click(p.Ch[3]);
         bool done = false;
-        f->transmitter.SetEventPump([&] {
+        // Clicked while the first message is inside the port.
+        f->port.onSend = [&] {
             if (!done) {
                 done = true;
                 Fixture::Click(p.Ch[2]);
                 f->UpperArrow();
             }
-        });
+        };
         Fixture::Click(p.Command8);
         QCOMPARE(f->port.Sent(), Messages({{0xB0, 0x00, 0x00}, {0xB3, 0x00, 0x01}}));
     }

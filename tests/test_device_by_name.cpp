@@ -12,6 +12,7 @@
 #include "settings/ini.h"
 #include "support/jack_server.h"
 #include "support/named_child.h"
+#include "support/transmitter_events.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,7 +81,7 @@ private slots:
         // The next start of the program, and XG System On from its button.
         xg::Transmitter transmitter(*output);
         QStringList diagnostics;
-        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        testing::OnDiagnostic(transmitter, [&](const QString& line) { diagnostics << line; });
         ui::Form1 form(transmitter, settings);
         QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
 

@@ -19,6 +19,7 @@
 #include "support/named_child.h"
 #include "support/recording_port.h"
 #include "support/stderr_capture.h"
+#include "support/transmitter_events.h"
 #include "widgets/display_view.h"
 #include "widgets/letter_box.h"
 
@@ -62,7 +63,7 @@ struct Fixture {
             }
         }
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
-        transmitter.SetDiagnosticSink([this](const QString& line) { diagnostics << line; });
+        testing::OnDiagnostic(transmitter, [this](const QString& line) { diagnostics << line; });
         form = std::make_unique<ui::Form1>(transmitter, *appSettings);
         // What is sent, not when: no message waits for a cable (the window
         // has applied Data.ini's pacing).

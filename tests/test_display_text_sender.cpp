@@ -10,6 +10,7 @@
 #include "support/buffer_sender.h"
 #include "support/letters_message.h"
 #include "support/recording_port.h"
+#include "support/transmitter_events.h"
 #include "widgets/letter_box.h"
 #include "widgets/twips.h"
 
@@ -32,7 +33,7 @@ namespace {
 // every echo kept.
 struct Fixture {
     Fixture() {
-        transmitter.SetEchoSink([this](const QString& text) { echoes << text; });
+        testing::OnEcho(transmitter, [this](const QString& text) { echoes << text; });
         sender.SetGuide();
         sender.resize(ui::TwipsRect(0, 0, 2895, 3375, ui::LogicalDpi(&sender)).size());
         sender.show();

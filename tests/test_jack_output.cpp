@@ -14,6 +14,7 @@
 #include "support/jack_server.h"
 #include "support/output_port_contract.h"
 #include "support/stderr_capture.h"
+#include "support/transmitter_events.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -191,8 +192,8 @@ private slots:
         xg::Transmitter transmitter(port);
         QString echo = QStringLiteral("earlier");
         QStringList diagnostics;
-        transmitter.SetEchoSink([&](const QString& text) { echo = text; });
-        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        testing::OnEcho(transmitter, [&](const QString& text) { echo = text; });
+        testing::OnDiagnostic(transmitter, [&](const QString& line) { diagnostics << line; });
         transmitter.SetDevice(xg::kMidiMapper);
 
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);

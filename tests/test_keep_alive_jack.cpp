@@ -20,6 +20,7 @@
 #include "settings/ini.h"
 #include "support/jack_server.h"
 #include "support/named_child.h"
+#include "support/transmitter_events.h"
 #include "widgets/letter_box.h"
 
 #include <QAction>
@@ -79,7 +80,7 @@ struct Setup {
         file.close();
         counting = std::make_unique<CountingPort>(*jack.output);
         transmitter = std::make_unique<xg::Transmitter>(*counting);
-        transmitter->SetDiagnosticSink([this](const QString& line) { diagnostics << line; });
+        testing::OnDiagnostic(*transmitter, [this](const QString& line) { diagnostics << line; });
         appSettings = std::make_unique<settings::AppSettings>(ini::AppFolderFrom(dir.path()));
         form = std::make_unique<ui::Form1>(*transmitter, *appSettings);
         form->KeepAlive().SetDiagnosticSink([this](const QString& line) { stops << line; });

@@ -248,7 +248,6 @@ private slots:
         port.midiSystem = midiSystem;
         port.mapperConnections = connections;
         xg::Transmitter transmitter(port);
-        transmitter.SetDiagnosticSink([](const QString&) {});
         settings::AppSettings settings(folder.path() + QLatin1Char('/'));
         ui::Form1 form(transmitter, settings);
         form.show();

@@ -439,7 +439,6 @@ private slots:
         QFETCH(QString, result);
         QFETCH(QString, logged);
         Fixture f(dataIni);
-        f.transmitter.SetDiagnosticSink([](const QString&) {});
         f.port.midiSystem = midiSystem;
         f.port.mapperConnections = connections;
         ui::Form1& form = *f.form;
@@ -465,7 +464,6 @@ private slots:
         QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         // After the reset's pause, one that fails, and the same again.
         f.port.sendFails = true;
-        f.transmitter.SetDiagnosticSink([](const QString&) {});
         QCOMPARE(f.transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Queued);
         QTRY_COMPARE(f.transmitter.Waiting(), std::size_t{0});
         f.port.sendFails = false;
@@ -565,7 +563,6 @@ private slots:
     void failedOpenLeavesTheEcho() {
         Fixture f("[MIDI]\nDevs=7\nMtun=0\n"); // names no device
         ui::Form1& form = *f.form;
-        f.transmitter.SetDiagnosticSink([](const QString&) {});
         QTest::mouseClick(testing::Named<QPushButton>(form, "Command1"), Qt::LeftButton);
         QCOMPARE(f.port.Sent().size(), std::size_t{0});
         QVERIFY(testing::Named<QPlainTextEdit>(form, "Text1")->toPlainText().isEmpty());

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pacing settings in Data.ini: section "Zunovar", "Interval" (milliseconds
 // between system exclusive messages, 0 unless a number in range) and
-// "Pacing" (off only when it reads as 0).
+// "Pacing" (off only when it reads as 0); and the transmitter's state made
+// of them, the device and the command line's options.
 
 #include "settings/app_settings.h"
 #include "settings/ini.h"
+#include "settings/transmitter_state.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
 
 namespace {
 
@@ -23,6 +27,8 @@ QByteArray FileContent(const QString& path) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(settings::PacingOverrides)
 
 class PacingSettingsTest : public QObject {
     Q_OBJECT
@@ -87,6 +93,54 @@ private slots:
         QVERIFY(settings.SetCablePacing(true));
         QVERIFY(settings.CablePacing());
         QVERIFY(settings.KeepDisplay());
+    }
+
+    // What the window and the command line give the transmitter: the
+    // device Data.ini names, its pacing, and the command line's options
+    // over it. "Devs" -1 or missing is the MIDI Mapper, whatever name.
+    void transmitterState_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<settings::PacingOverrides>("overrides");
+        QTest::addColumn<QString>("device"); // "number" or "number name"
+        QTest::addColumn<bool>("pacing");
+        QTest::addColumn<int>("interval");
+
+        QTest::newRow("no file") << QByteArray() << settings::PacingOverrides{} << "-1" << true
+                                 << 0;
+        QTest::newRow("a device by name, pacing off")
+            << QByteArray("[MIDI]\nDevs=1\n[Zunovar]\nDevice=Synth B\nInterval=20\nPacing=0\n")
+            << settings::PacingOverrides{} << "1 Synth B" << false << 20;
+        QTest::newRow("a device by number, from an older file")
+            << QByteArray("[MIDI]\nDevs=2\n") << settings::PacingOverrides{} << "2" << true << 0;
+        QTest::newRow("the mapper, whatever name stands beside it")
+            << QByteArray("[MIDI]\nDevs=-1\n[Zunovar]\nDevice=Synth B\n")
+            << settings::PacingOverrides{} << "-1" << true << 0;
+        QTest::newRow("--interval and --no-pacing over Data.ini")
+            << QByteArray("[Zunovar]\nInterval=20\nPacing=1\n")
+            << settings::PacingOverrides{5, true} << "-1" << false << 5;
+        QTest::newRow("--interval 0 clears the stored interval")
+            << QByteArray("[Zunovar]\nInterval=20\nPacing=0\n")
+            << settings::PacingOverrides{0, false} << "-1" << false << 0;
+    }
+    void transmitterState() {
+        QFETCH(QByteArray, content);
+        QFETCH(settings::PacingOverrides, overrides);
+        QFETCH(QString, device);
+        QFETCH(bool, pacing);
+        QFETCH(int, interval);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        if (!content.isNull()) {
+            QVERIFY(WriteFile(dir.filePath(QStringLiteral("Data.ini")), content));
+        }
+        const settings::AppSettings settings(ini::AppFolderFrom(dir.path()));
+        const xg::TransmitterState state = settings::StoredTransmitterState(settings, overrides);
+        QCOMPARE(state.device.IsNamed()
+                     ? QStringLiteral("%1 %2").arg(state.device.Number()).arg(state.device.Name())
+                     : QString::number(state.device.Number()),
+                 device);
+        QCOMPARE(state.pacing.cablePacing, pacing);
+        QVERIFY(state.pacing.sysExInterval == std::chrono::milliseconds(interval));
     }
 };
 

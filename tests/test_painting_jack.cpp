@@ -16,6 +16,7 @@
 #include "support/jack_server.h"
 #include "support/named_child.h"
 #include "support/painting.h"
+#include "support/transmitter_events.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -90,7 +91,8 @@ private slots:
         for (int attempt = 0; attempt < 3; ++attempt) {
             xg::Transmitter transmitter(*jack.output);
             QStringList failures;
-            transmitter.SetDiagnosticSink([&failures](const QString& line) { failures << line; });
+            testing::OnDiagnostic(transmitter,
+                                  [&failures](const QString& line) { failures << line; });
             ui::Form1 form(transmitter, appSettings);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -6,6 +6,7 @@
 #include "midi/transmitter.h"
 #include "support/buffer_sender.h"
 #include "support/recording_port.h"
+#include "support/transmitter_events.h"
 #include "widgets/twips.h"
 
 #include <QLabel>
@@ -19,7 +20,7 @@ namespace {
 struct Fixture {
     Fixture() {
         transmitter.SetDevice(0);
-        transmitter.SetEchoSink([this](const QString& text) { echo = text; });
+        testing::OnEcho(transmitter, [this](const QString& text) { echo = text; });
         ui::Place(&page, {0, 0, 5775, 3975});
         page.show();
     }
@@ -105,7 +106,6 @@ private slots:
 
     void flagIsSetAlsoWhenTheDeviceCannotBeOpened() {
         Fixture f;
-        f.transmitter.SetDiagnosticSink([](const QString&) {});
         f.transmitter.SetDevice(5);
         QTest::mouseClick(f.transport.Command13, Qt::LeftButton);
         QVERIFY(f.port.Sent().empty());

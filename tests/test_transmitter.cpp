@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The transmitter: echo text, the device sequence against a recording
 // port, failed opens, sends asked for while another is under way, and the
-// pacing of sends on a clock of the test's own.
+// pacing of sends on a clock of the test's own, and its events.
 
 #include "display/letters.h"
 #include "display/xg_display.h"
@@ -12,15 +12,20 @@
 #include "midi/transmitter.h"
 #include "support/fake_pacing_clock.h"
 #include "support/recording_port.h"
+#include "support/transmitter_events.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
 
 using namespace std::chrono_literals;
 using testing::FakePacingClock;
+using testing::OnDiagnostic;
+using testing::OnEcho;
+using testing::OnSent;
 using testing::RecordingPort;
 
 namespace {
@@ -105,13 +110,7 @@ private slots:
         // About the device sequence, not its timing: nothing waits for a cable.
         transmitter.SetPacing({.cablePacing = false});
         QStringList echoes;
-        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
-        int pumps = 0;
-        transmitter.SetEventPump([&] {
-            ++pumps;
-            // The pause comes after the bytes went out and before the close.
-            QCOMPARE(port.calls.back().kind, RecordingPort::Call::Kind::Send);
-        });
+        OnEcho(transmitter, [&](const QString& text) { echoes << text; });
         transmitter.SetDevice(1);
 
         transmitter.SendBytes(xg::Bytes{0xB0, 0x07, 0x64});
@@ -119,7 +118,6 @@ private slots:
 
         QCOMPARE(port.Trace(),
                  QStringList({"open 1", "send B0 07 64", "close", "open 1", "send FA", "close"}));
-        QCOMPARE(pumps, 2);
         QCOMPARE(echoes, QStringList({"B0 07 64   (3バイト)", "FA   (1バイト)"}));
     }
 
@@ -136,8 +134,8 @@ private slots:
         xg::Transmitter transmitter(port);
         QString echo = QStringLiteral("earlier");
         QStringList diagnostics;
-        transmitter.SetEchoSink([&](const QString& text) { echo = text; });
-        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        OnEcho(transmitter, [&](const QString& text) { echo = text; });
+        OnDiagnostic(transmitter, [&](const QString& line) { diagnostics << line; });
         transmitter.SetDevice(5);
 
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
@@ -164,10 +162,10 @@ private slots:
         QString echo = QStringLiteral("earlier");
         QStringList diagnostics;
         std::vector<xg::Bytes> delivered;
-        transmitter.SetEchoSink([&](const QString& text) { echo = text; });
-        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.SetSentSink(
-            [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
+        OnEcho(transmitter, [&](const QString& text) { echo = text; });
+        OnDiagnostic(transmitter, [&](const QString& line) { diagnostics << line; });
+        OnSent(transmitter,
+               [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
         transmitter.SetDevice(1);
         port.sendFails = true;
 
@@ -188,20 +186,22 @@ private slots:
         QCOMPARE(diagnostics.size(), 1);
     }
 
-    void sendDuringThePauseRunsAfterTheFirstClosed() {
+    // A send asked for while another is inside its device sequence (here
+    // from the port itself) runs after the first has closed its device.
+    void sendDuringASendRunsAfterTheFirstClosed() {
         RecordingPort port;
         xg::Transmitter transmitter(port);
         // About the device sequence, not its timing: nothing waits for a cable.
         transmitter.SetPacing({.cablePacing = false});
         QStringList echoes;
-        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
+        OnEcho(transmitter, [&](const QString& text) { echoes << text; });
         transmitter.SetDevice(0);
 
-        // The caller's buffer, re-dimensioned and refilled by a handler that
-        // runs in the pause, the way the main window reuses its buffer.
+        // The caller's buffer, re-dimensioned and refilled meanwhile, the
+        // way the main window reuses its buffer.
         xg::Bytes buffer = xg::XgSystemOn();
         int depth = 0;
-        transmitter.SetEventPump([&] {
+        port.onSend = [&] {
             if (depth++ == 0) {
                 buffer = xg::Bytes{0xFB};
                 transmitter.SetDevice(1);
@@ -212,7 +212,7 @@ private slots:
                 // Nothing of the nested sends has touched the device yet.
                 QCOMPARE(port.calls.size(), std::size_t{2});
             }
-        });
+        };
 
         transmitter.SendBytes(buffer);
 
@@ -228,20 +228,33 @@ private slots:
         QTRY_COMPARE(port.Trace().last(2), QStringList({"send FA", "close"}));
     }
 
-    // A handler that runs in the pause may hand the transmitter a new pump
-    // (a window going away does); the send in progress carries on.
-    void pumpReplacedDuringThePause() {
+    // A receiver of the transmitter's events may send in turn (the window
+    // stops a play, the keep-alive resends): that send waits its turn and
+    // goes out right after the one being told of, in order, without
+    // recursing into the first one's device sequence.
+    void sendFromAReceiverRunsAfterTheFirst() {
         RecordingPort port;
         xg::Transmitter transmitter(port);
-        const QString owner = QStringLiteral("kept alive by the pump");
-        QString seen;
-        transmitter.SetEventPump([&transmitter, &seen, owner] {
-            transmitter.SetEventPump({});
-            seen = owner;
+        transmitter.SetPacing({.cablePacing = false});
+        std::vector<xg::SendResult> nested;
+        QStringList told;
+        QObject::connect(&transmitter, &xg::Transmitter::Event, [&](const xg::SendEvent& event) {
+            told << QString::number(event.bytes.front(), 16).toUpper();
+            if (event.state == xg::SendEvent::State::Sent && event.bytes == xg::Bytes{0xFC}) {
+                // The device sequence of FC is over.
+                QCOMPARE(port.Trace().last(), QStringLiteral("close"));
+                nested.push_back(transmitter.SendBytes(xg::Bytes{0xFA}));
+            }
         });
-        transmitter.SendBytes(xg::Bytes{0xFC});
-        QCOMPARE(seen, owner);
-        QCOMPARE(port.Trace(), QStringList({"open 0", "send FC", "close"}));
+
+        QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFC}), xg::SendResult::Sent);
+
+        QVERIFY(nested == std::vector<xg::SendResult>({xg::SendResult::Queued}));
+        QCOMPARE(port.Trace(),
+                 QStringList({"open 0", "send FC", "close", "open 0", "send FA", "close"}));
+        // FC sent, FA waiting (told inside FC's event), FA sent.
+        QCOMPARE(told, QStringList({"FC", "FA", "FA"}));
+        QCOMPARE(transmitter.Waiting(), std::size_t{0});
     }
 
     // A device chosen by name is looked up for every send among the devices
@@ -276,9 +289,9 @@ private slots:
         QString echo = QStringLiteral("earlier");
         QStringList diagnostics;
         int delivered = 0;
-        transmitter.SetEchoSink([&](const QString& text) { echo = text; });
-        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.SetSentSink([&](xg::ByteView) { ++delivered; });
+        OnEcho(transmitter, [&](const QString& text) { echo = text; });
+        OnDiagnostic(transmitter, [&](const QString& line) { diagnostics << line; });
+        OnSent(transmitter, [&](xg::ByteView) { ++delivered; });
         transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 1));
 
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
@@ -295,7 +308,7 @@ private slots:
         QCOMPARE(echo, QStringLiteral("FC   (1バイト)"));
     }
 
-    // A send queued during the pause looks its device up when it runs, not
+    // A send queued during another looks its device up when it runs, not
     // when it was asked for, and keeps the choice in force when it was.
     void queuedSendLooksUpWhenItRuns() {
         RecordingPort port;
@@ -304,17 +317,17 @@ private slots:
         // About the device sequence, not its timing: nothing waits for a cable.
         transmitter.SetPacing({.cablePacing = false});
         QStringList diagnostics;
-        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        OnDiagnostic(transmitter, [&](const QString& line) { diagnostics << line; });
         transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 1));
         int depth = 0;
-        transmitter.SetEventPump([&] {
+        port.onSend = [&] {
             if (depth++ == 0) {
                 QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFB}), xg::SendResult::Queued);
                 transmitter.SetDevice(xg::DeviceChoice::Named("Piano", 0));
                 QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFC}), xg::SendResult::Queued);
                 port.names = {"Piano", "Synth A", "Synth B"};
             }
-        });
+        };
 
         transmitter.SendBytes(xg::Bytes{0xFA});
 
@@ -329,7 +342,7 @@ private slots:
         port.failing = {1};
         xg::Transmitter transmitter(port);
         QStringList diagnostics;
-        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        OnDiagnostic(transmitter, [&](const QString& line) { diagnostics << line; });
         transmitter.SetDevice(xg::DeviceChoice::Named("Synth B", 0));
 
         QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Failed);
@@ -417,14 +430,21 @@ private slots:
         {
             xg::Transmitter transmitter(port, clock);
             transmitter.SetPacing({cablePacing, interval});
-            transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
-            transmitter.SetSentSink(
-                [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
-            transmitter.SetReplacedSink([&](xg::ByteView dropped, xg::ByteView by) {
-                replaced.emplace_back(dropped.begin(), dropped.end());
-                // Only by a newer message of the same kind.
-                QCOMPARE(xg::ClassifyDisplay(by), xg::ClassifyDisplay(dropped));
-            });
+            OnEcho(transmitter, [&](const QString& text) { echoes << text; });
+            OnSent(transmitter,
+                   [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
+            // Each replaced message, and the newer one that replaced it.
+            std::map<std::uint64_t, xg::Bytes> waiting;
+            std::vector<std::pair<xg::Bytes, std::uint64_t>> replacedBy;
+            QObject::connect(&transmitter, &xg::Transmitter::Event,
+                             [&](const xg::SendEvent& event) {
+                                 if (event.state == xg::SendEvent::State::Waiting) {
+                                     waiting[event.id] = event.bytes;
+                                 } else if (event.state == xg::SendEvent::State::Replaced) {
+                                     replaced.push_back(event.bytes);
+                                     replacedBy.emplace_back(event.bytes, event.replacedBy);
+                                 }
+                             });
 
             for (std::size_t i = 0; i < messages.size(); ++i) {
                 if (i > 0) {
@@ -439,6 +459,11 @@ private slots:
             clock.RunUntil([&] { return transmitter.Waiting() == 0; });
             QCOMPARE(transmitter.Waiting(), std::size_t{0});
             QVERIFY(!clock.WakeTime());
+            // Only by a newer message of the same kind.
+            for (const auto& [dropped, by] : replacedBy) {
+                QVERIFY(waiting.contains(by));
+                QCOMPARE(xg::ClassifyDisplay(waiting[by]), xg::ClassifyDisplay(dropped));
+            }
         }
 
         std::vector<Departure> left;
@@ -517,10 +542,10 @@ private slots:
             << zero << zero << TimedAsks{{0us, picture, 100'000us}}
             << QStringList{"#0 handed 100000 at 100000"};
         // To a port that holds timed sends, the port's lead and the
-        // allowance for a late wake-up ahead: 30 ms and 180 ms.
+        // allowance for a late wake-up ahead: 30 ms and 300 ms.
         QTest::newRow("its lead ahead, to a port that holds it")
             << xg::PacingTime{30'000} << zero << TimedAsks{{0us, picture, 400'000us}}
-            << QStringList{"#0 handed 190000 at 400000"};
+            << QStringList{"#0 handed 70000 at 400000"};
         QTest::newRow("asked within the lead: handed over at once")
             << xg::PacingTime{30'000} << zero << TimedAsks{{300'000us, picture, 400'000us}}
             << QStringList{"#0 handed 300000 at 400000"};
@@ -530,7 +555,7 @@ private slots:
         QTest::newRow("the same, handed over ahead")
             << xg::PacingTime{30'000} << zero
             << TimedAsks{{0us, picture, 400'000us}, {0us, letters, 400'000us}}
-            << QStringList{"#0 handed 190000 at 400000", "#1 handed 207920 at 417920"};
+            << QStringList{"#0 handed 70000 at 400000", "#1 handed 87920 at 417920"};
         QTest::newRow("a send without a time waits behind a timed one")
             << zero << zero << TimedAsks{{0us, picture, 100'000us}, {1'000us, volume}}
             << QStringList{"#0 handed 100000 at 100000", "#1 handed 117920"};
@@ -545,11 +570,11 @@ private slots:
             << TimedAsks{{0us, picture, 400'000us},
                          {0us, letters, 400'000us},
                          {0us, Bitmap(3), 800'000us}}
-            << QStringList{"#0 handed 195000 at 400000", "#1 handed 212920 at 417920",
-                           "#2 handed 595000 at 800000"};
+            << QStringList{"#0 handed 75000 at 400000", "#1 handed 92920 at 417920",
+                           "#2 handed 475000 at 800000"};
         // A loaded machine: still the port's lead ahead.
-        QTest::newRow("a wake-up 175 ms late, to a port that holds it")
-            << xg::PacingTime{30'000} << xg::PacingTime{175'000}
+        QTest::newRow("a wake-up 295 ms late, to a port that holds it")
+            << xg::PacingTime{30'000} << xg::PacingTime{295'000}
             << TimedAsks{{0us, picture, 400'000us},
                          {0us, letters, 400'000us},
                          {0us, Bitmap(3), 800'000us}}
@@ -558,13 +583,13 @@ private slots:
         // Later than the allowance, the picture goes out late; the letters
         // keep the picture's whole cable time behind it, and the next
         // picture its own time.
-        QTest::newRow("a wake-up 300 ms late, to a port that holds it")
-            << xg::PacingTime{30'000} << xg::PacingTime{300'000}
+        QTest::newRow("a wake-up 420 ms late, to a port that holds it")
+            << xg::PacingTime{30'000} << xg::PacingTime{420'000}
             << TimedAsks{{0us, picture, 400'000us},
                          {0us, letters, 400'000us},
-                         {0us, Bitmap(3), 800'000us}}
+                         {0us, Bitmap(3), 920'000us}}
             << QStringList{"#0 handed 490000 at 400000", "#1 handed 490000 at 507920",
-                           "#2 handed 890000 at 800000"};
+                           "#2 handed 1010000 at 920000"};
         QTest::newRow("a wake-up 1 ms late, to a port that sends at once")
             << zero << xg::PacingTime{1'000}
             << TimedAsks{{0us, picture, 100'000us}, {0us, letters, 100'000us}}
@@ -584,7 +609,7 @@ private slots:
         const xg::PacingTime start = clock.Now();
         xg::Transmitter transmitter(port, clock);
         QStringList echoes;
-        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
+        OnEcho(transmitter, [&](const QString& text) { echoes << text; });
         for (const TimedAsk& ask : asks) {
             clock.AdvanceTo(start + ask.asked);
             const xg::SendResult result =
@@ -625,10 +650,10 @@ private slots:
         QStringList diagnostics;
         QStringList echoes;
         std::vector<xg::Bytes> delivered;
-        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-        transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
-        transmitter.SetSentSink(
-            [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
+        OnDiagnostic(transmitter, [&](const QString& line) { diagnostics << line; });
+        OnEcho(transmitter, [&](const QString& text) { echoes << text; });
+        OnSent(transmitter,
+               [&](xg::ByteView bytes) { delivered.emplace_back(bytes.begin(), bytes.end()); });
         int sends = 0;
         port.onSend = [&] { port.sendFails = sends++ == 1; };
         const xg::Bytes first = display::XgLettersMessage(display::Letters(u"FIRST"));
@@ -654,25 +679,25 @@ private slots:
         QVERIFY(!clock.WakeTime());
     }
 
-    // A send asked for during the pause of a paced one waits for its own
-    // time, behind messages already waiting, and keeps its device.
-    void sendDuringThePauseWaitsItsTurn() {
+    // A send asked for during a paced one waits for its own time, behind
+    // messages already waiting, and keeps its device.
+    void sendDuringASendWaitsItsTurn() {
         RecordingPort port;
         FakePacingClock clock;
         xg::Transmitter transmitter(port, clock);
         transmitter.SetDevice(0);
         int depth = 0;
-        transmitter.SetEventPump([&] {
+        const xg::PacingTime start = clock.Now();
+        std::vector<xg::PacingTime> times;
+        port.onSend = [&] {
+            times.push_back(clock.Now() - start);
             if (depth++ == 0) {
                 transmitter.SetDevice(1);
                 QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFA}), xg::SendResult::Queued);
                 transmitter.SetDevice(0);
                 QCOMPARE(transmitter.SendBytes(xg::Bytes{0xFB}), xg::SendResult::Queued);
             }
-        });
-        const xg::PacingTime start = clock.Now();
-        std::vector<xg::PacingTime> times;
-        port.onSend = [&] { times.push_back(clock.Now() - start); };
+        };
 
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Sent);
         // Device 1 has no reset to wait for: FA went right after the close.
@@ -691,7 +716,6 @@ private slots:
         RecordingPort port;
         FakePacingClock clock;
         xg::Transmitter transmitter(port, clock);
-        transmitter.SetDiagnosticSink([](const QString&) {});
         transmitter.SendBytes(xg::XgSystemOn());
         transmitter.SendBytes(xg::GmSystemOn());
         QVERIFY(transmitter.WaitUntilEmpty());
@@ -724,9 +748,9 @@ private slots:
         RecordingPort port;
         FakePacingClock clock;
         xg::Transmitter transmitter(port, clock);
-        transmitter.SetDiagnosticSink([](const QString&) {});
         QStringList events;
-        transmitter.SetEventSink([&](const xg::SendEvent& event) { events << trace(event); });
+        QObject::connect(&transmitter, &xg::Transmitter::Event,
+                         [&](const xg::SendEvent& event) { events << trace(event); });
 
         // At once; System On waits for the cable behind it, and after the
         // reset a live picture waits and is replaced by a newer one.

@@ -4,6 +4,7 @@
 #include "display/display_format.h"
 #include "files/song_add.h"
 #include "settings/language.h"
+#include "settings/transmitter_state.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,16 +66,9 @@ struct Request {
     bool operator==(const Request&) const = default;
 };
 
-// How a run paces its messages, beside what Data.ini says.
-struct PacingOptions {
-    // --interval: milliseconds between system exclusive messages, in place
-    // of the one in Data.ini.
-    std::optional<int> intervalMs;
-    // --no-pacing: messages are not paced to a MIDI cable's speed.
-    bool noPacing = false;
-
-    bool operator==(const PacingOptions&) const = default;
-};
+// How a run paces its messages, beside what Data.ini says (--interval,
+// --no-pacing).
+using PacingOptions = settings::PacingOverrides;
 
 struct Arguments {
     enum class Mode {

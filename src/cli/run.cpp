@@ -11,6 +11,8 @@
 #include "files/song_add.h"
 #include "files/syx_file.h"
 #include "midi/device_names.h"
+#include "midi/echo_text.h"
+#include "midi/send_event.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 
@@ -113,7 +115,7 @@ struct Playing {
 // handed over, and returns once the last frame's messages have gone out:
 // the last frame is not waited out (nor kept up), as nothing follows it
 // that its length would hold back. A message that fails stops the play
-// (see Run's event sink); false then.
+// (see Run's receiver of the transmitter's events); false then.
 //
 // The first frame starts when the device may take its first message (after
 // the pause that follows a System On, say), not before: the pacing would
@@ -220,17 +222,6 @@ int AddToSongRun(const Request& request, display::DisplayFormat format, const Co
     return kExitSuccess;
 }
 
-xg::PacingSettings WithOptions(const xg::PacingSettings& stored, const PacingOptions& options) {
-    xg::PacingSettings pacing = stored;
-    if (options.intervalMs) {
-        pacing.sysExInterval = std::chrono::milliseconds(*options.intervalMs);
-    }
-    if (options.noPacing) {
-        pacing.cablePacing = false;
-    }
-    return pacing;
-}
-
 int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& stored,
         const Console& console, const RunOptions& options) {
     if (request.addToSong) {
@@ -249,8 +240,7 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
     xg::SteadyPacingClock steadyClock;
     xg::Transmitter transmitter(port, options.clock ? *options.clock : steadyClock);
     const xg::PacingSettings& pacing = options.pacing;
-    transmitter.SetPacing(pacing);
-    transmitter.SetDevice(stored);
+    transmitter.Apply({stored, pacing});
     if (request.device) {
         const DeviceMatch match = MatchDevice(*request.device, port);
         if (!match.choice) {
@@ -259,8 +249,6 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
         }
         transmitter.SetDevice(*match.choice);
     }
-    transmitter.SetEchoSink(console.out);
-    transmitter.SetDiagnosticSink(console.problem);
     // The run's mapper port is new, so nothing is connected to it unless a
     // patchbay connects it at once: said once, with the way out.
     bool warnedNobody = false;
@@ -268,14 +256,26 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
     // When the device may take the next message, for the start of an
     // animation; the run sends to one device.
     xg::DevicePacing devicePacing;
-    transmitter.SetEventSink([&](const xg::SendEvent& event) {
+    std::vector<xg::Bytes> sent;
+    // The player hands its messages over by itself: they are counted as
+    // they go out.
+    bool countSent = false;
+    QObject::connect(&transmitter, &xg::Transmitter::Event, [&](const xg::SendEvent& event) {
         if (event.state == xg::SendEvent::State::Sent) {
-            devicePacing.Record(event.bytes, transmitter.Clock().Now(), pacing);
+            console.out(xg::EchoText(event.bytes));
+            devicePacing.Record(event.bytes, event.leaves.value_or(transmitter.Clock().Now()),
+                                pacing);
+            if (countSent) {
+                sent.push_back(event.bytes);
+            }
         }
-        if (event.state == xg::SendEvent::State::Failed && playing.player) {
-            // The transmitter has told why; what follows is not sent.
-            playing.failed = true;
-            playing.player->Stop();
+        if (event.state == xg::SendEvent::State::Failed && event.failure) {
+            console.problem(xg::DiagnosticText(*event.failure));
+            if (playing.player) {
+                // What follows is not sent.
+                playing.failed = true;
+                playing.player->Stop();
+            }
         }
         if (event.reachedNobody && !warnedNobody) {
             warnedNobody = true;
@@ -286,20 +286,16 @@ int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& st
         }
     });
 
-    std::vector<xg::Bytes> sent;
     const auto runSteps = [&] {
         for (const Prepared& step : steps) {
             if (step.listDevices) {
                 ListDevices(port, console);
             }
             if (step.animation) {
-                // The player hands its messages over by itself: they are
-                // counted as they go out.
-                transmitter.SetSentSink(
-                    [&sent](xg::ByteView bytes) { sent.emplace_back(bytes.begin(), bytes.end()); });
+                countSent = true;
                 const bool played = PlayAnimation(transmitter, *step.animation, request.repeat,
                                                   options.displayFormat, devicePacing, playing);
-                transmitter.SetSentSink({});
+                countSent = false;
                 if (!played) {
                     return false;
                 }

@@ -24,7 +24,7 @@ struct Console {
 // What a run takes from outside the request.
 struct RunOptions {
     // The pacing: Data.ini's, as --interval and --no-pacing change it
-    // (see WithOptions).
+    // (settings::StoredTransmitterState).
     xg::PacingSettings pacing;
     // Receives the line "cable time: 1.234 s" after every message went out:
     // the time from the first message's start to the last one's end, each as
@@ -36,18 +36,17 @@ struct RunOptions {
     xg::PacingClock* clock = nullptr;
 };
 
-// The pacing of Data.ini (`stored`), as the options change it.
-xg::PacingSettings WithOptions(const xg::PacingSettings& stored, const PacingOptions& options);
-
 // Does what the request asks, through `port`, and gives the exit status.
 //
 // First every message is made: the files are read and checked and the
 // device of --device is found (`stored` when there is none, the device
 // chosen in the window). When any of that fails, nothing at all is sent.
 // Then the steps run in order, each message printing its echo when it has
-// left, which is when the pacing lets it; a message that does not go out
-// stops the run. Last, the run waits until the port has handed everything
-// on, so that ending the program cuts nothing off.
+// been handed to the MIDI system, which is when the pacing lets it leave
+// (or, to JACK or the ALSA sequencer, a little before, with its time); a
+// message that does not go out stops the run. Last, the run waits until
+// the port has handed everything on, so that ending the program cuts
+// nothing off.
 // A request with addToSong goes to AddToSongRun and sends nothing.
 int Run(const Request& request, xg::OutputPort& port, const xg::DeviceChoice& stored,
         const Console& console, const RunOptions& options = {});

@@ -99,7 +99,7 @@ void AnimationPlayer::Step() {
         handedPass_ = handing_.pass;
         transmitter_.SendBytesAt(message.bytes, due);
         if (generation != generation_) {
-            return; // stopped from what the send ran (a window event)
+            return; // stopped by a receiver of the send's event
         }
     }
 

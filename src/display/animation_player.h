@@ -26,8 +26,10 @@ namespace display {
 // when playing begins, and never by adding up the waits between wake-ups:
 // a wake-up that comes late delays nothing after it. A message is handed
 // over ahead of its time, by what the port needs and what a wake-up of the
-// transmitter may come late on a loaded machine (Transmitter::
-// ScheduleLead) and a margin for a wake-up of the player that comes late;
+// transmitter may come late while the window is busy or the machine loaded
+// (Transmitter::ScheduleLead) and a margin for a wake-up of the player that
+// comes late: the MIDI system holds it until its time, so a window busy for
+// a fifth of a second delays no frame;
 // the first frame starts that much after Play, so that it too leaves at its
 // exact time however long the port then takes to open. A message that the
 // wake-ups made late anyway still leaves its cable time after the one
@@ -53,8 +55,8 @@ public:
     bool Play(const Animation& animation, int passes = 1, DisplayFormat format = DisplayFormat::Xg);
     // Stops at once, also in the middle of a frame: nothing more is handed
     // over. What was handed over already (the messages due within the
-    // lookahead: to a JACK or ALSA port, a quarter of a second or a little
-    // more) still goes out. Finished is not emitted.
+    // lookahead: to a JACK or ALSA port, about a third of a second) still
+    // goes out. Finished is not emitted.
     void Stop();
 
     // While on, the animation starts again after its last frame; switched

@@ -54,7 +54,7 @@ void DisplayKeepAlive::SetEnabled(bool on) {
 }
 
 void DisplayKeepAlive::Resend() {
-    // A resend still under way (its device open, window events running) is
+    // A resend still under way (its device open, its events being told) is
     // not joined by another one.
     if (!enabled_ || last_.empty() || resending_) {
         return;
@@ -84,6 +84,14 @@ void DisplayKeepAlive::ObserveFailure(xg::ByteView failed) {
         return;
     }
     StopByFailure();
+}
+
+void DisplayKeepAlive::ObserveEvent(const xg::SendEvent& event) {
+    if (event.state == xg::SendEvent::State::Sent) {
+        Observe(event.bytes);
+    } else if (event.state == xg::SendEvent::State::Failed) {
+        ObserveFailure(event.bytes);
+    }
 }
 
 void DisplayKeepAlive::StopByFailure() {

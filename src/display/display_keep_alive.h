@@ -2,6 +2,7 @@
 #pragma once
 
 #include "midi/bytes.h"
+#include "midi/send_event.h"
 #include "midi/transmitter.h"
 
 #include <QObject>
@@ -18,8 +19,8 @@ namespace display {
 // out (a bitmap or a letter message, whichever was later) goes out again
 // every interval. Other messages sent in between change nothing.
 //
-// It sees what went out through Observe() (fed from the transmitter's sent
-// sink) and sends through the function it was given, so a resend takes the
+// It sees what went out through ObserveEvent() (the transmitter's signal)
+// and sends through the function it was given, so a resend takes the
 // same road as any other send. A resend that fails switches it off.
 class DisplayKeepAlive : public QObject {
     Q_OBJECT
@@ -50,6 +51,10 @@ public:
     // a resend of this one still waiting, the keep-alive switches off as if
     // the resend had failed at once.
     void ObserveFailure(xg::ByteView failed);
+
+    // A step of a message, as the transmitter tells it (Transmitter::Event):
+    // Observe for one sent, ObserveFailure for one that failed.
+    void ObserveEvent(const xg::SendEvent& event);
 
     // Switching on sends the last display message at once, when there is
     // one, and then every interval. Switching off stops the resends.

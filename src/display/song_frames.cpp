@@ -10,7 +10,7 @@ namespace display {
 namespace {
 
 // The frames as the player can show them.
-std::vector<Frame> Playable(std::vector<Frame> frames, settings::DisplayFormat format) {
+std::vector<Frame> Playable(std::vector<Frame> frames, DisplayFormat format) {
     using std::chrono::milliseconds;
     // A state the module could not show before the next one comes (its
     // messages still on the cable) is no frame of its own: the frame starts
@@ -72,7 +72,7 @@ std::vector<Frame> Playable(std::vector<Frame> frames, settings::DisplayFormat f
 } // namespace
 
 SongFrames FramesOfSong(std::vector<SongDisplayMessage> messages,
-                        std::chrono::milliseconds songLength, settings::DisplayFormat format) {
+                        std::chrono::milliseconds songLength, DisplayFormat format) {
     SongFrames song;
     Picture picture;
     std::optional<Letters> letters;

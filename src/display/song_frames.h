@@ -4,7 +4,7 @@
 #include "display/animation.h"
 #include "display/letters.h"
 #include "display/picture.h"
-#include "settings/display_format.h"
+#include "display/display_format.h"
 
 #include <chrono>
 #include <optional>
@@ -78,6 +78,6 @@ struct SongFrames {
 // kLongestSongAnimation / kLongestFrame more, and lasts at most
 // kLongestSongAnimation and kLastSongFrameDuration.
 SongFrames FramesOfSong(std::vector<SongDisplayMessage> messages,
-                        std::chrono::milliseconds songLength, settings::DisplayFormat format);
+                        std::chrono::milliseconds songLength, DisplayFormat format);
 
 } // namespace display

@@ -21,9 +21,11 @@
 #include "main_window/sequencer_transport.h"
 #include "main_window/side_window_places.h"
 #include "main_window/volume_tuning_panel.h"
+#include "midi/echo_text.h"
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "settings/app_settings.h"
+#include "settings/transmitter_state.h"
 #include "widgets/elided_label.h"
 #include "widgets/fonts.h"
 #include "widgets/resources.h"
@@ -132,24 +134,25 @@ Form1::Form1(xg::Transmitter& transmitter, settings::AppSettings& settings, QWid
     connect(keepAlive_, &display::DisplayKeepAlive::StoppedByFailure, this,
             &Form1::KeepAliveStopped);
 
-    transmitter_.SetEchoSink([this](const QString& text) { Text1->setPlainText(text); });
-    transmitter_.SetEventPump([] { QCoreApplication::processEvents(); });
-    transmitter_.SetSentSink([this](xg::ByteView bytes) {
-        preview_->ShowSent(bytes);
-        keepAlive_->Observe(bytes);
-    });
     logModel_ = new SendLogModel(this);
-    transmitter_.SetEventSink([this](const xg::SendEvent& event) { Observe(event); });
+    // Every step of every message comes by the transmitter's one signal: to
+    // the preview, the keep-alive, and the echo box, the status bar and the
+    // send log (Observe).
+    connect(&transmitter_, &xg::Transmitter::Event, preview_,
+            [preview = preview_](const xg::SendEvent& event) {
+                if (event.state == xg::SendEvent::State::Sent) {
+                    preview->ShowSent(event.bytes);
+                }
+            });
+    connect(&transmitter_, &xg::Transmitter::Event, keepAlive_,
+            &display::DisplayKeepAlive::ObserveEvent);
+    connect(&transmitter_, &xg::Transmitter::Event, this, &Form1::Observe);
     settings_.SetWriteFailureSink([this] { ShowResult(settings_.WriteFailureReason(), true); });
 
     Load();
 }
 
 Form1::~Form1() {
-    transmitter_.SetEchoSink({});
-    transmitter_.SetEventPump({});
-    transmitter_.SetSentSink({});
-    transmitter_.SetEventSink({});
     settings_.SetWriteFailureSink({});
     // Nothing plays on into a window half taken down.
     delete animationWindow_;
@@ -513,12 +516,8 @@ void Form1::Load() {
     // A setting that is missing or holds no usable number leaves the
     // MIDI Mapper as the device and cents as the tuning unit. A device
     // stored by name is followed by its name.
-    const xg::DeviceChoice device =
-        xg::DeviceChoice::Stored(settings_.OutputDevice(), settings_.OutputDeviceName());
     SetTuningUnit(settings_.TuningUnit());
-    transmitter_.SetDevice(device);
-    transmitter_.SetPacing(
-        {settings_.CablePacing(), std::chrono::milliseconds(settings_.SysExIntervalMs())});
+    transmitter_.Apply(settings::StoredTransmitterState(settings_));
     Frame1->ForgetLastCell();
     Frame2->SetGuide();
     // The 表示 menu as the user left it; the preview opens with the window.
@@ -764,8 +763,12 @@ void Form1::Observe(const xg::SendEvent& event) {
         return;
     }
     const bool failed = event.state == xg::SendEvent::State::Failed;
-    if (failed) {
-        keepAlive_->ObserveFailure(event.bytes);
+    if (event.state == xg::SendEvent::State::Sent) {
+        // The echo only ever shows what went out.
+        Text1->setPlainText(xg::EchoText(event.bytes));
+    }
+    if (failed && event.failure) {
+        program::WriteDiagnostic(xg::DiagnosticText(*event.failure));
     }
     ShowResult(xg::ResultText(event), failed || event.reachedNobody);
     // A play whose messages go nowhere stops, and says so.

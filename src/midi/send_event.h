@@ -42,9 +42,12 @@ QString ReasonText(const SendFailure& failure);
 // empty for PortError::Kind::None.
 QString PortErrorText(PortError::Kind kind);
 
-// One step in the life of a message handed to the transmitter. A message
-// that leaves at once has one event (Sent or Failed); one that waits has
-// Waiting first, then Sent, Failed or Replaced.
+// One step in the life of a message handed to the transmitter, as its
+// signal Transmitter::Event tells it. A message that leaves at once has one
+// event (Sent or Failed); one that waits has Waiting first, then Sent,
+// Failed or Replaced. A Sent event is all that the echo (EchoText(bytes)),
+// the preview and the keep-alive need; a Failed one gives the diagnostic
+// line (DiagnosticText(*failure)).
 struct SendEvent {
     enum class State {
         Waiting,  // it waits for the cable or for the pause after a reset
@@ -56,14 +59,22 @@ struct SendEvent {
     // larger number.
     std::uint64_t id = 0;
     State state = State::Waiting;
-    // The message; valid only during the call that reports the event.
-    ByteView bytes;
+    // The message, whole.
+    Bytes bytes;
     // The device the message is for, as chosen when it was handed over.
     DeviceChoice device;
     std::optional<SendFailure> failure;
     // Sent to the MIDI Mapper while nothing was connected to it: it
     // reached no one.
     bool reachedNobody = false;
+    // For Replaced: the id of the newer message that took its place (told
+    // next, as Waiting).
+    std::uint64_t replacedBy = 0;
+    // For Sent: the time (of the transmitter's clock) it leaves the MIDI
+    // system, when it was handed over ahead of it (a timed send, or a
+    // waiting one handed to a port that holds it until its time); nothing
+    // when it left as it was handed over.
+    std::optional<PortTime> leaves;
 };
 
 // What the status bar says of the device in force.

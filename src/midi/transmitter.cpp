@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/transmitter.h"
 
-#include "diagnostic.h"
 #include "midi/device_names.h"
-#include "midi/echo_text.h"
 
 #include <algorithm>
 #include <utility>
@@ -34,18 +32,21 @@ constexpr PacingTime kLatenessAbsorbed = std::chrono::milliseconds(2);
 } // namespace
 
 Transmitter::Transmitter(OutputPort& port)
-    : port_(port), ownClock_(std::make_unique<SteadyPacingClock>()), clock_(*ownClock_),
-      diagnostic_(program::WriteDiagnostic) {}
+    : port_(port), ownClock_(std::make_unique<SteadyPacingClock>()), clock_(*ownClock_) {}
 
 Transmitter::Transmitter(OutputPort& port, const PacingSettings& pacing) : Transmitter(port) {
     queue_.SetSettings(pacing);
 }
 
-Transmitter::Transmitter(OutputPort& port, PacingClock& clock)
-    : port_(port), clock_(clock), diagnostic_(program::WriteDiagnostic) {}
+Transmitter::Transmitter(OutputPort& port, PacingClock& clock) : port_(port), clock_(clock) {}
 
 Transmitter::~Transmitter() {
     clock_.CancelWake();
+}
+
+void Transmitter::Apply(const TransmitterState& state) {
+    SetDevice(state.device);
+    SetPacing(state.pacing);
 }
 
 void Transmitter::SetPacing(const PacingSettings& pacing) {
@@ -72,32 +73,37 @@ SendResult Transmitter::Ask(ByteView buffer, Replace replace, std::optional<Paci
     if (buffer.empty()) {
         return SendResult::Failed;
     }
-    // The caller's buffer may be re-dimensioned by a handler that runs while
-    // the device is open, or before a waiting message leaves, so every send
+    // The caller's buffer may be re-dimensioned by a receiver of the events
+    // told meanwhile, or before a waiting message leaves, so every send
     // works on its own copy.
     Bytes bytes(buffer.begin(), buffer.end());
     const bool replaceable = replace == Replace::SameDisplayKind;
     const DeviceChoice device = DeviceId;
-    Ticket ticket{device, replaceable ? bytes : Bytes{}, clock_.Now()};
-    const PacingQueue::Asked asked =
-        queue_.Ask(DeviceKey(device), std::move(bytes), replaceable, at);
+    const PacingTime now = clock_.Now();
+    Ticket ticket{device, replaceable ? bytes : Bytes{}, now, at.has_value()};
+    // A message that nothing may replace leaves when the pacing lets it, a
+    // time known now: to a port that holds timed sends it is handed over
+    // ahead of that time, as a timed send from now is.
+    if (!at && !replaceable && ScheduleLead() > PacingTime{0}) {
+        at = now;
+    }
+    const PacingQueue::Asked asked = queue_.Ask(DeviceKey(device), bytes, replaceable, at);
+    // Kept before anyone is told anything: a receiver may send in turn.
+    tickets_.emplace(asked.id, std::move(ticket));
     if (asked.replaced) {
         const auto old = tickets_.find(*asked.replaced);
         if (old != tickets_.end()) {
-            const Ticket dropped = std::move(old->second);
+            Ticket dropped = std::move(old->second);
             tickets_.erase(old);
-            if (replaced_) {
-                replaced_(dropped.replaceable, ticket.replaceable);
-            }
             SendEvent event;
             event.id = *asked.replaced;
             event.state = SendEvent::State::Replaced;
-            event.bytes = dropped.replaceable;
+            event.bytes = std::move(dropped.replaceable);
             event.device = dropped.device;
-            Tell(event);
+            event.replacedBy = asked.id;
+            emit Event(event);
         }
     }
-    tickets_.emplace(asked.id, std::move(ticket));
     std::optional<bool> sent;
     // One asked for during another send runs after it, when due.
     if (!busy_) {
@@ -107,9 +113,9 @@ SendResult Transmitter::Ask(ByteView buffer, Replace replace, std::optional<Paci
         SendEvent event;
         event.id = asked.id;
         event.state = SendEvent::State::Waiting;
-        event.bytes = buffer;
+        event.bytes = std::move(bytes);
         event.device = device;
-        Tell(event);
+        emit Event(event);
         return SendResult::Queued;
     }
     return *sent ? SendResult::Sent : SendResult::Failed;
@@ -144,12 +150,13 @@ std::optional<bool> Transmitter::RunDue(std::optional<PacingQueue::Id> watched) 
             const DeviceChoice device =
                 ticket != tickets_.end() ? ticket->second.device : DeviceChoice();
             const PacingTime asked = ticket != tickets_.end() ? ticket->second.asked : now;
+            const bool timed = ticket != tickets_.end() && ticket->second.timed;
             if (ticket != tickets_.end()) {
                 tickets_.erase(ticket);
             }
             PacingTime handedOver = now;
-            const bool sent =
-                RunDeviceSequence(message->id, message->bytes, device, message->leaves, handedOver);
+            const bool sent = RunDeviceSequence(message->id, message->bytes, device,
+                                                message->leaves, timed, handedOver);
             // It started when the device had opened and took the bytes; a
             // message that did not go out holds its device up no longer.
             // A start a little later than the rules allowed (waking up,
@@ -203,7 +210,7 @@ void Transmitter::ScheduleWake() {
 
 bool Transmitter::RunDeviceSequence(PacingQueue::Id id, const Bytes& bytes,
                                     const DeviceChoice& choice, std::optional<PacingTime> leaves,
-                                    PacingTime& handedOver) {
+                                    bool timed, PacingTime& handedOver) {
     // A named device is found by its name in the list of this moment, or
     // not at all: never another device in its place.
     const std::optional<DeviceNumber> found =
@@ -225,33 +232,22 @@ bool Transmitter::RunDeviceSequence(PacingQueue::Id id, const Bytes& bytes,
         return false;
     }
     handedOver = clock_.Now();
-    const bool sent = leaves ? port_.SendAt(bytes, *leaves) : port_.Send(bytes);
-    // Read now: the pause and the close may overwrite it.
+    // A message handed over ahead goes with its time; one whose time has
+    // come goes as any other, unless its caller gave it the time.
+    const bool ahead = leaves && *leaves > handedOver;
+    const bool sent = leaves && (timed || ahead) ? port_.SendAt(bytes, *leaves) : port_.Send(bytes);
+    // Read now: the close may overwrite it.
     const PortError error = sent ? PortError{} : port_.LastError();
-    // Whether anyone got it: asked before the pause, which may run for
-    // long enough to see the connections change.
     bool reachedNobody = false;
     if (sent && device == kMidiMapper) {
         const std::optional<QStringList> connections = port_.MapperConnections();
         reachedNobody = connections && connections->isEmpty();
     }
-    if (pump_) {
-        // A copy: what runs during the pause may replace the pump itself.
-        const EventPump pump = pump_;
-        pump();
-    }
     port_.Close();
     if (!sent) {
-        // The echo keeps its text: it only ever shows what went out.
         Fail(id, bytes, choice,
              {SendFailure::Kind::CannotSend, DeviceLabel(device, choice.Name()), error});
         return false;
-    }
-    if (echo_) {
-        echo_(EchoText(bytes));
-    }
-    if (sent_) {
-        sent_(bytes);
     }
     SendEvent event;
     event.id = id;
@@ -259,30 +255,22 @@ bool Transmitter::RunDeviceSequence(PacingQueue::Id id, const Bytes& bytes,
     event.bytes = bytes;
     event.device = choice;
     event.reachedNobody = reachedNobody;
-    Tell(event);
+    if (ahead) {
+        event.leaves = *leaves;
+    }
+    emit Event(event);
     return true;
 }
 
 void Transmitter::Fail(PacingQueue::Id id, ByteView bytes, const DeviceChoice& device,
-                       SendFailure failure) const {
-    if (diagnostic_) {
-        diagnostic_(DiagnosticText(failure));
-    }
+                       SendFailure failure) {
     SendEvent event;
     event.id = id;
     event.state = SendEvent::State::Failed;
-    event.bytes = bytes;
+    event.bytes.assign(bytes.begin(), bytes.end());
     event.device = device;
     event.failure = std::move(failure);
-    Tell(event);
-}
-
-void Transmitter::Tell(const SendEvent& event) const {
-    if (events_) {
-        // A copy: the sink may replace itself.
-        const EventSink sink = events_;
-        sink(event);
-    }
+    emit Event(event);
 }
 
 } // namespace xg

@@ -18,6 +18,7 @@
 #include "midi/transmitter.h"
 #include "support/output_port_contract.h"
 #include "support/stderr_capture.h"
+#include "support/transmitter_events.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -332,7 +333,7 @@ private slots:
         xg::Transmitter transmitter(*output, xg::PacingSettings{.cablePacing = false});
         transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         int echoes = 0;
-        transmitter.SetEchoSink([&](const QString&) { ++echoes; });
+        testing::OnEcho(transmitter, [&](const QString&) { ++echoes; });
 
         dump.Pause();
         std::vector<xg::Bytes> taken;
@@ -489,7 +490,7 @@ private slots:
         xg::Transmitter transmitter(*output);
         transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
         int echoes = 0;
-        transmitter.SetEchoSink([&](const QString&) { ++echoes; });
+        testing::OnEcho(transmitter, [&](const QString&) { ++echoes; });
 
         QString error = alsavm::UnloadModule(QStringLiteral("snd-virmidi"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -549,7 +550,7 @@ private slots:
         error = alsavm::UnloadModule(QStringLiteral("snd-virmidi"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QStringList diagnostics;
-        transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
+        testing::OnDiagnostic(transmitter, [&](const QString& line) { diagnostics << line; });
         QCOMPARE(transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Failed);
         QCOMPARE(diagnostics.size(), 1);
         QVERIFY2(diagnostics.first().contains(QStringLiteral("is not connected")),

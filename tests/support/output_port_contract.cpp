@@ -6,6 +6,7 @@
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "midi/transport_messages.h"
+#include "support/transmitter_events.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -208,7 +209,7 @@ void OutputPortContract::everyKindArrivesWholeToANumberedDevice() {
 
     xg::Transmitter transmitter(*output);
     QStringList echoes;
-    transmitter.SetEchoSink([&](const QString& text) { echoes << text; });
+    testing::OnEcho(transmitter, [&](const QString& text) { echoes << text; });
     transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
     for (const xg::Bytes& bytes : EveryKind()) {
         transmitter.SendBytes(bytes);
@@ -306,8 +307,8 @@ void OutputPortContract::deviceBeyondTheListCannotBeOpened() {
     xg::Transmitter transmitter(*output);
     QStringList diagnostics;
     bool echoed = false;
-    transmitter.SetDiagnosticSink([&](const QString& line) { diagnostics << line; });
-    transmitter.SetEchoSink([&](const QString&) { echoed = true; });
+    testing::OnDiagnostic(transmitter, [&](const QString& line) { diagnostics << line; });
+    testing::OnEcho(transmitter, [&](const QString&) { echoed = true; });
     transmitter.SetDevice(static_cast<xg::DeviceNumber>(output->DeviceNames().size()));
 
     transmitter.SendBytes(xg::XgSystemOn());
