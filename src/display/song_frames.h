@@ -2,9 +2,9 @@
 #pragma once
 
 #include "display/animation.h"
+#include "display/display_format.h"
 #include "display/letters.h"
 #include "display/picture.h"
-#include "display/display_format.h"
 
 #include <chrono>
 #include <optional>

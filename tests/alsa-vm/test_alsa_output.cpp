@@ -17,7 +17,6 @@
 #include "midi/system_on.h"
 #include "midi/transmitter.h"
 #include "support/output_port_contract.h"
-#include "support/stderr_capture.h"
 #include "support/transmitter_events.h"
 
 #include <QElapsedTimer>
@@ -332,6 +331,9 @@ private slots:
         // Unpaced, so that the receiver's room runs out quickly.
         xg::Transmitter transmitter(*output, xg::PacingSettings{.cablePacing = false});
         transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
+        // The failures, one line each, as the program writes them after its name.
+        QStringList lines;
+        testing::OnDiagnostic(transmitter, [&](const QString& line) { lines << line; });
         int echoes = 0;
         testing::OnEcho(transmitter, [&](const QString&) { ++echoes; });
 
@@ -339,7 +341,6 @@ private slots:
         std::vector<xg::Bytes> taken;
         int failed = -1;
         qint64 failedAfter = 0;
-        testing::StderrCapture capture;
         for (int n = 0; n < 2000 && failed < 0; ++n) {
             QElapsedTimer clock;
             clock.start();
@@ -350,7 +351,6 @@ private slots:
                 failedAfter = clock.elapsed();
             }
         }
-        const QStringList lines = capture.Lines();
         QVERIFY2(failed > 0, "the paused receiver took every message");
         qInfo("the paused receiver took %d messages; the next send failed after %lld ms", failed,
               failedAfter);
@@ -358,7 +358,7 @@ private slots:
                  qPrintable(QString::number(failedAfter)));
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(
-                     QStringLiteral("Zunovar: cannot send to MIDI output device %1: ").arg(device)),
+                     QStringLiteral("cannot send to MIDI output device %1: ").arg(device)),
                  qPrintable(lines.first()));
         QCOMPARE(echoes, failed);
         // The sequencer counted the message it could not queue.
@@ -457,18 +457,19 @@ private slots:
         QVERIFY(device >= 0);
         xg::Transmitter transmitter(*output);
         transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
+        // The failures, one line each, as the program writes them after its name.
+        QStringList lines;
+        testing::OnDiagnostic(transmitter, [&](const QString& line) { lines << line; });
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Sent);
         QCOMPARE(dump->CollectAndLinger(1, 5s), alsavm::SeqDumpEvents(xg::XgSystemOn()));
 
         dump.reset();
         QTRY_COMPARE_WITH_TIMEOUT(output->DeviceNames().size(), static_cast<qsizetype>(device),
                                   10000);
-        testing::StderrCapture capture;
         QCOMPARE(transmitter.SendBytes(xg::GmSystemOn()), xg::SendResult::Failed);
-        const QStringList lines = capture.Lines();
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(
-                     QStringLiteral("Zunovar: cannot open MIDI output device %1").arg(device)),
+                     QStringLiteral("cannot open MIDI output device %1").arg(device)),
                  qPrintable(lines.first()));
 
         SeqDump again;
@@ -489,17 +490,18 @@ private slots:
         QVERIFY(device >= 0);
         xg::Transmitter transmitter(*output);
         transmitter.SetDevice(static_cast<xg::DeviceNumber>(device));
+        // The failures, one line each, as the program writes them after its name.
+        QStringList lines;
+        testing::OnDiagnostic(transmitter, [&](const QString& line) { lines << line; });
         int echoes = 0;
         testing::OnEcho(transmitter, [&](const QString&) { ++echoes; });
 
         QString error = alsavm::UnloadModule(QStringLiteral("snd-virmidi"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        testing::StderrCapture capture;
         QCOMPARE(transmitter.SendBytes(xg::XgSystemOn()), xg::SendResult::Failed);
-        const QStringList lines = capture.Lines();
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(
-                     QStringLiteral("Zunovar: cannot open MIDI output device %1").arg(device)),
+                     QStringLiteral("cannot open MIDI output device %1").arg(device)),
                  qPrintable(lines.first()));
         QCOMPARE(echoes, 0);
 
